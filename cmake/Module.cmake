@@ -1,0 +1,33 @@
+# Warnings as errors on our own code only; libraries are included as SYSTEM.
+set(SANDKEEP_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+
+if(SANDKEEP_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# sandkeep_module(NAME DIR <dir> DEPS <targets...>)
+# A module is one static library made of the .cpp files in its folder (tests excluded)
+# and, when tests are on, one test program made of its *_test.cpp files.
+function(sandkeep_module name)
+  cmake_parse_arguments(M "" "DIR" "DEPS;TEST_DEPS" ${ARGN})
+  if(NOT M_DIR)
+    set(M_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
+  set(tests ${srcs})
+  list(FILTER srcs EXCLUDE REGEX "_(test|fuzz)\\.cpp$")
+  list(FILTER tests INCLUDE REGEX "_test\\.cpp$")
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${SANDKEEP_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+  if(SANDKEEP_TESTS AND tests)
+    add_executable(${name}_tests ${tests})
+    target_compile_options(${name}_tests PRIVATE ${SANDKEEP_WARNINGS})
+    target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${name}_tests PRIVATE SANDKEEP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    gtest_discover_tests(${name}_tests WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SANDKEEP_LOG_STDERR=warn")
+  endif()
+endfunction()
