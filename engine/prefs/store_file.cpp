@@ -7,7 +7,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/prefs/damaged_file.hpp"
-#include "engine/prefs/directory_lock.hpp"
+#include "engine/prefs/file_lock.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -47,10 +47,12 @@ sqlite::Connection openChecked(const fs::path& file) {
         throw std::runtime_error(file.string() + ": " + error.what());
     }
 }
+}  // namespace
 
-sqlite::Connection replaceDamaged(const fs::path& file) {
-    // One process repairs at a time; one that waited finds the fresh file and keeps it.
-    const DirectoryLock lock(file.parent_path());
+sqlite::Connection openPreferencesFile(const fs::path& file) {
+    // Opening is one process at a time: switching a new file to WAL does not wait for a busy
+    // file, and a process that finds a damaged file must not move aside a fresh one made meanwhile.
+    const FileLock lock(fs::path(file.string() + ".lock"));
     try {
         return openChecked(file);
     } catch (const DamagedFile& damage) {
@@ -62,15 +64,6 @@ sqlite::Connection replaceDamaged(const fs::path& file) {
         return openChecked(file);
     } catch (const DamagedFile& damage) {
         throw std::runtime_error(file.string() + ": a fresh preferences file is damaged: " + damage.what());
-    }
-}
-}  // namespace
-
-sqlite::Connection openPreferencesFile(const fs::path& file) {
-    try {
-        return openChecked(file);
-    } catch (const DamagedFile&) {
-        return replaceDamaged(file);
     }
 }
 }  // namespace engine

@@ -10,6 +10,7 @@ inline constexpr int kPreferencesBusyTimeoutMs = 5000;
 
 // Opens `file` checked (quick_check), in WAL mode with synchronous=FULL, with the table in place.
 // A file that is not a database or fails the check is moved aside with a warning on the log and a
-// fresh store is created. Throws std::runtime_error when no usable store can be opened.
+// fresh store is created. Opening holds `<file>.lock`, so that processes of one profile open in
+// turn. Throws std::runtime_error when no usable store can be opened.
 sqlite::Connection openPreferencesFile(const std::filesystem::path& file);
 }  // namespace engine

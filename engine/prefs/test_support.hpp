@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -66,7 +67,8 @@ inline std::vector<int> runInChildren(int count, const std::function<int(int)>& 
             int code = 99;
             try {
                 code = body(i);
-            } catch (const std::exception&) {
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "child %d: %s\n", i, error.what());
             }
             _exit(code);
         }
