@@ -25,6 +25,13 @@ constexpr const char* kCreateTable =
     " value"
     ") WITHOUT ROWID";
 
+// The check reports over several lines; the log wants one.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
+
 void configure(sqlite3* db) {
     // WAL lets readers go on while another process writes; FULL syncs the log on every commit, so
     // a set that returned survives a power cut too, not only a crash of the game.
@@ -39,7 +46,7 @@ sqlite::Connection openChecked(const fs::path& file) {
         sqlite::Connection db = sqlite::open(file.string());
         sqlite3_busy_timeout(db.get(), kPreferencesBusyTimeoutMs);
         const std::string check = sqlite::queryText(db.get(), "PRAGMA quick_check(1)");
-        if (check != "ok") throw DamagedFile(check);
+        if (check != "ok") throw DamagedFile(oneLine(check));
         configure(db.get());
         return db;
     } catch (const sqlite::Error& error) {
