@@ -8,7 +8,9 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-fs::path withSuffix(const fs::path& file, const char* suffix) { return fs::path(file.string() + suffix); }
+fs::path withSuffix(const fs::path& file, const char* suffix) {
+    return fs::path(file.string() + suffix);
+}
 }  // namespace
 
 fs::path damagedFileName(const fs::path& file, std::time_t when) {

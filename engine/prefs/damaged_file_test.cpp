@@ -13,9 +13,9 @@
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
-using testing::readFile;
-using testing::TempProfile;
-using testing::writeFile;
+using test_support::readFile;
+using test_support::TempProfile;
+using test_support::writeFile;
 
 // A store with enough rows to span several pages, closed cleanly.
 void fillStore(const fs::path& dir) {
@@ -25,7 +25,7 @@ void fillStore(const fs::path& dir) {
 
 // A store whose last writes were never folded into the main file: the process was killed.
 void fillStoreAndCrash(const fs::path& dir) {
-    testing::runInChildren(1, [&](int) {
+    test_support::runInChildren(1, [&](int) {
         fillStore(dir);
         Preferences prefs(dir);
         prefs.setString("pending", "in the log only");
@@ -44,7 +44,8 @@ std::vector<fs::path> damagedCopies(const fs::path& dir) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with("preferences.sqlite.damaged-") && !name.ends_with("-wal")) found.push_back(entry.path());
+        if (name.starts_with("preferences.sqlite.damaged-") && !name.ends_with("-wal"))
+            found.push_back(entry.path());
     }
     return found;
 }
@@ -55,12 +56,12 @@ struct DamageCase {
 };
 
 class DamagedStore : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(Log::instance().openFile(logFile_.file().string() + ".log")); }
     void TearDown() override { Log::instance().closeFile(); }
     std::string logText() const { return readFile(logFile_.file().string() + ".log"); }
 
-private:
+  private:
     TempProfile logFile_;
 };
 
@@ -118,7 +119,7 @@ TEST_F(DamagedStore, IsMovedAsideWithAWarningAndAFreshStoreStarts) {
 TEST_F(DamagedStore, TwoProcessesFindingItAtOnceMoveItAsideOnce) {
     const TempProfile profile;
     writeFile(profile.file(), "not a database at all");
-    const auto ended = testing::runInChildren(2, [&](int writer) {
+    const auto ended = test_support::runInChildren(2, [&](int writer) {
         Preferences prefs(profile.dir());
         return prefs.setInt("writer" + std::to_string(writer), writer + 1) ? 0 : 1;
     });
@@ -151,7 +152,8 @@ TEST(DamagedFileName, StampsTheTimeInUtcAndNeverReusesAName) {
     const fs::path second = damagedFileName(profile.file(), 86400 + 3723);
     EXPECT_EQ(second.filename(), "preferences.sqlite.damaged-19700102-010203-2");
     writeFile(second, "b");
-    EXPECT_EQ(damagedFileName(profile.file(), 86400 + 3723).filename(), "preferences.sqlite.damaged-19700102-010203-3");
+    EXPECT_EQ(damagedFileName(profile.file(), 86400 + 3723).filename(),
+              "preferences.sqlite.damaged-19700102-010203-3");
 }
 }  // namespace
 }  // namespace engine

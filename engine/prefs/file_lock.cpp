@@ -20,5 +20,7 @@ FileLock::FileLock(const std::filesystem::path& lockFile)
     }
 }
 
-FileLock::~FileLock() { ::close(fd_); }
+FileLock::~FileLock() {
+    ::close(fd_);
+}
 }  // namespace engine

@@ -4,7 +4,7 @@
 
 namespace engine {
 class FileLock {
-public:
+  public:
     // Creates the lock file if needed and blocks until the lock is held.
     // Throws std::runtime_error when the file cannot be opened or locked.
     explicit FileLock(const std::filesystem::path& lockFile);
@@ -12,7 +12,7 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-private:
+  private:
     int fd_;
 };
 }  // namespace engine

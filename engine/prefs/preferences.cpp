@@ -17,7 +17,8 @@ constexpr std::string_view kStringType = "string";
 fs::path fileInProfile(const fs::path& dir) {
     std::error_code error;
     fs::create_directories(dir, error);
-    if (error) throw std::runtime_error("cannot create the profile folder " + dir.string() + ": " + error.message());
+    if (error)
+        throw std::runtime_error("cannot create the profile folder " + dir.string() + ": " + error.message());
     return dir / Preferences::kFileName;
 }
 

@@ -21,7 +21,7 @@
 
 namespace engine {
 class Preferences {
-public:
+  public:
     static constexpr const char* kFileName = "preferences.sqlite";
 
     // Opens `<profileDir>/preferences.sqlite`, creating the directory and the file as needed.
@@ -49,7 +49,7 @@ public:
     bool deleteKey(std::string_view key);
     bool eraseAll();
 
-private:
+  private:
     std::filesystem::path file_;
     sqlite::Connection db_;
     sqlite::Statement read_;

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/test_support.hpp"
 
 namespace engine {
 namespace {
-using testing::TempProfile;
+using test_support::TempProfile;
 
 struct ReadBack {
     int asInt;
@@ -22,10 +22,30 @@ struct ReadBack {
     bool present;
 };
 
+using Write = std::function<void(Preferences&, const std::string& key)>;
+
+Write storeInt(int value) {
+    return [value](Preferences& p, const std::string& key) { p.setInt(key, value); };
+}
+Write storeFloat(float value) {
+    return [value](Preferences& p, const std::string& key) { p.setFloat(key, value); };
+}
+Write storeString(std::string value) {
+    return [value](Preferences& p, const std::string& key) { p.setString(key, value); };
+}
+Write removeKey() {
+    return [](Preferences& p, const std::string& key) { p.deleteKey(key); };
+}
+Write inTurn(std::vector<Write> writes) {
+    return [writes](Preferences& p, const std::string& key) {
+        for (const Write& write : writes) write(p, key);
+    };
+}
+
 struct ValueCase {
     const char* name;
     std::string key;
-    std::function<void(Preferences&, const std::string&)> write;
+    Write write;
     ReadBack expected;
 };
 
@@ -36,49 +56,31 @@ void expectReads(const Preferences& prefs, const std::string& key, const ReadBac
     EXPECT_EQ(prefs.hasKey(key), expected.present);
 }
 
-const std::string kBytes("nul\0inside, caf\xc3\xa9", 18);
+const std::string kBytes = std::string("nul") + '\0' + "inside, caf\xc3\xa9";
 const std::string kHostileKey = "k'); DROP TABLE preferences; --";
 
 TEST(Preferences, ReadsBackEverySetAndKeepsItAcrossARestart) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::string sqlText = "'; DELETE FROM preferences; --";
     const ValueCase cases[] = {
-        {"missing key reads as defaults", "k", [](Preferences&, const std::string&) {}, {0, 0.0f, "", false}},
-        {"int", "k", [](Preferences& p, const std::string& k) { p.setInt(k, 42); }, {42, 0.0f, "", true}},
-        {"int limits", "k", [](Preferences& p, const std::string& k) { p.setInt(k, INT_MIN); },
-         {INT_MIN, 0.0f, "", true}},
-        {"float keeps every bit", "k", [](Preferences& p, const std::string& k) { p.setFloat(k, 0.1f); },
-         {0, 0.1f, "", true}},
-        {"infinite float", "k",
-         [](Preferences& p, const std::string& k) { p.setFloat(k, std::numeric_limits<float>::infinity()); },
-         {0, std::numeric_limits<float>::infinity(), "", true}},
-        {"NaN float reads as 0", "k", [](Preferences& p, const std::string& k) { p.setFloat(k, std::nanf("")); },
-         {0, 0.0f, "", true}},
-        {"string", "k", [](Preferences& p, const std::string& k) { p.setString(k, "castle"); },
-         {0, 0.0f, "castle", true}},
-        {"empty string is still a key", "k", [](Preferences& p, const std::string& k) { p.setString(k, ""); },
-         {0, 0.0f, "", true}},
-        {"string bytes kept whole", "k", [](Preferences& p, const std::string& k) { p.setString(k, kBytes); },
-         {0, 0.0f, kBytes, true}},
-        {"numeric string does not read as int", "k",
-         [](Preferences& p, const std::string& k) { p.setString(k, "12"); }, {0, 0.0f, "12", true}},
-        {"int does not read as float", "k", [](Preferences& p, const std::string& k) { p.setInt(k, 7); },
-         {7, 0.0f, "", true}},
-        {"last set replaces value and type", "k",
-         [](Preferences& p, const std::string& k) {
-             p.setInt(k, 5);
-             p.setString(k, "x");
-             p.setFloat(k, 1.5f);
-         },
+        {"missing key reads as defaults", "k", inTurn({}), {0, 0.0f, "", false}},
+        {"int", "k", storeInt(42), {42, 0.0f, "", true}},
+        {"int limits", "k", storeInt(INT_MIN), {INT_MIN, 0.0f, "", true}},
+        {"float keeps every bit", "k", storeFloat(0.1f), {0, 0.1f, "", true}},
+        {"infinite float", "k", storeFloat(inf), {0, inf, "", true}},
+        {"NaN float reads as 0", "k", storeFloat(std::nanf("")), {0, 0.0f, "", true}},
+        {"string", "k", storeString("castle"), {0, 0.0f, "castle", true}},
+        {"empty string is still a key", "k", storeString(""), {0, 0.0f, "", true}},
+        {"string bytes kept whole", "k", storeString(kBytes), {0, 0.0f, kBytes, true}},
+        {"numeric string does not read as int", "k", storeString("12"), {0, 0.0f, "12", true}},
+        {"int does not read as float", "k", storeInt(7), {7, 0.0f, "", true}},
+        {"last set replaces value and type",
+         "k",
+         inTurn({storeInt(5), storeString("x"), storeFloat(1.5f)}),
          {0, 1.5f, "", true}},
-        {"deleted key reads as missing", "k",
-         [](Preferences& p, const std::string& k) {
-             p.setInt(k, 3);
-             p.deleteKey(k);
-         },
-         {0, 0.0f, "", false}},
-        {"empty key", "", [](Preferences& p, const std::string& k) { p.setInt(k, 9); }, {9, 0.0f, "", true}},
-        {"key is data, not SQL", kHostileKey,
-         [](Preferences& p, const std::string& k) { p.setString(k, "'; DELETE FROM preferences; --"); },
-         {0, 0.0f, "'; DELETE FROM preferences; --", true}},
+        {"deleted key reads as missing", "k", inTurn({storeInt(3), removeKey()}), {0, 0.0f, "", false}},
+        {"empty key", "", storeInt(9), {9, 0.0f, "", true}},
+        {"key and value are data, not SQL", kHostileKey, storeString(sqlText), {0, 0.0f, sqlText, true}},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,7 +111,7 @@ TEST(Preferences, SetsReturnTrueAndCreateTheProfileFolder) {
 
 TEST(Preferences, ASetSurvivesTheProcessBeingKilledRightAfter) {
     TempProfile profile;
-    const auto ended = testing::runInChildren(1, [&](int) {
+    const auto ended = test_support::runInChildren(1, [&](int) {
         Preferences prefs(profile.dir());
         const bool saved = prefs.setInt("level", 12) && prefs.setString("nick", "sandy");
         if (saved) raise(SIGKILL);
@@ -155,7 +157,7 @@ TEST(Preferences, EraseAllRemovesEveryKeyForGoodAndTheStoreGoesOn) {
 
 TEST(Preferences, AFolderThatCannotBeMadeThrows) {
     TempProfile profile;
-    testing::writeFile(profile.dir() / "plain-file", "x");
+    test_support::writeFile(profile.dir() / "plain-file", "x");
     EXPECT_THROW(Preferences(profile.dir() / "plain-file" / "profile"), std::runtime_error);
 }
 }  // namespace

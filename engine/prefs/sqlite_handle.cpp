@@ -9,8 +9,12 @@ std::string describe(sqlite3* db, int rc) {
 }
 }  // namespace
 
-void ConnectionCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-void StatementFinalizer::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+void ConnectionCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+void StatementFinalizer::operator()(sqlite3_stmt* stmt) const {
+    sqlite3_finalize(stmt);
+}
 
 Connection open(const std::string& path) {
     sqlite3* raw = nullptr;
@@ -23,7 +27,8 @@ Connection open(const std::string& path) {
 
 Statement prepare(sqlite3* db, std::string_view sql) {
     sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v3(db, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    const int rc =
+        sqlite3_prepare_v3(db, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     Statement stmt(raw);
     if (rc != SQLITE_OK) throw Error(rc & 0xff, describe(db, rc));
     return stmt;
@@ -35,7 +40,9 @@ std::string queryText(sqlite3* db, std::string_view sql) {
     return use.step() ? use.columnText(0) : std::string();
 }
 
-bool meansDamaged(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+bool meansDamaged(int code) {
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
 
 StatementUse::~StatementUse() {
     sqlite3_reset(stmt_);
@@ -48,9 +55,13 @@ void StatementUse::bindText(int index, std::string_view text) {
     check(sqlite3_bind_text(stmt_, index, data, int(text.size()), SQLITE_STATIC));
 }
 
-void StatementUse::bindInt(int index, long long value) { check(sqlite3_bind_int64(stmt_, index, value)); }
+void StatementUse::bindInt(int index, long long value) {
+    check(sqlite3_bind_int64(stmt_, index, value));
+}
 
-void StatementUse::bindDouble(int index, double value) { check(sqlite3_bind_double(stmt_, index, value)); }
+void StatementUse::bindDouble(int index, double value) {
+    check(sqlite3_bind_double(stmt_, index, value));
+}
 
 bool StatementUse::step() {
     const int rc = sqlite3_step(stmt_);
@@ -60,9 +71,13 @@ bool StatementUse::step() {
     return false;
 }
 
-long long StatementUse::columnInt(int index) const { return sqlite3_column_int64(stmt_, index); }
+long long StatementUse::columnInt(int index) const {
+    return sqlite3_column_int64(stmt_, index);
+}
 
-double StatementUse::columnDouble(int index) const { return sqlite3_column_double(stmt_, index); }
+double StatementUse::columnDouble(int index) const {
+    return sqlite3_column_double(stmt_, index);
+}
 
 std::string StatementUse::columnText(int index) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));

@@ -20,11 +20,11 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // A failed SQLite call; `code` is the primary result code (SQLITE_BUSY, SQLITE_CORRUPT, ...).
 class Error : public std::runtime_error {
-public:
+  public:
     Error(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
     int code() const { return code_; }
 
-private:
+  private:
     int code_;
 };
 
@@ -38,7 +38,7 @@ bool meansDamaged(int code);
 // Resets and unbinds a reused statement when it goes out of scope, so that no read
 // transaction stays open between calls and no bound view outlives its call.
 class StatementUse {
-public:
+  public:
     explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
     ~StatementUse();
     StatementUse(const StatementUse&) = delete;
@@ -53,7 +53,7 @@ public:
     double columnDouble(int index) const;
     std::string columnText(int index) const;
 
-private:
+  private:
     void check(int rc);
     sqlite3_stmt* stmt_;
 };

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 class DamagedFile : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

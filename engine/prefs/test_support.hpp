@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace engine::testing {
+namespace engine::test_support {
 class TempProfile {
-public:
+  public:
     TempProfile() {
         std::string pattern = (std::filesystem::temp_directory_path() / "sandkeep-prefs-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -32,7 +32,7 @@ public:
     const std::filesystem::path& dir() const { return dir_; }
     std::filesystem::path file() const { return dir_ / "preferences.sqlite"; }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 
@@ -85,4 +85,4 @@ inline std::vector<int> runInChildren(int count, const std::function<int(int)>& 
     if (int(children.size()) != count) throw std::runtime_error("fork failed");
     return results;
 }
-}  // namespace engine::testing
+}  // namespace engine::test_support
