@@ -1,0 +1,21 @@
+#include "game/battle/battle_types.hpp"
+
+#include "game/battle/castle.hpp"
+#include "game/battle/character.hpp"
+#include "game/battle/character_manager.hpp"
+#include "game/battle/enemy_spawner.hpp"
+#include "game/battle/manager.hpp"
+#include "game/battle/mobile.hpp"
+#include "game/battle/walk_area.hpp"
+
+namespace game::battle {
+void registerBattleTypes(engine::Registry& registry) {
+    Manager::describe(registry);
+    Castle::describe(registry);
+    CharacterManager::describe(registry);
+    Character::describe(registry);
+    WalkArea::describe(registry);
+    EnemySpawner::describe(registry);
+    Mobile::describe(registry);
+}
+}  // namespace game::battle

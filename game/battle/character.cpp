@@ -1,0 +1,221 @@
+#include "game/battle/character.hpp"
+
+#include "game/battle/battle_events.hpp"
+#include "game/battle/castle.hpp"
+#include "game/battle/character_manager.hpp"
+#include "game/battle/manager.hpp"
+#include "game/battle/targeting.hpp"
+#include "game/battle/walk_area.hpp"
+#include "game/common/random.hpp"
+#include "game/common/tags.hpp"
+
+namespace game::battle {
+void Character::describe(engine::Registry& registry) {
+    registry.add<Character>("Character")
+        .field("lives", &Character::lives)
+        .field("damage", &Character::damage)
+        .field("minAttackDistance", &Character::minAttackDistance)
+        .field("castleStoppingDistance", &Character::castleStoppingDistance)
+        .field("addGold", &Character::addGold)
+        .field("attackTag", &Character::attackTag)
+        .field("attackCastleTag", &Character::attackCastleTag)
+        .field("dieParticles", &Character::dieParticles)
+        .field("ragdoll", &Character::ragdoll)
+        .field("attackAudio", &Character::attackAudio)
+        .field("runAudio", &Character::runAudio)
+        .field("wizard", &Character::wizard)
+        .field("spawnEffect", &Character::spawnEffect)
+        .field("skeleton", &Character::skeleton)
+        .field("skeletonAmount", &Character::skeletonAmount)
+        .field("newSkeletonsWaitTime", &Character::newSkeletonsWaitTime)
+        .op("findClosestCastle", &Character::findClosestCastle)
+        .op("findCurrentTarget", &Character::findCurrentTarget)
+        .op("spawnSkeleton", &Character::spawnSkeleton);
+}
+
+void Character::onFirstActive() {
+    selected = false;
+    goingToClickedPos = false;
+    health = object().findChild("Health");
+    if (health) {
+        healthbar = health->findChild("Healthbar");
+        health->setActive(false);
+    }
+    selectedObject = object().findChild("selected object");
+    if (selectedObject) selectedObject->setActive(false);
+    startLives = lives;
+    defaultStoppingDistance = stoppingDistance;
+    findClosestCastle();
+    if (wizard) startRoutine(spawnSkeletons());
+    area = engine().objects().findOfType<WalkArea>();
+}
+
+void Character::findClosestCastle() {
+    engine::SceneObject* best = castle.get();
+    const auto& parts = engine().objects().findAllWithTag(attackCastleTag);
+    if (engine::SceneObject* found = nearestObject(object().position(), nullptr, parts)) best = found;
+    castle = best;
+    if (castle) castleAttackPosition = castle->position();
+}
+
+void Character::findCurrentTarget() {
+    const auto& candidates = engine().objects().findAllWithTag(attackTag);
+    currentTarget = chooseTarget(object().position(), currentTarget.get(), candidates);
+}
+
+void Character::orderMoveTo(const engine::Vec3& point) {
+    isStopped = false;
+    destination = point;
+    targetPosition = point;
+    goingToClickedPos = true;
+    setAttacking(false);
+    switchAudio(runAudio);
+    if (engine::SceneObject* marker = CharacterManager::target.get()) {
+        marker->setPosition(point);
+        marker->setActive(true);
+    }
+}
+
+void Character::setAttacking(bool on) { attacking = on; }
+
+void Character::switchAudio(const engine::AudioClipRef& clip) { wantedAudio = clip; }
+
+void Character::tick() {
+    bool noCastle = false;
+    if (!castle) {
+        findClosestCastle();
+        noCastle = true;
+    }
+    if (lives != startLives) showHealthBar();
+    if (!currentTarget) findCurrentTarget();
+    else noCastle = false;
+    if (lives < 1) startDeath();
+
+    if (noCastle && !goingToClickedPos) return wander();
+    if (stoppingDistance != defaultStoppingDistance) stoppingDistance = defaultStoppingDistance;
+
+    const engine::Vec3 here = object().position();
+    if (goingToClickedPos) {
+        // A unit under orders neither fights nor attacks the castle.
+        if (glm::distance(here, targetPosition) < stoppingDistance + 1) {
+            goingToClickedPos = false;
+            if (!wizardSpawns) isStopped = false;
+        }
+        return;
+    }
+    if (engine::SceneObject* t = currentTarget.get(); t && glm::distance(here, t->position()) < minAttackDistance)
+        return fightTarget(*t->get<Character>(), *t);
+    attackCastle();
+}
+
+void Character::showHealthBar() {
+    if (!health) return;
+    if (!health->activeSelf()) health->setActive(true);
+}
+
+void Character::fightTarget(Character& target, engine::SceneObject& targetObject) {
+    const engine::Vec3 here = object().position();
+    const engine::Vec3 there = targetObject.position();
+    if (!wizardSpawns) isStopped = false;
+    destination = there;
+    const float d = glm::distance(here, there);
+    if (d <= stoppingDistance) {
+        object().lookAt({there.x, here.y, there.z});
+        setAttacking(true);
+        switchAudio(attackAudio);
+        target.lives -= damage * engine().time().delta;
+    }
+    if (attacking && d > stoppingDistance && !wizardSpawns) {
+        setAttacking(false);
+        switchAudio(runAudio);
+    }
+}
+
+void Character::attackCastle() {
+    if (!wizardSpawns) isStopped = false;
+    destination = castleAttackPosition;
+    Castle* part = castle ? castle->get<Castle>() : nullptr;
+    if (part && glm::distance(object().position(), castleAttackPosition) <= castleStoppingDistance + part->size) {
+        isStopped = true;
+        setAttacking(true);
+        part->lives -= damage * engine().time().delta;
+        switchAudio(attackAudio);
+    } else if (!wizardSpawns) {
+        isStopped = false;
+        setAttacking(false);
+        switchAudio(runAudio);
+    }
+}
+
+void Character::wander() {
+    if (!area) return;
+    if (stoppingDistance > 2) stoppingDistance = 2;
+    const bool none = glm::dot(randomTarget, randomTarget) < 1e-10f;
+    if (none || glm::distance(object().position(), randomTarget) < 3) randomTarget = engine::Vec3(0, 0, 0);
+    if (glm::dot(randomTarget, randomTarget) < 1e-10f) return;
+    if (attacking) {
+        setAttacking(false);
+        switchAudio(runAudio);
+    }
+    isStopped = false;
+    destination = randomTarget;
+}
+
+void Character::startDeath() {
+    // Pays and counts once, however many frames pass before the removal.
+    if (dying_) return;
+    dying_ = true;
+    startRoutine(die());
+}
+
+engine::Routine Character::die() {
+    engine::SceneObject& self = object();
+    if (!ragdoll) {
+        engine::SceneObject* manager = engine().objects().find("Manager");
+        if (dieParticles)
+            engine().place(dieParticles, self.position() + engine::Vec3(0, 2, 0), self.rotation(), manager);
+    } else {
+        engine().place(ragdoll, self.position(), self.rotation());
+    }
+    CharacterManager::gold += addGold;
+    if (self.compareTag(tags::enemy)) ++Manager::enemiesKilled;
+    std::vector<Character*> units;
+    engine().objects().findAllOfType(units);
+    for (Character* other : units)
+        if (other != this) other->findCurrentTarget();
+    if (BattleEvents::listening())
+        BattleEvents::emit("unit died", {{"unit", self.name()}, {"side", self.tag()}, {"gold", addGold}});
+    co_await engine::endOfFrame();
+    engine().objects().remove(self);
+}
+
+void Character::spawnSkeleton() {
+    const engine::Vec3 p = object().position();
+    const float r1 = random::range(1.0f, 2.0f);
+    const float r2 = random::range(-0.5f, 0.5f);
+    engine().place(skeleton, {p.x + r1, p.y, p.z + r2}, engine::Quat(1, 0, 0, 0));
+}
+}  // namespace game::battle
+
+namespace game::battle {
+engine::Routine Character::spawnSkeletons() {
+    for (;;) {
+        while (attacking || (currentTarget && glm::distance(object().position(), currentTarget->position()) <
+                                                   minAttackDistance))
+            co_await engine::seconds(newSkeletonsWaitTime);
+        wizardSpawns = true;
+        isStopped = true;
+        spawning = true;
+        co_await engine::seconds(0.5f);
+        const int amount = skeletonAmount;
+        for (int i = 0; i < amount; ++i) {
+            spawnSkeleton();
+            co_await engine::seconds(2.0f / static_cast<float>(amount));
+        }
+        co_await engine::seconds(0.5f);
+        wizardSpawns = false;
+        spawning = false;
+        co_await engine::seconds(newSkeletonsWaitTime);
+    }
+}
+}  // namespace game::battle
