@@ -130,10 +130,8 @@ void CharacterManager::CreateUnit(const PointerHit& hit) {
     const Troop* chosen = selectedTroop();
     if (!chosen) return;  // a troop index no list entry has places nothing
     const Troop& troop = *chosen;
-    engine::SceneObject& proto =
-        troop.deployableTroops.prototype ? *troop.deployableTroops.prototype
-                                         : engine().templates().get(troop.deployableTroops.name);
-    engine::SceneObject& unit = engine().place(troop.deployableTroops, hit.point, proto.localRotation());
+    const engine::Quat turn = templatePrototype(troop.deployableTroops)->localRotation();
+    engine::SceneObject& unit = engine().place(troop.deployableTroops, hit.point, turn);
     if (newUnitEffect) {
         const engine::Vec3 n = glm::length(hit.normal) > 1e-6f ? glm::normalize(hit.normal) : engine::Vec3(0, 1, 0);
         const engine::Vec3 up = std::abs(n.y) > 0.99f ? engine::Vec3(0, 0, 1) : engine::Vec3(0, 1, 0);
@@ -189,5 +187,25 @@ void CharacterManager::selectCharacters() {
 
 void CharacterManager::selectUnit(int unit) {
     selectedUnit = unit;
+}
+}  // namespace game::battle
+
+namespace game::battle {
+void CharacterManager::addCharacterButtons() {
+    auto& store = engine().preferences();
+    const bool shop = engine().objects().findIncludingInactive("Unit shop") != nullptr;
+    for (std::size_t i = 0; i < troops.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const bool locked = index != 0 && store.getInt(prefs::unit(index)) != 1;
+        if (shop && locked) continue;
+        engine::SceneObject* row = (index <= 9 ? characterList : characterList2).get();
+        engine::SceneObject& b = engine().objects().copy(*templatePrototype(button), row);
+        b.setName(std::to_string(index));
+        troops[i].button = b;
+    }
+}
+
+engine::SceneObject* CharacterManager::templatePrototype(const engine::TemplateRef& t) {
+    return t.prototype ? t.prototype : &engine().templates().get(t.name);
 }
 }  // namespace game::battle

@@ -81,6 +81,6 @@ public:
     static std::string buttonText(int price, float damage, float lives);
 
 private:
-    bool warningRunning_ = false;
+    engine::SceneObject* templatePrototype(const engine::TemplateRef& t);
 };
 }  // namespace game::battle

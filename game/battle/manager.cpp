@@ -71,7 +71,8 @@ void Manager::onFirstActive() {
 
 void Manager::tick() {
     GetCastleStrength();
-    time += engine().time().delta;
+    // The first frame's delta was measured before the start screen stopped time: skip it.
+    if (engine().timeScale() > 0) time += engine().time().delta;
     if (defeatReached(playerCastleStrength)) {
         engine().setTimeScale(0);
         gameOver = true;
