@@ -1,5 +1,7 @@
 #include "game/battle/battle_types.hpp"
 
+#include "game/battle/archer.hpp"
+#include "game/battle/arrow.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character.hpp"
 #include "game/battle/character_manager.hpp"
@@ -15,6 +17,8 @@ void registerBattleTypes(engine::Registry& registry) {
     CharacterManager::describe(registry);
     Character::describe(registry);
     WalkArea::describe(registry);
+    archer::describe(registry);
+    Arrow::describe(registry);
     EnemySpawner::describe(registry);
     Mobile::describe(registry);
 }

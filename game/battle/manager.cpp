@@ -5,6 +5,7 @@
 #include "game/battle/character_manager.hpp"
 #include "game/common/ad_requests.hpp"
 #include "game/common/pref_keys.hpp"
+#include "game/common/scene_lookup.hpp"
 #include "game/common/tags.hpp"
 
 namespace game::battle {
@@ -33,7 +34,7 @@ void Manager::describe(engine::Registry& registry) {
 }
 
 engine::SceneObject* Manager::named(const char* name) const {
-    return engine().objects().findIncludingInactive(name);
+    return findNamed(engine().objects(), name);
 }
 
 void Manager::onCreate() {

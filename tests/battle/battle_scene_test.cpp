@@ -1,0 +1,54 @@
+// The shipped battle scene "scene1", headless: what the battle's behaviours look up is there,
+// the battle waits behind its start panel, and the waves of the chosen level come.
+#include <gtest/gtest.h>
+
+#include "engine/testing/test_world.hpp"
+#include "game/battle/battle_types.hpp"
+#include "game/battle/character_manager.hpp"
+#include "game/battle/manager.hpp"
+#include "game/common/scene_lookup.hpp"
+#include "game/common/tags.hpp"
+
+namespace {
+using engine::testing::TestWorld;
+
+class BattleScene : public ::testing::Test {
+protected:
+    void load(int level) {
+        world.prefs().setString("CurrentLevel", std::to_string(level));
+        world.engine().loadSceneNow("scene1");
+        world.step();
+    }
+    TestWorld world{game::battle::registerBattleTypes, {.assetsDir = SANDKEEP_ASSETS}};
+};
+
+TEST_F(BattleScene, EverythingTheBattleLooksUpIsThere) {
+    load(1);
+    for (const char* name :
+         {"Manager", "Start panel", "Mission", "Mission text", "Character panel", "Character buttons",
+          "Character buttons2", "gold text", "added gold text", "gold warning", "Loading bar", "Bomb button",
+          "Bomb range", "Character selection button", "target", "Show/hide units", "Show/hide minimap",
+          "Amount of units label", "Player castle strength text", "Player castle strength bar",
+          "Enemy castle strength text", "Enemy castle strength bar", "Minimap camera", "Minimap view",
+          "Game panel", "Game over panel", "Victory panel"})
+        EXPECT_NE(game::findNamed(world.objects(), name), nullptr) << name;
+    EXPECT_GE(world.objects().countWithTag(game::tags::playerCastle), 3u);
+    EXPECT_GE(world.objects().countWithTag(game::tags::enemyCastle), 3u);
+    EXPECT_EQ(world.objects().countWithTag(game::tags::battleGround), 1u);
+    EXPECT_GE(world.objects().countWithTag(game::tags::enemySpawnPosition), 1u);
+    EXPECT_EQ(world.objects().findIncludingInactive("Mobile"), nullptr);  // desktop layout
+    const auto& troops = world.find("Manager").get<game::battle::CharacterManager>()->troops;
+    EXPECT_GE(troops.size(), 6u);
+}
+
+TEST_F(BattleScene, WaitsBehindTheStartPanelThenLevelOneSendsItsFirstGroup) {
+    load(1);
+    world.stepSeconds(5);
+    EXPECT_EQ(world.engine().timeScale(), 0);
+    EXPECT_EQ(world.objects().countWithTag(game::tags::enemy), 0u);
+    world.find("Manager").get<game::battle::Manager>()->startGame();
+    world.stepSeconds(1.1f);
+    EXPECT_EQ(world.objects().countWithTag(game::tags::enemy), 3u);
+    EXPECT_EQ(game::battle::CharacterManager::gold, 600);
+}
+}  // namespace
