@@ -132,3 +132,70 @@ TEST_F(UnitTest, AMoveOrderIsFollowedUntilArrivalAndNothingIsFoughtOnTheWay) {
 }
 }  // namespace
 }  // namespace game::battle
+
+namespace game::battle {
+namespace {
+TEST(WizardBurst, RaisesItsSkeletonsStandingStillThenRestsAndRepeats) {
+    BattleWorld world;
+    world.castlePart("Player keep", tags::playerCastle, 1000, {0, 0, -100});
+    world.castlePart("Enemy keep", tags::enemyCastle, 1000, {0, 0, 100});
+    world.managerScene();
+    world.world.step();
+    world.manager().startGame();
+    auto bones = world.unitTemplate("Skeleton", tags::knight, 20);
+    auto wizardT = world.unitTemplate("Wizard", tags::knight, 100);
+    Character& proto = *wizardT.prototype->get<Character>();
+    proto.wizard = true;
+    proto.skeleton = bones;
+    proto.skeletonAmount = 4;
+    proto.newSkeletonsWaitTime = 3;
+    Character& wizard = world.unit(wizardT, {0, 0, 0});
+    const auto skeletons = [&] {
+        int n = 0;
+        for (auto* k : world.objects().findAllWithTag(tags::knight)) n += k->name() == "Skeleton";
+        return n;
+    };
+    world.world.step();
+    EXPECT_TRUE(wizard.wizardSpawns);
+    EXPECT_TRUE(wizard.spawning);
+    world.world.stepSeconds(1.0f);
+    EXPECT_TRUE(wizard.isStopped);  // the tick does not send it on while it raises
+    world.world.stepSeconds(2.2f);  // 0.5 s, four skeletons 0.5 s apart, 0.5 s
+    EXPECT_EQ(skeletons(), 4);
+    EXPECT_FALSE(wizard.wizardSpawns);
+    EXPECT_FALSE(wizard.spawning);
+    for (auto* k : world.objects().findAllWithTag(tags::knight)) {
+        if (k->name() != "Skeleton") continue;
+        EXPECT_GE(k->position().x, 1.0f);
+        EXPECT_LE(k->position().x, 2.0f);
+        EXPECT_LE(std::abs(k->position().z), 0.5f);
+    }
+    world.world.stepSeconds(2.5f);
+    EXPECT_EQ(skeletons(), 4);  // resting newSkeletonsWaitTime
+    world.world.stepSeconds(3.0f);
+    EXPECT_GT(skeletons(), 4);
+}
+
+TEST(WizardBurst, AWizardInAFightRaisesNothing) {
+    BattleWorld world;
+    world.castlePart("Player keep", tags::playerCastle, 1000, {0, 0, -100});
+    world.castlePart("Enemy keep", tags::enemyCastle, 1000, {0, 0, 100});
+    world.managerScene();
+    world.world.step();
+    world.manager().startGame();
+    auto wizardT = world.unitTemplate("Wizard", tags::knight, 100, 1);
+    Character& proto = *wizardT.prototype->get<Character>();
+    proto.wizard = true;
+    proto.skeleton = world.unitTemplate("Skeleton", tags::knight, 20);
+    proto.skeletonAmount = 2;
+    Character& wizard = world.unit(wizardT, {0, 0, 0});
+    world.world.stepSeconds(3.5f);  // the burst it starts with
+    ASSERT_FALSE(wizard.wizardSpawns);
+    const std::size_t raised = world.objects().countWithTag(tags::knight);
+    world.unit(world.unitTemplate("Orc", tags::enemy, 1e6f), {0, 0, 4});  // within minAttackDistance 10
+    world.world.stepSeconds(10);
+    EXPECT_FALSE(wizard.wizardSpawns);
+    EXPECT_EQ(world.objects().countWithTag(tags::knight), raised);
+}
+}  // namespace
+}  // namespace game::battle
