@@ -179,10 +179,8 @@ engine::Routine Character::die() {
     }
     CharacterManager::gold += addGold;
     if (self.compareTag(tags::enemy)) ++Manager::enemiesKilled;
-    std::vector<Character*> units;
-    engine().objects().findAllOfType(units);
-    for (Character* other : units)
-        if (other != this) other->findCurrentTarget();
+    for (engine::Component* c : engine().objects().findAllOfType(engine::typeId<Character>()))
+        if (c != this) static_cast<Character*>(c)->findCurrentTarget();
     if (BattleEvents::listening())
         BattleEvents::emit("unit died", {{"unit", self.name()}, {"side", self.tag()}, {"gold", addGold}});
     co_await engine::endOfFrame();

@@ -139,9 +139,8 @@ void CharacterManager::CreateUnit(const PointerHit& hit) {
     }
     unit.setParent(characterParent.get());
     gold -= troop.troopCosts;
-    std::vector<Character*> units;
-    engine().objects().findAllOfType(units);
-    for (Character* c : units) c->findCurrentTarget();
+    for (engine::Component* c : engine().objects().findAllOfType(engine::typeId<Character>()))
+        static_cast<Character*>(c)->findCurrentTarget();
     if (BattleEvents::listening())
         BattleEvents::emit("troop placed", {{"troop", selectedUnit}, {"x", hit.point.x}, {"z", hit.point.z}, {"gold", gold}});
 }
@@ -207,5 +206,32 @@ void CharacterManager::addCharacterButtons() {
 
 engine::SceneObject* CharacterManager::templatePrototype(const engine::TemplateRef& t) {
     return t.prototype ? t.prototype : &engine().templates().get(t.name);
+}
+}  // namespace game::battle
+
+namespace game::battle {
+void CharacterManager::tick() {
+    engine::InputState& input = engine().input();
+    // The first frame's delta was measured before the start screen stopped time.
+    chargeBomb(engine().timeScale() > 0 ? engine().time().delta : 0.0f);
+
+    const bool pressed = input.mouseDown(0);
+    const bool touch = touchLayout();
+    if (pressed && selectionMode && !isPlacingBomb && (!touch || !Mobile::selectionModeMove)) {
+        mouseDownPos = input.pointer();
+        visible = true;
+        isDown = true;
+    }
+    if (isDown) {
+        mouseLastPos = input.pointer();
+        if (input.mouseUp(0)) {
+            visible = false;
+            isDown = false;
+        }
+    }
+    const auto& all = engine().objects().findAllWithTag(tags::knight);
+    knights.assign(all.begin(), all.end());
+    if (deselectKey != engine::Key::none && input.keyPressed(deselectKey)) deselectAll();
+    if (input.keyPressed(engine::Key::space)) selectCharacters();
 }
 }  // namespace game::battle

@@ -58,6 +58,7 @@ public:
 
     void onCreate() override;
     void onFirstActive() override;
+    void tick() override;
 
     void addCharacterButtons();
     void selectUnit(int unit);

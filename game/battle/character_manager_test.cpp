@@ -176,3 +176,41 @@ TEST(TroopButtonText, PriceDamageAndLivesInDefaultFloatForm) {
 }
 }  // namespace
 }  // namespace game::battle
+
+namespace game::battle {
+namespace {
+TEST_F(Deployment, SpaceTogglesSelectionModeAndTheDeselectKeyClearsTheSelection) {
+    start();
+    d().deselectKey = engine::Key::d;
+    Character& k = world.unit(world.unitTemplate("Page", tags::knight, 100), {0, 0, 0});
+    world.world.step();
+    world.world.pressKey(engine::Key::space);
+    EXPECT_TRUE(CharacterManager::selectionMode);
+    k.selected = true;
+    k.selectedObject = world.objects().create("selected object", &k.object());
+    world.world.pressKey(engine::Key::d);
+    EXPECT_FALSE(k.selected);
+    EXPECT_FALSE(k.selectedObject->activeSelf());
+    world.world.pressKey(engine::Key::space);
+    EXPECT_FALSE(CharacterManager::selectionMode);
+}
+
+TEST_F(Deployment, InSelectionModeAPressStartsABoxInsteadOfPlacing) {
+    start();
+    CharacterManager::selectionMode = true;
+    world.world.input().setPointer({100, 200});
+    world.world.input().pressMouse(0);
+    world.world.step();
+    EXPECT_TRUE(d().visible);
+    EXPECT_EQ(d().mouseDownPos, engine::Vec2(100, 200));
+    world.world.input().setPointer({300, 50});
+    world.world.step();
+    EXPECT_EQ(d().mouseLastPos, engine::Vec2(300, 50));
+    world.world.input().releaseMouse(0);
+    world.world.step();
+    EXPECT_FALSE(d().visible);
+    EXPECT_EQ(placed(), 0u);
+    CharacterManager::selectionMode = false;
+}
+}  // namespace
+}  // namespace game::battle
