@@ -55,7 +55,7 @@ std::vector<std::string> MaterialLibrary::checkAll() const {
     std::vector<std::string> errors;
     std::vector<std::filesystem::path> files;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(assets_.root() / AssetCatalog::folder(AssetKind::material), ec))
+    for (const auto& e : std::filesystem::recursive_directory_iterator(assets_.root() / AssetCatalog::folder(AssetKind::material), ec))
         if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
