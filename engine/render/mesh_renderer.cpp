@@ -20,7 +20,12 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       ownColor_(other.ownColor_),
       resolved_(other.resolved_) {}
 
-RenderSystem* MeshRenderer::system() const { return system_ ? system_ : engine().system<RenderSystem>(); }
+// Without a render system (a bare test world) there is no material to find.
+const Material* MeshRenderer::lookUpMaterial() const {
+    if (!resolved_)
+        if (RenderSystem* s = engine().system<RenderSystem>()) resolved_ = &s->materials().get(material_.name);
+    return resolved_;
+}
 
 void MeshRenderer::setMesh(MeshRef mesh) {
     mesh_ = std::move(mesh);
@@ -40,7 +45,8 @@ Material& MeshRenderer::sharedMaterial() {
 
 Color MeshRenderer::color() const {
     if (hasOwnColor_) return ownColor_;
-    return resolved_ ? resolved_->color : Color{};
+    const Material* m = lookUpMaterial();
+    return m ? m->color : Color{};
 }
 
 void MeshRenderer::setColor(const Color& color) {

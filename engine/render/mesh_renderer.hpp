@@ -50,7 +50,7 @@ private:
     void join();
     void leave();
     void rejoin();
-    RenderSystem* system() const;
+    const Material* lookUpMaterial() const;
 
     MeshRef mesh_;
     MaterialRef material_;
@@ -59,7 +59,7 @@ private:
     bool hasOwnColor_ = false;
     Color ownColor_;
 
-    Material* resolved_ = nullptr;  // the shared material, once looked up
+    mutable Material* resolved_ = nullptr;  // the shared material, once looked up
     RenderSystem* system_ = nullptr;  // while attached
     std::uint32_t group_ = notDrawn;
     std::uint32_t slot_ = notDrawn;
