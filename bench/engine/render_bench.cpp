@@ -23,8 +23,12 @@ std::atomic<std::size_t> allocations{0};
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 using engine::MeshRenderer;
@@ -42,7 +46,8 @@ struct Field {
     explicit Field(int n) {
         const char* meshes[] = {"box", "cylinder", "cone", "sphere", "capsule"};
         const char* materials[] = {"default", "sandstone", "knight", "enemy", "flag"};
-        for (const char* m : materials) assets.write(std::string("materials/") + m + ".json", R"({"color": "#c8a060"})");
+        for (const char* m : materials)
+            assets.write(std::string("materials/") + m + ".json", R"({"color": "#c8a060"})");
         for (int i = 0; i < n; ++i) {
             SceneObject& o = world.objects().create("unit");
             o.setPosition({static_cast<float>(i % 40), 0, static_cast<float>(i / 40)});

@@ -31,7 +31,9 @@ void Camera::describe(TypeBuilder<Camera>& t) {
         .field("hiddenTags", &Camera::hiddenTags);
 }
 
-Camera* Camera::main() { return main(Engine::current()); }
+Camera* Camera::main() {
+    return main(Engine::current());
+}
 
 Camera* Camera::main(Engine& engine) {
     for (SceneObject* o : engine.objects().findAllWithTag(mainCameraTag))
@@ -43,7 +45,9 @@ Camera* Camera::main(Engine& engine) {
     return nullptr;
 }
 
-Vec2 Camera::surfaceSize() const { return drawsToScreen() ? engine().screenSize() : targetSize; }
+Vec2 Camera::surfaceSize() const {
+    return drawsToScreen() ? engine().screenSize() : targetSize;
+}
 
 PixelRect Camera::pixelRect() const {
     const Vec2 size = surfaceSize();

@@ -15,7 +15,7 @@ enum class CameraClear : std::uint8_t { color, depthOnly, nothing };
 inline constexpr const char* mainCameraTag = "MainCamera";
 
 class Camera : public Component {
-public:
+  public:
     static void describe(TypeBuilder<Camera>& t);
 
     // The first active, enabled camera on an object tagged "MainCamera", else the first one
@@ -33,8 +33,8 @@ public:
     float drawOrder = 0;        // lower draws first
     CameraClear clear = CameraClear::color;
     Color clearColor{0.19f, 0.30f, 0.47f, 1};
-    std::string targetTexture;    // empty: the screen
-    Vec2 targetSize{512, 512};    // pixels of the target texture
+    std::string targetTexture;  // empty: the screen
+    Vec2 targetSize{512, 512};  // pixels of the target texture
     bool markedMain = false;
     std::vector<std::string> hiddenTags;  // objects with these tags are not drawn by this camera
 

@@ -28,7 +28,7 @@ Vec3 throughGl(const Camera& camera, const Vec3& world) {
 }
 
 class CameraTest : public ::testing::Test {
-protected:
+  protected:
     Camera& makeCamera(const std::string& name = "Camera") {
         SceneObject& o = world.objects().create(name);
         return o.add<Camera>();
@@ -43,7 +43,9 @@ struct RoundTripCase {
     Vec2 screen;
     Vec4 viewport;
 };
-void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 const RoundTripCase roundTripCases[] = {
     {"perspective_wide", false, {1280, 720}, {0, 0, 1, 1}},
@@ -67,7 +69,8 @@ TEST_P(WorldScreenRay, RoundTripFindsThePointAgain) {
     camera.object().setEulerAngles({35, 20, 0});
     const Vec3 forward = camera.object().forward();
 
-    const Vec3 points[] = {{0, 0, 0}, {8, 2, 10}, {-6, 0, -4}, {3, 25, -30 + 0.5f} /* just past the near plane */};
+    const Vec3 points[] = {
+        {0, 0, 0}, {8, 2, 10}, {-6, 0, -4}, {3, 25, -30 + 0.5f} /* just past the near plane */};
     for (const Vec3& p : points) {
         SCOPED_TRACE(::testing::Message() << "point " << p.x << "," << p.y << "," << p.z);
         const Vec3 screen = camera.worldToScreenPoint(p);
@@ -215,7 +218,8 @@ TEST_F(CameraTest, FacesTurnedToTheCameraComeOutClockwise) {
             const Vec3 sa = camera.worldToScreenPoint(a), sb = camera.worldToScreenPoint(b),
                        sc = camera.worldToScreenPoint(c);
             const float signedArea = (sb.x - sa.x) * (sc.y - sa.y) - (sc.x - sa.x) * (sb.y - sa.y);
-            EXPECT_EQ(signedArea < 0, turnedToCamera) << "triangle " << i / 3 << (ortho ? " orthographic" : "");
+            EXPECT_EQ(signedArea < 0, turnedToCamera)
+                << "triangle " << i / 3 << (ortho ? " orthographic" : "");
             facing += turnedToCamera;
         }
         EXPECT_EQ(facing, 6) << "three faces in view, two triangles each";

@@ -33,7 +33,8 @@ Vec3 CameraView::worldToScreenPoint(const Vec3& world) const {
 }
 
 Vec3 CameraView::screenToWorldPoint(const Vec3& screen) const {
-    const Vec2 ndc((screen.x - pixels.x) / pixels.width * 2 - 1, (screen.y - pixels.y) / pixels.height * 2 - 1);
+    const Vec2 ndc((screen.x - pixels.x) / pixels.width * 2 - 1,
+                   (screen.y - pixels.y) / pixels.height * 2 - 1);
     const Vec2 half = halfViewAt(screen.z);
     return position + glm::normalize(rotation) * Vec3(ndc.x * half.x, ndc.y * half.y, screen.z);
 }

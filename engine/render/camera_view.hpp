@@ -15,8 +15,8 @@ struct PixelRect {
 
 struct Lens {
     bool orthographic = false;
-    float fieldOfView = 60;       // vertical, degrees (perspective)
-    float orthographicSize = 5;   // half the view height in world units (orthographic)
+    float fieldOfView = 60;      // vertical, degrees (perspective)
+    float orthographicSize = 5;  // half the view height in world units (orthographic)
     float nearClip = 0.3f;
     float farClip = 1000;
 };
@@ -40,7 +40,7 @@ struct CameraView {
     // From the near plane through the screen point; a unit direction.
     Ray screenPointToRay(Vec2 screen) const;
 
-private:
+  private:
     Vec2 halfViewAt(float depth) const;  // half width and height of the view at a depth
 };
 }  // namespace engine

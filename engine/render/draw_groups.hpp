@@ -35,7 +35,7 @@ struct DrawGroup {
 };
 
 class DrawGroups {
-public:
+  public:
     void join(MeshRenderer& renderer, const DrawKey& key, const Material& material);
     void leave(MeshRenderer& renderer);
 
@@ -45,7 +45,7 @@ public:
     const std::vector<DrawGroup>& groups() const { return groups_; }
     std::size_t memberCount() const { return members_; }
 
-private:
+  private:
     static std::uint64_t packed(const DrawKey& key);
     std::vector<DrawGroup> groups_;
     std::unordered_map<std::uint64_t, std::uint32_t> byKey_;

@@ -30,11 +30,14 @@ const std::vector<QualityPreset>& GraphicsQuality::builtInPresets() {
     return presets;
 }
 
-int GraphicsQuality::defaultPreset() { return 3; }
+int GraphicsQuality::defaultPreset() {
+    return 3;
+}
 
 GraphicsQuality::GraphicsQuality() : GraphicsQuality(builtInPresets(), defaultPreset()) {}
 
-GraphicsQuality::GraphicsQuality(std::vector<QualityPreset> presets, int startPreset) : presets_(std::move(presets)) {
+GraphicsQuality::GraphicsQuality(std::vector<QualityPreset> presets, int startPreset)
+    : presets_(std::move(presets)) {
     if (presets_.empty()) throw std::invalid_argument("graphics quality needs at least one preset");
     setPreset(startPreset);
     changes_ = 0;
@@ -64,13 +67,21 @@ void GraphicsQuality::change(T& detail, T value) {
 void GraphicsQuality::setMultisampleCount(int samples) {
     change(details_.multisampleCount, roundDownTo(samples, {0, 2, 4, 8}));
 }
-void GraphicsQuality::setVsyncCount(int count) { change(details_.vsyncCount, std::clamp(count, 0, maxVsyncCount)); }
+void GraphicsQuality::setVsyncCount(int count) {
+    change(details_.vsyncCount, std::clamp(count, 0, maxVsyncCount));
+}
 void GraphicsQuality::setTextureMipmapLimit(int limit) {
     change(details_.textureMipmapLimit, std::clamp(limit, 0, maxTextureMipmapLimit));
 }
-void GraphicsQuality::setBonesPerVertex(int bones) { change(details_.bonesPerVertex, roundDownTo(bones, {1, 2, 4})); }
-void GraphicsQuality::setAnisotropic(AnisotropicMode mode) { change(details_.anisotropic, mode); }
-void GraphicsQuality::setShadowDistance(float distance) { change(details_.shadowDistance, std::max(distance, 0.0f)); }
+void GraphicsQuality::setBonesPerVertex(int bones) {
+    change(details_.bonesPerVertex, roundDownTo(bones, {1, 2, 4}));
+}
+void GraphicsQuality::setAnisotropic(AnisotropicMode mode) {
+    change(details_.anisotropic, mode);
+}
+void GraphicsQuality::setShadowDistance(float distance) {
+    change(details_.shadowDistance, std::max(distance, 0.0f));
+}
 void GraphicsQuality::setShadowCascades(int cascades) {
     change(details_.shadowCascades, roundDownTo(cascades, {0, 2, 4}));
 }

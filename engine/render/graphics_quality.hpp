@@ -16,8 +16,8 @@ struct QualityDetails {
     int textureMipmapLimit = 0;  // 0 full size; each step halves the textures (up to 3)
     int bonesPerVertex = 4;      // 1, 2 or 4 bones per skinned vertex
     AnisotropicMode anisotropic = AnisotropicMode::perTexture;
-    float shadowDistance = 70;   // world units from the camera that get shadows
-    int shadowCascades = 2;      // 0, 2 or 4
+    float shadowDistance = 70;  // world units from the camera that get shadows
+    int shadowCascades = 2;     // 0, 2 or 4
     ShadowProjection shadowProjection = ShadowProjection::stableFit;
     bool operator==(const QualityDetails&) const = default;
 };
@@ -28,7 +28,7 @@ struct QualityPreset {
 };
 
 class GraphicsQuality {
-public:
+  public:
     static constexpr int maxVsyncCount = 4;
     static constexpr int maxTextureMipmapLimit = 3;
 
@@ -59,9 +59,9 @@ public:
     // Each detail alone; the preset index stays. Counts between the supported ones round down
     // to the one below (3 samples give 2), counts under the lowest give the lowest.
     void setMultisampleCount(int samples);
-    void setVsyncCount(int count);           // clamped to 0..4
-    void setTextureMipmapLimit(int limit);   // clamped to 0..3
-    void setBonesPerVertex(int bones);       // 1, 2 or 4
+    void setVsyncCount(int count);          // clamped to 0..4
+    void setTextureMipmapLimit(int limit);  // clamped to 0..3
+    void setBonesPerVertex(int bones);      // 1, 2 or 4
     void setAnisotropic(AnisotropicMode mode);
     void setShadowDistance(float distance);  // negative gives 0
     void setShadowCascades(int cascades);    // 0, 2 or 4
@@ -69,7 +69,7 @@ public:
 
     std::uint64_t changeCount() const { return changes_; }
 
-private:
+  private:
     template <class T>
     void change(T& detail, T value);
 

@@ -99,29 +99,44 @@ struct DetailCase {
     std::function<bool(const QualityDetails&)> holds;
 };
 
-void PrintTo(const DetailCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const DetailCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 // Each setter alone, with the values the settings menu may hand over, the odd ones included.
 const DetailCase detailCases[] = {
-    {"samples 4", [](auto& q) { q.setMultisampleCount(4); }, [](const auto& d) { return d.multisampleCount == 4; }},
-    {"samples 3 round down", [](auto& q) { q.setMultisampleCount(3); }, [](const auto& d) { return d.multisampleCount == 2; }},
-    {"samples 1 is off", [](auto& q) { q.setMultisampleCount(1); }, [](const auto& d) { return d.multisampleCount == 0; }},
-    {"samples 16 is 8", [](auto& q) { q.setMultisampleCount(16); }, [](const auto& d) { return d.multisampleCount == 8; }},
+    {"samples 4", [](auto& q) { q.setMultisampleCount(4); },
+     [](const auto& d) { return d.multisampleCount == 4; }},
+    {"samples 3 round down", [](auto& q) { q.setMultisampleCount(3); },
+     [](const auto& d) { return d.multisampleCount == 2; }},
+    {"samples 1 is off", [](auto& q) { q.setMultisampleCount(1); },
+     [](const auto& d) { return d.multisampleCount == 0; }},
+    {"samples 16 is 8", [](auto& q) { q.setMultisampleCount(16); },
+     [](const auto& d) { return d.multisampleCount == 8; }},
     {"vsync 2", [](auto& q) { q.setVsyncCount(2); }, [](const auto& d) { return d.vsyncCount == 2; }},
     {"vsync 9 is 4", [](auto& q) { q.setVsyncCount(9); }, [](const auto& d) { return d.vsyncCount == 4; }},
     {"vsync -1 is 0", [](auto& q) { q.setVsyncCount(-1); }, [](const auto& d) { return d.vsyncCount == 0; }},
-    {"mip limit 1", [](auto& q) { q.setTextureMipmapLimit(1); }, [](const auto& d) { return d.textureMipmapLimit == 1; }},
-    {"mip limit 7 is 3", [](auto& q) { q.setTextureMipmapLimit(7); }, [](const auto& d) { return d.textureMipmapLimit == 3; }},
+    {"mip limit 1", [](auto& q) { q.setTextureMipmapLimit(1); },
+     [](const auto& d) { return d.textureMipmapLimit == 1; }},
+    {"mip limit 7 is 3", [](auto& q) { q.setTextureMipmapLimit(7); },
+     [](const auto& d) { return d.textureMipmapLimit == 3; }},
     {"bones 1", [](auto& q) { q.setBonesPerVertex(1); }, [](const auto& d) { return d.bonesPerVertex == 1; }},
-    {"bones 3 is 2", [](auto& q) { q.setBonesPerVertex(3); }, [](const auto& d) { return d.bonesPerVertex == 2; }},
-    {"bones 0 is 1", [](auto& q) { q.setBonesPerVertex(0); }, [](const auto& d) { return d.bonesPerVertex == 1; }},
+    {"bones 3 is 2", [](auto& q) { q.setBonesPerVertex(3); },
+     [](const auto& d) { return d.bonesPerVertex == 2; }},
+    {"bones 0 is 1", [](auto& q) { q.setBonesPerVertex(0); },
+     [](const auto& d) { return d.bonesPerVertex == 1; }},
     {"anisotropic off", [](auto& q) { q.setAnisotropic(AnisotropicMode::off); },
      [](const auto& d) { return d.anisotropic == AnisotropicMode::off; }},
-    {"shadow distance 37", [](auto& q) { q.setShadowDistance(37); }, [](const auto& d) { return d.shadowDistance == 37; }},
-    {"shadow distance -5 is 0", [](auto& q) { q.setShadowDistance(-5); }, [](const auto& d) { return d.shadowDistance == 0; }},
-    {"cascades 4", [](auto& q) { q.setShadowCascades(4); }, [](const auto& d) { return d.shadowCascades == 4; }},
-    {"cascades 1 is 0", [](auto& q) { q.setShadowCascades(1); }, [](const auto& d) { return d.shadowCascades == 0; }},
-    {"cascades 6 is 4", [](auto& q) { q.setShadowCascades(6); }, [](const auto& d) { return d.shadowCascades == 4; }},
+    {"shadow distance 37", [](auto& q) { q.setShadowDistance(37); },
+     [](const auto& d) { return d.shadowDistance == 37; }},
+    {"shadow distance -5 is 0", [](auto& q) { q.setShadowDistance(-5); },
+     [](const auto& d) { return d.shadowDistance == 0; }},
+    {"cascades 4", [](auto& q) { q.setShadowCascades(4); },
+     [](const auto& d) { return d.shadowCascades == 4; }},
+    {"cascades 1 is 0", [](auto& q) { q.setShadowCascades(1); },
+     [](const auto& d) { return d.shadowCascades == 0; }},
+    {"cascades 6 is 4", [](auto& q) { q.setShadowCascades(6); },
+     [](const auto& d) { return d.shadowCascades == 4; }},
     {"projection close fit", [](auto& q) { q.setShadowProjection(ShadowProjection::closeFit); },
      [](const auto& d) { return d.shadowProjection == ShadowProjection::closeFit; }},
 };

@@ -7,7 +7,8 @@
 
 namespace engine {
 namespace {
-constexpr EnumName<LightKind> kindNames[] = {{LightKind::directional, "directional"}, {LightKind::spot, "spot"}};
+constexpr EnumName<LightKind> kindNames[] = {{LightKind::directional, "directional"},
+                                             {LightKind::spot, "spot"}};
 }
 
 void FieldCodec<LightKind>::load(const nlohmann::json& j, LightKind& v, LoadContext& ctx) {
@@ -23,9 +24,13 @@ void Light::describe(TypeBuilder<Light>& t) {
         .field("castShadows", &Light::castShadows);
 }
 
-float Light::coneAngle() const { return std::clamp(spotAngle, 1.0f, 179.0f); }
+float Light::coneAngle() const {
+    return std::clamp(spotAngle, 1.0f, 179.0f);
+}
 
-float Light::coneCosine() const { return std::cos(glm::radians(coneAngle()) * 0.5f); }
+float Light::coneCosine() const {
+    return std::cos(glm::radians(coneAngle()) * 0.5f);
+}
 
 bool Light::lights(const Vec3& point) const {
     if (kind == LightKind::directional) return true;

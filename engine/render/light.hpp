@@ -9,7 +9,7 @@ namespace engine {
 enum class LightKind : std::uint8_t { directional, spot };
 
 class Light : public Component {
-public:
+  public:
     static void describe(TypeBuilder<Light>& t);
 
     // Settings (scene data), read each frame.

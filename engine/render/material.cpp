@@ -6,7 +6,8 @@
 
 namespace engine {
 void readMaterial(const nlohmann::json& data, Material& out, LoadContext& ctx) {
-    if (!data.is_object()) return ctx.error("a material is an object with \"color\", \"alpha\", \"texture\", \"unlit\"");
+    if (!data.is_object())
+        return ctx.error("a material is an object with \"color\", \"alpha\", \"texture\", \"unlit\"");
     for (const auto& [key, value] : data.items()) {
         ctx.field = key;
         if (key == "color") {

@@ -6,7 +6,9 @@
 #include "engine/core/log.hpp"
 
 namespace engine {
-MaterialLibrary::MaterialLibrary(const AssetCatalog& assets) : assets_(assets) { add(defaultName); }
+MaterialLibrary::MaterialLibrary(const AssetCatalog& assets) : assets_(assets) {
+    add(defaultName);
+}
 
 Material& MaterialLibrary::add(std::string name) {
     auto m = std::make_unique<Material>();
@@ -28,9 +30,11 @@ Material& MaterialLibrary::get(std::string_view name) {
     Material& m = add(std::string(name));
     std::vector<std::string> errors;
     const auto file = assets_.path(AssetKind::material, name);
-    if (file.empty()) errors.push_back("no material named '" + std::string(name) + "' in " +
-                                       (assets_.root() / AssetCatalog::folder(AssetKind::material)).string());
-    else readFile(file, m, errors);
+    if (file.empty())
+        errors.push_back("no material named '" + std::string(name) + "' in " +
+                         (assets_.root() / AssetCatalog::folder(AssetKind::material)).string());
+    else
+        readFile(file, m, errors);
     if (!errors.empty()) {
         for (const auto& e : errors) logError("{}", e);
         m.color = faultColor;
@@ -55,7 +59,8 @@ std::vector<std::string> MaterialLibrary::checkAll() const {
     std::vector<std::string> errors;
     std::vector<std::filesystem::path> files;
     std::error_code ec;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(assets_.root() / AssetCatalog::folder(AssetKind::material), ec))
+    for (const auto& e : std::filesystem::recursive_directory_iterator(
+             assets_.root() / AssetCatalog::folder(AssetKind::material), ec))
         if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {

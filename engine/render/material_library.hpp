@@ -12,7 +12,7 @@
 
 namespace engine {
 class MaterialLibrary {
-public:
+  public:
     // White and lit; what a renderer without a material draws with.
     static constexpr const char* defaultName = "default";
     // What a missing or broken material draws as, so that the fault shows on screen.
@@ -31,7 +31,7 @@ public:
     // Every fault of every material file of the assets folder, for the content check.
     std::vector<std::string> checkAll() const;
 
-private:
+  private:
     Material& add(std::string name);
     void readFile(const std::filesystem::path& file, Material& out, std::vector<std::string>& errors) const;
 

@@ -18,7 +18,9 @@ struct ReadCase {
     const char* fault;  // part of the one message expected; empty: none
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.json; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.json;
+}
 
 const ReadCase readCases[] = {
     {R"({})", {1, 1, 1, 1}, false, "", ""},
@@ -28,7 +30,11 @@ const ReadCase readCases[] = {
     {R"({"unlit": true, "texture": "cloth"})", {1, 1, 1, 1}, true, "cloth", ""},
     {R"({"colour": [1, 0, 0]})", {1, 1, 1, 1}, false, "", "field 'colour': unknown key"},
     {R"({"color": "red"})", {1, 1, 1, 1}, false, "", "field 'color'"},
-    {R"({"texture": "no such sprite"})", {1, 1, 1, 1}, false, "no such sprite", "no sprite named 'no such sprite'"},
+    {R"({"texture": "no such sprite"})",
+     {1, 1, 1, 1},
+     false,
+     "no such sprite",
+     "no sprite named 'no such sprite'"},
     {R"({"alpha": "half"})", {1, 1, 1, 1}, false, "", "field 'alpha': expected a number"},
     {R"([1, 2])", {1, 1, 1, 1}, false, "", "a material is an object"},
 };
@@ -41,7 +47,9 @@ TEST_P(MaterialData, ReadsEveryKeyAndNamesFaults) {
     LoadContext ctx;
     ctx.file = "materials/m.json";
     ctx.errors = &errors;
-    ctx.assetExists = [](AssetKind kind, std::string_view name) { return kind == AssetKind::sprite && name == "cloth"; };
+    ctx.assetExists = [](AssetKind kind, std::string_view name) {
+        return kind == AssetKind::sprite && name == "cloth";
+    };
     Material m;
     readMaterial(nlohmann::json::parse(c.json), m, ctx);
     EXPECT_EQ(m.color, c.color);
@@ -59,7 +67,7 @@ TEST_P(MaterialData, ReadsEveryKeyAndNamesFaults) {
 INSTANTIATE_TEST_SUITE_P(Files, MaterialData, ::testing::ValuesIn(readCases));
 
 class MaterialLibraryTest : public ::testing::Test {
-protected:
+  protected:
     MaterialLibraryTest() {
         assets.write("materials/sandstone.json", R"({"color": "#c8a060"})");
         assets.write("materials/broken.json", R"({"color": )");

@@ -23,7 +23,8 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
 // Without a render system (a bare test world) there is no material to find.
 const Material* MeshRenderer::lookUpMaterial() const {
     if (!resolved_)
-        if (RenderSystem* s = engine().system<RenderSystem>()) resolved_ = &s->materials().get(material_.name);
+        if (RenderSystem* s = engine().system<RenderSystem>())
+            resolved_ = &s->materials().get(material_.name);
     return resolved_;
 }
 
@@ -54,7 +55,9 @@ void MeshRenderer::setColor(const Color& color) {
     hasOwnColor_ = true;
 }
 
-void MeshRenderer::clearColor() { hasOwnColor_ = false; }
+void MeshRenderer::clearColor() {
+    hasOwnColor_ = false;
+}
 
 void MeshRenderer::setCastShadows(bool on) {
     castShadows_ = on;
@@ -66,7 +69,9 @@ void MeshRenderer::setReceiveShadows(bool on) {
     rejoin();
 }
 
-void MeshRenderer::onAttach() { system_ = engine().system<RenderSystem>(); }
+void MeshRenderer::onAttach() {
+    system_ = engine().system<RenderSystem>();
+}
 
 void MeshRenderer::onDetach() {
     leave();
@@ -74,8 +79,10 @@ void MeshRenderer::onDetach() {
 }
 
 void MeshRenderer::onActivationChanged(bool activeAndEnabled) {
-    if (activeAndEnabled) join();
-    else leave();
+    if (activeAndEnabled)
+        join();
+    else
+        leave();
 }
 
 void MeshRenderer::join() {

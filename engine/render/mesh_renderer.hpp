@@ -11,7 +11,7 @@ namespace engine {
 class RenderSystem;
 
 class MeshRenderer : public Component {
-public:
+  public:
     static void describe(TypeBuilder<MeshRenderer>& t);
 
     MeshRenderer() = default;
@@ -43,7 +43,7 @@ public:
     void onDetach() override;
     void onActivationChanged(bool activeAndEnabled) override;
 
-private:
+  private:
     friend class DrawGroups;
     static constexpr std::uint32_t notDrawn = UINT32_MAX;
 
@@ -60,7 +60,7 @@ private:
     Color ownColor_;
 
     mutable Material* resolved_ = nullptr;  // the shared material, once looked up
-    RenderSystem* system_ = nullptr;  // while attached
+    RenderSystem* system_ = nullptr;        // while attached
     std::uint32_t group_ = notDrawn;
     std::uint32_t slot_ = notDrawn;
 };

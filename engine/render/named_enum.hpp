@@ -14,7 +14,8 @@ struct EnumName {
 };
 
 template <class E>
-void loadNamedEnum(const nlohmann::json& j, E& out, const LoadContext& ctx, std::span<const EnumName<E>> names) {
+void loadNamedEnum(const nlohmann::json& j, E& out, const LoadContext& ctx,
+                   std::span<const EnumName<E>> names) {
     if (j.is_string())
         for (const auto& n : names)
             if (j.get<std::string>() == n.name) {

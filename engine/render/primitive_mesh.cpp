@@ -11,7 +11,7 @@ constexpr int kCapRings = 8;      // pole to equator of each capsule end
 constexpr float kPi = std::numbers::pi_v<float>;
 
 class MeshBuilder {
-public:
+  public:
     explicit MeshBuilder(MeshGeometry& g) : g_(g) {}
 
     std::uint32_t vertex(const Vec3& p, const Vec3& n, const Vec2& uv) {
@@ -48,7 +48,8 @@ public:
 
     // Rows of rings around the Y axis, joined row to row: each row is (height, radius, normal
     // tilt as (radial part, vertical part)). Ring vertices repeat at the seam for the texture.
-    void revolve(const std::vector<Vec3>& rows, const std::vector<Vec2>& normalParts, float vBottom, float vTop) {
+    void revolve(const std::vector<Vec3>& rows, const std::vector<Vec2>& normalParts, float vBottom,
+                 float vTop) {
         const std::uint32_t first = static_cast<std::uint32_t>(g_.positions.size());
         const float yMin = rows.front().x, yMax = rows.back().x;
         for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -83,12 +84,13 @@ public:
             triangle(centre, first + s, first + s + 1);
     }
 
-private:
+  private:
     MeshGeometry& g_;
 };
 
 // Rows of a sphere part of radius 0.5 centred at `centreY`, from latitude `from` to `to`.
-void sphereRows(float centreY, float from, float to, int steps, std::vector<Vec3>& rows, std::vector<Vec2>& normals) {
+void sphereRows(float centreY, float from, float to, int steps, std::vector<Vec3>& rows,
+                std::vector<Vec2>& normals) {
     for (int i = 0; i <= steps; ++i) {
         const float lat = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
         rows.push_back({centreY + 0.5f * std::sin(lat), 0.5f * std::cos(lat), 0});
@@ -138,13 +140,20 @@ void buildCapsule(MeshBuilder& m) {
 
 const char* primitiveName(PrimitiveShape shape) {
     switch (shape) {
-        case PrimitiveShape::box: return "box";
-        case PrimitiveShape::cylinder: return "cylinder";
-        case PrimitiveShape::cone: return "cone";
-        case PrimitiveShape::sphere: return "sphere";
-        case PrimitiveShape::capsule: return "capsule";
-        case PrimitiveShape::plane: return "plane";
-        case PrimitiveShape::quad: return "quad";
+        case PrimitiveShape::box:
+            return "box";
+        case PrimitiveShape::cylinder:
+            return "cylinder";
+        case PrimitiveShape::cone:
+            return "cone";
+        case PrimitiveShape::sphere:
+            return "sphere";
+        case PrimitiveShape::capsule:
+            return "capsule";
+        case PrimitiveShape::plane:
+            return "plane";
+        case PrimitiveShape::quad:
+            return "quad";
     }
     return "";
 }
@@ -169,13 +178,27 @@ MeshGeometry makePrimitive(PrimitiveShape shape) {
     MeshGeometry g;
     MeshBuilder m(g);
     switch (shape) {
-        case PrimitiveShape::box: buildBox(m); break;
-        case PrimitiveShape::cylinder: buildCylinder(m); break;
-        case PrimitiveShape::cone: buildCone(m); break;
-        case PrimitiveShape::sphere: buildSphere(m); break;
-        case PrimitiveShape::capsule: buildCapsule(m); break;
-        case PrimitiveShape::plane: m.rectangle({0, 0, 0}, {5, 0, 0}, {0, 0, 5}, {0, 1, 0}); break;
-        case PrimitiveShape::quad: m.rectangle({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1}); break;
+        case PrimitiveShape::box:
+            buildBox(m);
+            break;
+        case PrimitiveShape::cylinder:
+            buildCylinder(m);
+            break;
+        case PrimitiveShape::cone:
+            buildCone(m);
+            break;
+        case PrimitiveShape::sphere:
+            buildSphere(m);
+            break;
+        case PrimitiveShape::capsule:
+            buildCapsule(m);
+            break;
+        case PrimitiveShape::plane:
+            m.rectangle({0, 0, 0}, {5, 0, 0}, {0, 0, 5}, {0, 1, 0});
+            break;
+        case PrimitiveShape::quad:
+            m.rectangle({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
+            break;
     }
     return g;
 }
@@ -184,11 +207,15 @@ MeshBounds primitiveBounds(PrimitiveShape shape) {
     switch (shape) {
         case PrimitiveShape::box:
         case PrimitiveShape::sphere:
-        case PrimitiveShape::cone: return {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+        case PrimitiveShape::cone:
+            return {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
         case PrimitiveShape::cylinder:
-        case PrimitiveShape::capsule: return {{-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}};
-        case PrimitiveShape::plane: return {{-5, 0, -5}, {5, 0, 5}};
-        case PrimitiveShape::quad: return {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}};
+        case PrimitiveShape::capsule:
+            return {{-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}};
+        case PrimitiveShape::plane:
+            return {{-5, 0, -5}, {5, 0, 5}};
+        case PrimitiveShape::quad:
+            return {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}};
     }
     return {};
 }

@@ -24,10 +24,9 @@
 namespace engine {
 enum class PrimitiveShape : std::uint8_t { box, cylinder, cone, sphere, capsule, plane, quad };
 
-inline constexpr PrimitiveShape allPrimitiveShapes[] = {PrimitiveShape::box,     PrimitiveShape::cylinder,
-                                                        PrimitiveShape::cone,    PrimitiveShape::sphere,
-                                                        PrimitiveShape::capsule, PrimitiveShape::plane,
-                                                        PrimitiveShape::quad};
+inline constexpr PrimitiveShape allPrimitiveShapes[] = {
+    PrimitiveShape::box,     PrimitiveShape::cylinder, PrimitiveShape::cone, PrimitiveShape::sphere,
+    PrimitiveShape::capsule, PrimitiveShape::plane,    PrimitiveShape::quad};
 
 // The mesh name scene data uses ("box", "cylinder", ...).
 const char* primitiveName(PrimitiveShape shape);
@@ -42,8 +41,8 @@ struct MeshBounds {
 
 struct MeshGeometry {
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;  // unit length, one per position
-    std::vector<Vec2> uvs;      // 0..1, one per position
+    std::vector<Vec3> normals;           // unit length, one per position
+    std::vector<Vec2> uvs;               // 0..1, one per position
     std::vector<std::uint32_t> indices;  // three per triangle
 
     std::size_t triangleCount() const { return indices.size() / 3; }

@@ -26,7 +26,8 @@ float facingArea(const MeshGeometry& g, const Vec3& axis) {
     float twice = 0;
     for (std::size_t i = 0; i < g.indices.size(); i += 3) {
         const Vec3& a = g.positions[g.indices[i]];
-        twice += glm::dot(glm::cross(g.positions[g.indices[i + 1]] - a, g.positions[g.indices[i + 2]] - a), axis);
+        twice +=
+            glm::dot(glm::cross(g.positions[g.indices[i + 1]] - a, g.positions[g.indices[i + 2]] - a), axis);
     }
     return twice / 2;
 }

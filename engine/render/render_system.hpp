@@ -20,7 +20,7 @@ class Camera;
 class Light;
 
 class RenderSystem : public EngineSystem {
-public:
+  public:
     explicit RenderSystem(Engine& engine);
 
     MaterialLibrary& materials() { return materials_; }
@@ -49,7 +49,7 @@ public:
 
     void sceneLoaded(Engine& engine, const nlohmann::json& settings) override;
 
-private:
+  private:
     Engine& engine_;
     MaterialLibrary materials_;
     DrawGroups groups_;

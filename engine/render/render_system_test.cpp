@@ -21,7 +21,7 @@ using testing::TestWorld;
 using Drawn = std::map<std::string, std::multiset<std::string>>;
 
 class RenderSystemTest : public ::testing::Test {
-protected:
+  protected:
     RenderSystemTest() : render(installRender(world.engine())) {
         assets.write("materials/sandstone.json", R"({"color": "#c8a060"})");
         assets.write("materials/flag.json", R"({"color": [1, 1, 1]})");
@@ -215,7 +215,8 @@ TEST_F(RenderSystemTest, SceneLoadsBringTheirRenderersAndLighting) {
 
     world.engine().loadSceneNow("plain");
     EXPECT_EQ(drawn(), (Drawn{{"plane sandstone", {"Ground"}}, {"sphere default", {"music"}}}));
-    EXPECT_EQ(render.lighting().ambient, SceneLighting{}.ambient) << "a scene without lighting gets the defaults";
+    EXPECT_EQ(render.lighting().ambient, SceneLighting{}.ambient)
+        << "a scene without lighting gets the defaults";
     EXPECT_FALSE(render.lighting().fog.enabled);
 }
 

@@ -7,15 +7,21 @@
 namespace engine {
 namespace {
 void readFog(const nlohmann::json& data, Fog& fog, LoadContext& ctx) {
-    if (!data.is_object()) return ctx.error("\"fog\" is an object with \"enabled\", \"color\", \"start\", \"end\"");
+    if (!data.is_object())
+        return ctx.error("\"fog\" is an object with \"enabled\", \"color\", \"start\", \"end\"");
     fog.enabled = true;
     for (const auto& [key, value] : data.items()) {
         ctx.field = "lighting.fog." + key;
-        if (key == "enabled") FieldCodec<bool>::load(value, fog.enabled, ctx);
-        else if (key == "color") FieldCodec<Color>::load(value, fog.color, ctx);
-        else if (key == "start") FieldCodec<float>::load(value, fog.start, ctx);
-        else if (key == "end") FieldCodec<float>::load(value, fog.end, ctx);
-        else ctx.error("unknown key");
+        if (key == "enabled")
+            FieldCodec<bool>::load(value, fog.enabled, ctx);
+        else if (key == "color")
+            FieldCodec<Color>::load(value, fog.color, ctx);
+        else if (key == "start")
+            FieldCodec<float>::load(value, fog.start, ctx);
+        else if (key == "end")
+            FieldCodec<float>::load(value, fog.end, ctx);
+        else
+            ctx.error("unknown key");
     }
     if (fog.end <= fog.start) {
         ctx.field = "lighting.fog";
@@ -36,9 +42,12 @@ SceneLighting readSceneLighting(const nlohmann::json& settings, LoadContext& ctx
     }
     for (const auto& [key, value] : block.items()) {
         ctx.field = "lighting." + key;
-        if (key == "ambient") FieldCodec<Color>::load(value, out.ambient, ctx);
-        else if (key == "fog") readFog(value, out.fog, ctx);
-        else ctx.error("unknown key");
+        if (key == "ambient")
+            FieldCodec<Color>::load(value, out.ambient, ctx);
+        else if (key == "fog")
+            readFog(value, out.fog, ctx);
+        else
+            ctx.error("unknown key");
     }
     ctx.field.clear();
     return out;

@@ -17,7 +17,7 @@ struct PointerImage {
 };
 
 class ScreenSettings {
-public:
+  public:
     const PointerImage& pointerImage() const { return pointer_; }
     void setPointerImage(SpriteRef sprite, Vec2 hotSpot = {0, 0});
     void resetPointerImage() { setPointerImage({}, {0, 0}); }
@@ -30,7 +30,7 @@ public:
 
     std::uint64_t changeCount() const { return changes_; }
 
-private:
+  private:
     PointerImage pointer_;
     SleepTimeout sleep_ = SleepTimeout::systemSetting;
     bool fullscreen_ = false;
