@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_clip_library.hpp"
+#include "engine/audio/sound_check.hpp"
 #include "engine/core/asset_catalog.hpp"
 #include "engine/testing/temp_assets.hpp"
 
@@ -59,6 +60,18 @@ TEST(AudioClipFiles, TheLibraryFindsClipsByNameAndRemembersMissingOnes) {
     EXPECT_EQ(library.get(catalog, "coin"), coin);  // read once
     EXPECT_EQ(library.get(catalog, "trumpet"), nullptr);
     EXPECT_EQ(library.get(catalog, "trumpet"), nullptr);
+}
+TEST(AudioClipFiles, TheSoundCheckPassesTheGamesFilesAndNamesABrokenOne) {
+    AssetCatalog catalog;
+    catalog.setRoot(std::filesystem::path(SANDKEEP_SOURCE_DIR) / "assets");
+    EXPECT_TRUE(checkSoundFiles(catalog).empty());
+
+    testing::TempAssets assets;
+    assets.write("sounds/cheer.ogg", "OggS but not really");
+    catalog.setRoot(assets.dir());
+    const auto errors = checkSoundFiles(catalog);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("cheer.ogg"), std::string::npos) << errors[0];
 }
 }  // namespace
 }  // namespace engine
