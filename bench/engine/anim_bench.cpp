@@ -70,6 +70,7 @@ void AnimatedUnitsFrame(benchmark::State& state) {
         SceneObject& u = world.objects().copy(proto, Vec3(i % 40, 0, i / 40), Quat(1, 0, 0, 0));
         auto* anim = u.get<AnimationController>();
         anim->setBool("Attacking", i % 2 == 0);  // half fight, half walk
+        anim->setEnabled(state.range(1) != 0);   // 0: the same scene standing still, for comparison
         tracks += anim->boundTracks();
     }
     world.step(3);
@@ -80,7 +81,12 @@ void AnimatedUnitsFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
                                                         benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(AnimatedUnitsFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AnimatedUnitsFrame)
+    ->ArgNames({"units", "animated"})
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 void DustEffectsFrame(benchmark::State& state) {
     TestWorld world(registerAll);

@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Files, CommittedSounds,
                                            CommittedClip{"death.wav", AudioFileFormat::wav, 0.5},
                                            CommittedClip{"explosion.wav", AudioFileFormat::wav, 0.7},
                                            CommittedClip{"coin.wav", AudioFileFormat::wav, 0.3},
-                                           CommittedClip{"music.ogg", AudioFileFormat::ogg, 16.0}));
+                                           CommittedClip{"music.ogg", AudioFileFormat::ogg, 16.0}),
+                         [](const auto& info) { return std::filesystem::path(info.param.file).stem().string(); });
 
 TEST(AudioClipFiles, AFileThatIsNoSoundIsAnErrorNamingIt) {
     testing::TempAssets assets;
