@@ -20,6 +20,7 @@ void AnimationController::onAttach() {
 
 void AnimationController::onDetach() {
     pose_.clear();
+    playback_ = {};
     asset_.reset();
     bound_ = false;
 }
@@ -40,6 +41,7 @@ void AnimationController::bind() {
     bound_ = true;
     boundName_ = controller.name;
     asset_.reset();
+    playback_ = {};
     pose_.clear();
     if (controller.empty()) return;
     ControllerLibrary* lib = library();
