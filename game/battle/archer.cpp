@@ -1,5 +1,7 @@
 #include "game/battle/archer.hpp"
 
+#include <cmath>
+
 #include "game/battle/archer_force.hpp"
 #include "game/battle/arrow.hpp"
 #include "game/battle/character.hpp"
@@ -12,7 +14,16 @@ void archer::describe(engine::Registry& registry) {
         .field("animationArrow", &archer::animationArrow);
 }
 
-void archer::onFirstActive() { unit_ = object().get<Character>(); }
+void archer::onFirstActive() {
+    unit_ = object().get<Character>();
+    animator = object().get<engine::AnimationController>();
+}
+
+void archer::tick() {
+    if (!animator) return;
+    const float t = std::fmod(animator->normalizedTime(), 1.0f);
+    cycleStep(t, animator->getBool("Attacking"));
+}
 
 void archer::cycleStep(float t, bool attacking) {
     if (t >= 0.95f && attacking && !shooting) startRoutine(Shoot());

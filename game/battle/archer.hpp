@@ -1,6 +1,7 @@
 #pragma once
 // An archer unit's bow: looses an arrow as the attack cycle completes and pushes it on an arc
 // toward the unit's target or castle point; shows the arrow in hand during the draw.
+#include "engine/anim/animation_controller.hpp"
 #include "engine/core/engine.hpp"
 
 namespace game::battle {
@@ -19,7 +20,10 @@ public:
     engine::ObjRef newArrow;
     float shootingForce = 0;
 
+    engine::AnimationController* animator = nullptr;
+
     void onFirstActive() override;
+    void tick() override;
     void afterTick() override;
 
     engine::Routine Shoot();

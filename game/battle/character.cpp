@@ -1,6 +1,8 @@
 #include "game/battle/character.hpp"
 
+#include "engine/render/camera.hpp"
 #include "game/battle/battle_events.hpp"
+#include "game/battle/effect_placement.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
@@ -34,8 +36,11 @@ void Character::describe(engine::Registry& registry) {
 }
 
 void Character::onFirstActive() {
+    source = object().get<engine::AudioSource>();
     selected = false;
     goingToClickedPos = false;
+    animators.clear();
+    object().getAllInChildren(animators, true);
     health = object().findChild("Health");
     if (health) {
         healthbar = health->findChild("Healthbar");
@@ -46,6 +51,7 @@ void Character::onFirstActive() {
     startLives = lives;
     defaultStoppingDistance = stoppingDistance;
     findClosestCastle();
+    if (engine::SceneObject* dust = object().findChild("dust")) dustEffect = dust->get<engine::ParticleEffect>();
     if (wizard) startRoutine(spawnSkeletons());
     area = engine().objects().findOfType<WalkArea>();
 }
@@ -76,9 +82,32 @@ void Character::orderMoveTo(const engine::Vec3& point) {
     }
 }
 
-void Character::setAttacking(bool on) { attacking = on; }
+void Character::setAttacking(bool on) {
+    attacking = on;
+    for (engine::AnimationController* a : animators) a->setBool("Attacking", on);
+}
 
-void Character::switchAudio(const engine::AudioClipRef& clip) { wantedAudio = clip; }
+void Character::setSpawning(bool on) {
+    spawning = on;
+    if (!animators.empty()) animators.front()->setBool("Spawning", on);
+}
+
+bool Character::attackingNow() const {
+    return animators.empty() ? attacking : animators.front()->getBool("Attacking");
+}
+
+void Character::switchAudio(const engine::AudioClipRef& clip) {
+    if (!source || source->clip == clip) return;
+    source->setClip(clip);
+    source->play();
+}
+
+void Character::updateDust() {
+    if (!dustEffect) return;
+    const bool fighting = attackingNow();
+    if (!fighting && !dustEffect->isPlaying()) dustEffect->play();
+    else if (fighting && dustEffect->isPlaying()) dustEffect->stop();
+}
 
 void Character::tick() {
     bool noCastle = false;
@@ -90,6 +119,7 @@ void Character::tick() {
     if (!currentTarget) findCurrentTarget();
     else noCastle = false;
     if (lives < 1) startDeath();
+    updateDust();
 
     if (noCastle && !goingToClickedPos) return wander();
     if (stoppingDistance != defaultStoppingDistance) stoppingDistance = defaultStoppingDistance;
@@ -111,6 +141,8 @@ void Character::tick() {
 void Character::showHealthBar() {
     if (!health) return;
     if (!health->activeSelf()) health->setActive(true);
+    if (const engine::Camera* camera = engine::Camera::main(engine()))
+        health->lookAt(object().position() * 2.0f - camera->object().position());
 }
 
 void Character::fightTarget(Character& target, engine::SceneObject& targetObject) {
@@ -125,7 +157,7 @@ void Character::fightTarget(Character& target, engine::SceneObject& targetObject
         switchAudio(attackAudio);
         target.lives -= damage * engine().time().delta;
     }
-    if (attacking && d > stoppingDistance && !wizardSpawns) {
+    if (attackingNow() && d > stoppingDistance && !wizardSpawns) {
         setAttacking(false);
         switchAudio(runAudio);
     }
@@ -153,7 +185,7 @@ void Character::wander() {
     const bool none = glm::dot(randomTarget, randomTarget) < 1e-10f;
     if (none || glm::distance(object().position(), randomTarget) < 3) randomTarget = engine::Vec3(0, 0, 0);
     if (glm::dot(randomTarget, randomTarget) < 1e-10f) return;
-    if (attacking) {
+    if (attackingNow()) {
         setAttacking(false);
         switchAudio(runAudio);
     }
@@ -173,7 +205,7 @@ engine::Routine Character::die() {
     if (!ragdoll) {
         engine::SceneObject* manager = engine().objects().find("Manager");
         if (dieParticles)
-            engine().place(dieParticles, self.position() + engine::Vec3(0, 2, 0), self.rotation(), manager);
+            placeEffect(engine(), dieParticles, self.position() + engine::Vec3(0, 2, 0), self.rotation(), manager);
     } else {
         engine().place(ragdoll, self.position(), self.rotation());
     }
@@ -198,21 +230,24 @@ void Character::spawnSkeleton() {
 namespace game::battle {
 engine::Routine Character::spawnSkeletons() {
     for (;;) {
-        while (attacking || (currentTarget && glm::distance(object().position(), currentTarget->position()) <
+        if (spawnEffect) spawnEffect->stop();
+        while (attackingNow() || (currentTarget && glm::distance(object().position(), currentTarget->position()) <
                                                    minAttackDistance))
             co_await engine::seconds(newSkeletonsWaitTime);
         wizardSpawns = true;
         isStopped = true;
-        spawning = true;
+        setSpawning(true);
         co_await engine::seconds(0.5f);
+        if (spawnEffect) spawnEffect->play();
         const int amount = skeletonAmount;
         for (int i = 0; i < amount; ++i) {
             spawnSkeleton();
             co_await engine::seconds(2.0f / static_cast<float>(amount));
         }
+        if (spawnEffect) spawnEffect->stop();
         co_await engine::seconds(0.5f);
         wizardSpawns = false;
-        spawning = false;
+        setSpawning(false);
         co_await engine::seconds(newSkeletonsWaitTime);
     }
 }

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animation_controller.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/effects/particle_effect.hpp"
 
 namespace game::battle {
 class WalkArea;
@@ -26,7 +29,7 @@ public:
     engine::AudioClipRef attackAudio;
     engine::AudioClipRef runAudio;
     bool wizard = false;
-    engine::ObjRef spawnEffect;
+    engine::Ref<engine::ParticleEffect> spawnEffect;
     engine::TemplateRef skeleton;
     int skeletonAmount = 0;
     float newSkeletonsWaitTime = 1;
@@ -37,6 +40,9 @@ public:
     engine::ObjRef currentTarget;
     engine::Vec3 castleAttackPosition{0, 0, 0};
     engine::ObjRef castle;
+    std::vector<engine::AnimationController*> animators;  // on the unit's own tree
+    engine::AudioSource* source = nullptr;
+    engine::ParticleEffect* dustEffect = nullptr;
     engine::ObjRef health;
     engine::ObjRef healthbar;
     engine::Ref<WalkArea> area;
@@ -47,13 +53,15 @@ public:
     engine::Vec3 randomTarget{0, 0, 0};
     bool wizardSpawns = false;
 
-    // What the unit asks of its path agent and animation controllers this frame.
+    // What the unit asks of its path agent this frame.
     engine::Vec3 destination{0, 0, 0};
     bool isStopped = false;
     float stoppingDistance = 0;
-    bool attacking = false;  // "Attacking" on every animation controller
-    bool spawning = false;   // "Spawning" on the first one
-    engine::AudioClipRef wantedAudio;
+    // "Attacking" as last set on every animation controller, "Spawning" on the first one.
+    bool attacking = false;
+    bool spawning = false;
+    // "Attacking" as the first animation controller has it (the flag above without one).
+    bool attackingNow() const;
 
     void onFirstActive() override;
     void tick() override;
@@ -72,7 +80,9 @@ public:
 
 private:
     void setAttacking(bool on);
+    void setSpawning(bool on);
     void switchAudio(const engine::AudioClipRef& clip);
+    void updateDust();
     void showHealthBar();
     void wander();
     void fightTarget(Character& target, engine::SceneObject& targetObject);

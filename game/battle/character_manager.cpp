@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "engine/render/light.hpp"
+#include "engine/render/render_system.hpp"
 #include "game/battle/battle_events.hpp"
+#include "game/battle/effect_placement.hpp"
 #include "game/battle/character.hpp"
 #include "game/battle/mobile.hpp"
 #include "game/common/pref_keys.hpp"
@@ -61,8 +64,19 @@ void CharacterManager::onCreate() {
     bombRange = objects.findIncludingInactive("Bomb range");
 }
 
+void CharacterManager::setPointerImage(const engine::SpriteRef& image) {
+    if (auto* render = engine().system<engine::RenderSystem>()) render->screen().setPointerImage(image, {0, 0});
+}
+
+void CharacterManager::aimBomb(const engine::Vec3& at) {
+    bombRange->setPosition({at.x, 75, at.z});
+    if (auto* light = bombRange->get<engine::Light>()) light->spotAngle = BombRange;
+    bombRange->setActive(true);
+}
+
 void CharacterManager::onFirstActive() {
     if (target) target->setActive(false);
+    setPointerImage(cursorTexture);
     gold = startGold;
     addedGoldText->setActive(false);
     goldWarning->setActive(false);
@@ -135,7 +149,7 @@ void CharacterManager::CreateUnit(const PointerHit& hit) {
     if (newUnitEffect) {
         const engine::Vec3 n = glm::length(hit.normal) > 1e-6f ? glm::normalize(hit.normal) : engine::Vec3(0, 1, 0);
         const engine::Vec3 up = std::abs(n.y) > 0.99f ? engine::Vec3(0, 0, 1) : engine::Vec3(0, 1, 0);
-        engine().place(newUnitEffect, hit.point, glm::quatLookAtLH(n, up));
+        placeEffect(engine(), newUnitEffect, hit.point, glm::quatLookAtLH(n, up));
     }
     unit.setParent(characterParent.get());
     gold -= troop.troopCosts;
@@ -146,7 +160,7 @@ void CharacterManager::CreateUnit(const PointerHit& hit) {
 }
 
 void CharacterManager::dropBomb(const engine::Vec3& at) {
-    if (bombExplosion) engine().place(bombExplosion, at, engine::Quat(1, 0, 0, 0));
+    if (bombExplosion) placeEffect(engine(), bombExplosion, at, engine::Quat(1, 0, 0, 0));
     bombProgress = 0;
     isPlacingBomb = false;
     bombRange->setActive(false);
@@ -172,11 +186,13 @@ void CharacterManager::selectCharacters() {
     selectionMode = !selectionMode;
     const bool touch = touchLayout();
     if (!selectionMode) {
+        setPointerImage(cursorTexture);
         deselectAll();
         if (target) target->setActive(false);
         if (touch) Mobile::camEnabled = true;
         return;
     }
+    setPointerImage(cursorTexture1);
     if (touch) {
         if (Mobile::deployMode)
             if (Mobile* m = engine().objects().findIncludingInactive("Mobile")->get<Mobile>()) m->toggleDeployMode();

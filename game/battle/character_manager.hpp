@@ -74,6 +74,8 @@ public:
     void dropBomb(const engine::Vec3& at);
     void chargeBomb(float delta);
     void deselectAll();
+    // Shows the bomb's range light above a point of the ground.
+    void aimBomb(const engine::Vec3& at);
 
     bool touchLayout() const;
     const Troop* selectedTroop() const;
@@ -82,6 +84,7 @@ public:
     static std::string buttonText(int price, float damage, float lives);
 
 private:
+    void setPointerImage(const engine::SpriteRef& image);
     engine::SceneObject* templatePrototype(const engine::TemplateRef& t);
 };
 }  // namespace game::battle

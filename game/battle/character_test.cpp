@@ -78,7 +78,7 @@ TEST_F(UnitTest, DamageIsPerSecondWhileTheTargetIsInReach) {
     world.world.stepSeconds(1.0f);
     EXPECT_NEAR(orc.lives, 170, 1.0f);
     EXPECT_TRUE(knight.attacking);
-    EXPECT_EQ(knight.wantedAudio, knight.attackAudio);
+    EXPECT_EQ(knight.source->clip, knight.attackAudio);
 }
 
 TEST_F(UnitTest, AnEnemyBeyondTheAttackDistanceIsNotEngaged) {

@@ -1,5 +1,6 @@
 #include "game/battle/manager.hpp"
 
+#include "engine/audio/audio_source.hpp"
 #include "game/battle/battle_events.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
@@ -46,7 +47,7 @@ void Manager::onCreate() {
     enemyCastleStrengthText = named("Enemy castle strength text");
     playerCastleStrengthBar = named("Player castle strength bar");
     enemyCastleStrengthBar = named("Enemy castle strength bar");
-    miniMapCameraObject = named("Minimap camera");
+    if (engine::SceneObject* cam = named("Minimap camera")) miniMapCamera = cam->get<engine::Camera>();
     StartMenu = named("Start panel");
     GameOverMenu = named("Game over panel");
     VictoryMenu = named("Victory panel");
@@ -132,6 +133,7 @@ void Manager::GetCastleStrength() {
 }
 
 void Manager::startGame() {
+    playSfx(menuTapSfx);
     engine().setTimeScale(1);
     fading = true;
     object().get<CharacterManager>()->addCharacterButtons();
@@ -151,5 +153,14 @@ void Manager::restart() { engine().loadScene(engine().activeSceneName()); }
 
 std::string Manager::unitsText(std::size_t knights, std::size_t enemies) {
     return "Player Units: " + std::to_string(knights) + "             Enemy Units: " + std::to_string(enemies);
+}
+}  // namespace game::battle
+
+namespace game::battle {
+void Manager::playSfx(const engine::AudioClipRef& clip) {
+    engine::AudioSource* source = object().get<engine::AudioSource>();
+    if (!source) return;
+    source->setClip(clip);
+    if (!source->isPlaying()) source->play();
 }
 }  // namespace game::battle

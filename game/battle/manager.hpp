@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/render/camera.hpp"
 #include "game/battle/mission.hpp"
 
 namespace game::battle {
@@ -29,7 +30,7 @@ public:
     engine::ObjRef characterButtons, showHideUnitsButton, showHideMinimapButton, unitsLabel;
     engine::ObjRef playerCastleStrengthText, enemyCastleStrengthText;
     engine::ObjRef playerCastleStrengthBar, enemyCastleStrengthBar;
-    engine::ObjRef miniMapCameraObject;
+    engine::Ref<engine::Camera> miniMapCamera;
     engine::ObjRef GameOverMenu, VictoryMenu, GamePanel, missionPanel;
 
     float playerCastleStrengthStart = 0, enemyCastleStrengthStart = 0;

@@ -2,6 +2,11 @@
 // Small battle scenes built in code for the battle's unit tests.
 #include <string>
 
+#include "engine/anim/anim_types.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/audio_types.hpp"
+#include "engine/effects/effects_types.hpp"
+#include "engine/render/render_types.hpp"
 #include "engine/testing/test_world.hpp"
 #include "game/battle/battle_types.hpp"
 #include "game/battle/castle.hpp"
@@ -11,7 +16,13 @@
 #include "game/common/tags.hpp"
 
 namespace game::battle::testing {
-inline void registerAll(engine::Registry& r) { registerBattleTypes(r); }
+inline void registerAll(engine::Registry& r) {
+    engine::registerRenderTypes(r);
+    engine::registerAnimTypes(r);
+    engine::registerEffectsTypes(r);
+    engine::registerAudioTypes(r);
+    registerBattleTypes(r);
+}
 
 class BattleWorld {
 public:
@@ -53,6 +64,9 @@ public:
         c.minAttackDistance = 10;
         c.castleStoppingDistance = 2;
         c.stoppingDistance = 1.5f;
+        c.attackAudio = {"sword_hit"};
+        c.runAudio = {"run"};
+        proto.add<engine::AudioSource>().playOnStart = false;
         engine().templates().add(name, proto);
         return {name, &proto};
     }

@@ -2,24 +2,21 @@
 // the battle waits behind its start panel, and the waves of the chosen level come.
 #include <gtest/gtest.h>
 
-#include "engine/testing/test_world.hpp"
-#include "game/battle/battle_types.hpp"
+#include "tests/battle/battle_world.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
 #include "game/common/scene_lookup.hpp"
 #include "game/common/tags.hpp"
 
 namespace {
-using engine::testing::TestWorld;
 
-class BattleScene : public ::testing::Test {
+class BattleScene : public ::testing::Test, public battle_e2e::ShippedWorld {
 protected:
     void load(int level) {
         world.prefs().setString("CurrentLevel", std::to_string(level));
         world.engine().loadSceneNow("scene1");
         world.step();
     }
-    TestWorld world{game::battle::registerBattleTypes, {.assetsDir = SANDKEEP_ASSETS}};
 };
 
 TEST_F(BattleScene, EverythingTheBattleLooksUpIsThere) {

@@ -1,0 +1,31 @@
+#pragma once
+// The shipped battle content in a headless world with the engine services the game installs.
+#include "engine/anim/anim_types.hpp"
+#include "engine/audio/audio_device.hpp"
+#include "engine/audio/audio_types.hpp"
+#include "engine/effects/effects_types.hpp"
+#include "engine/render/render_types.hpp"
+#include "engine/testing/test_world.hpp"
+#include "game/battle/battle_types.hpp"
+
+namespace battle_e2e {
+inline void registerAll(engine::Registry& r) {
+    engine::registerRenderTypes(r);
+    engine::registerAnimTypes(r);
+    engine::registerEffectsTypes(r);
+    engine::registerAudioTypes(r);
+    game::battle::registerBattleTypes(r);
+}
+
+inline void installAll(engine::Engine& e) {
+    engine::installRender(e);
+    engine::installAnim(e);
+    engine::installEffects(e);
+    engine::installAudio(e);
+}
+
+struct ShippedWorld {
+    ShippedWorld() { installAll(world.engine()); }
+    engine::testing::TestWorld world{registerAll, {.assetsDir = SANDKEEP_ASSETS}};
+};
+}  // namespace battle_e2e
