@@ -49,8 +49,15 @@ struct Placement {
 
 class UiWorld {
 public:
-    explicit UiWorld(Vec2 screen = {1280, 720}, std::string assetsDir = {})
-        : world_(registerForTests, options(screen, std::move(assetsDir))), ui_(installUi(world_.engine())) {
+    using Registration = engine::testing::TestWorld::Registration;
+    explicit UiWorld(Vec2 screen = {1280, 720}, std::string assetsDir = {}, const Registration& more = {})
+        : world_(
+              [&](Registry& r) {
+                  registerForTests(r);
+                  if (more) more(r);
+              },
+              options(screen, std::move(assetsDir))),
+          ui_(installUi(world_.engine())) {
         PointerLog::journal.clear();
         PointerLog::drags.clear();
     }
