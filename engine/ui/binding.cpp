@@ -9,7 +9,8 @@
 namespace engine::ui {
 namespace {
 // The component of `object` that offers the operation (of type `typeName` when given).
-std::pair<Component*, const OperationInfo*> findOperation(const SceneObject& object, const std::string& typeName,
+std::pair<Component*, const OperationInfo*> findOperation(const SceneObject& object,
+                                                          const std::string& typeName,
                                                           const std::string& operation) {
     for (const auto& c : object.components()) {
         if (c->removed() || (!typeName.empty() && c->typeInfo().name != typeName)) continue;
@@ -19,12 +20,18 @@ std::pair<Component*, const OperationInfo*> findOperation(const SceneObject& obj
 }
 
 bool readLiteral(const nlohmann::json& j, Literal& out) {
-    if (j.is_null()) out = std::monostate{};
-    else if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>();
-    else if (j.is_number()) out = j.get<float>();
-    else if (j.is_string()) out = j.get<std::string>();
-    else return false;
+    if (j.is_null())
+        out = std::monostate{};
+    else if (j.is_boolean())
+        out = j.get<bool>();
+    else if (j.is_number_integer())
+        out = j.get<int>();
+    else if (j.is_number())
+        out = j.get<float>();
+    else if (j.is_string())
+        out = j.get<std::string>();
+    else
+        return false;
     return true;
 }
 
@@ -39,9 +46,11 @@ void invoke(const OperationBinding& binding, const Literal& value) {
     auto [component, op] = findOperation(*target, binding.component, binding.operation);
     if (!op) return logError("'{}' has no operation '{}'", target->name(), binding.operation);
     Literal argument;
-    const Literal& given = std::holds_alternative<std::monostate>(binding.argument) ? value : binding.argument;
+    const Literal& given =
+        std::holds_alternative<std::monostate>(binding.argument) ? value : binding.argument;
     if (!convertLiteral(given, op->arg, argument))
-        return logError("{} takes {}, which the binding does not give", describe(binding), argKindName(op->arg));
+        return logError("{} takes {}, which the binding does not give", describe(binding),
+                        argKindName(op->arg));
     op->call(*component, argument);
 }
 
@@ -55,7 +64,8 @@ void invokeAll(const std::vector<OperationBinding>& bindings, const Literal& val
 }  // namespace engine::ui
 
 namespace engine {
-void FieldCodec<ui::OperationBinding>::load(const nlohmann::json& j, ui::OperationBinding& v, LoadContext& ctx) {
+void FieldCodec<ui::OperationBinding>::load(const nlohmann::json& j, ui::OperationBinding& v,
+                                            LoadContext& ctx) {
     if (!j.is_object()) return ctx.error("expected {\"object\", \"operation\", \"argument\"}");
     for (const auto& [key, value] : j.items())
         if (key != "object" && key != "component" && key != "operation" && key != "argument")
@@ -71,7 +81,8 @@ void FieldCodec<ui::OperationBinding>::load(const nlohmann::json& j, ui::Operati
     auto [component, op] = ui::findOperation(*v.object, v.component, v.operation);
     if (!op) return ctx.error("object '" + v.object->name() + "' has no operation '" + v.operation + "'");
     Literal converted;
-    if (!std::holds_alternative<std::monostate>(v.argument) && !convertLiteral(v.argument, op->arg, converted))
+    if (!std::holds_alternative<std::monostate>(v.argument) &&
+        !convertLiteral(v.argument, op->arg, converted))
         ctx.error("operation '" + v.operation + "' takes " + argKindName(op->arg) + ", not this argument");
 }
 }  // namespace engine

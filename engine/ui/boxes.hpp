@@ -19,7 +19,7 @@ struct BoxStyle {
     float borderWidth = 1;  // pixels
     SpriteRef sprite;       // drawn over the background when set
     Color textColor{1, 1, 1, 1};
-    float fontSize = 14;    // pixels
+    float fontSize = 14;  // pixels
     TextAlign align = TextAlign::center;
 
     static void describe(RecordFields<BoxStyle>& f);

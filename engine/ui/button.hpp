@@ -11,7 +11,7 @@
 
 namespace engine::ui {
 class Button : public InteractiveWidget {
-public:
+  public:
     Color normalTint{1, 1, 1, 1};
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
     std::vector<OperationBinding> onClick;
@@ -28,7 +28,7 @@ public:
 
     void onPointerClick(const PointerEvent& event) override;
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 }  // namespace engine::ui

@@ -24,7 +24,8 @@ float Canvas::scaleFor(Vec2 screen, Vec2 reference, float match) {
 }
 
 Vec2 Canvas::toCanvasUnits(Vec2 v) const {
-    return {pixelsPerUnit_.x != 0 ? v.x / pixelsPerUnit_.x : 0, pixelsPerUnit_.y != 0 ? v.y / pixelsPerUnit_.y : 0};
+    return {pixelsPerUnit_.x != 0 ? v.x / pixelsPerUnit_.x : 0,
+            pixelsPerUnit_.y != 0 ? v.y / pixelsPerUnit_.y : 0};
 }
 
 void Canvas::onAttach() {
@@ -37,5 +38,7 @@ void Canvas::onDetach() {
     widgetChanged(*this);
 }
 
-void Canvas::onActivationChanged(bool) { widgetChanged(*this); }
+void Canvas::onActivationChanged(bool) {
+    widgetChanged(*this);
+}
 }  // namespace engine::ui

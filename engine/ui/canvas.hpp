@@ -24,7 +24,7 @@ class UiSystem;
 enum class CanvasSpace { screen = 0, world = 1 };
 
 class Canvas : public Component {
-public:
+  public:
     CanvasSpace space = CanvasSpace::screen;
     int sortOrder = 0;
     bool scaleWithScreen = true;  // false: one canvas unit is one pixel
@@ -52,7 +52,7 @@ public:
     void onDetach() override;
     void onActivationChanged(bool active) override;
 
-private:
+  private:
     friend class LayoutPass;
     friend class UiSystem;
     Vec2 pixelsPerUnit_{1, 1};

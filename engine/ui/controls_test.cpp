@@ -41,12 +41,32 @@ TEST(ValueRule, SettingFromCodeIsSilentAndOnlyThePlayersChangesNotify) {
         std::vector<int> dropdown;
     };
     const Case cases[] = {
-        {"values set by code", [](Controls& c) { c.slider.setValue(7); c.dropdown.setValue(2); }, {}, {}},
-        {"the player presses the slider at three quarters", [](Controls& c) { c.w.world().tap({690, 360}); }, {7.5f}, {}},
+        {"values set by code",
+         [](Controls& c) {
+             c.slider.setValue(7);
+             c.dropdown.setValue(2);
+         },
+         {},
+         {}},
+        {"the player presses the slider at three quarters",
+         [](Controls& c) {
+             c.w.world().tap({690, 360});
+         },
+         {7.5f},
+         {}},
         {"the player presses where the value already is",
-         [](Controls& c) { c.slider.setValue(5); c.w.world().tap(centre); }, {}, {}},
+         [](Controls& c) {
+             c.slider.setValue(5);
+             c.w.world().tap(centre);
+         },
+         {},
+         {}},
         {"the player clicks the dropdown (no list: next option)",
-         [](Controls& c) { c.w.world().tap({640, 260}); }, {}, {1}},
+         [](Controls& c) {
+             c.w.world().tap({640, 260});
+         },
+         {},
+         {1}},
         {"the player chooses the option already chosen", [](Controls& c) { c.dropdown.choose(0); }, {}, {}},
     };
     for (const Case& k : cases) {
@@ -70,7 +90,8 @@ TEST(Slider, DraggingFollowsThePointerWithinTheRange) {
 
 TEST(Slider, TheFillAndHandleFollowTheValue) {
     Controls c;
-    SceneObject& fill = c.w.widget("Fill", c.sliderObject, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+    SceneObject& fill =
+        c.w.widget("Fill", c.sliderObject, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
     SceneObject& handle = c.w.widget("Handle", c.sliderObject, {.size = {10, 30}});
     c.slider.fill = fill.get<LayoutRect>();
     c.slider.handle = handle.get<LayoutRect>();
@@ -84,11 +105,13 @@ TEST(Slider, TheFillAndHandleFollowTheValue) {
 
 TEST(Dropdown, TheListShowsTheOptionsAndAChoiceClosesIt) {
     Controls c;
-    SceneObject& list = c.w.widget("List", c.dropdownObject, at({0, -80}, {200, 120}));
-    SceneObject& item = c.w.widget("Item", list, {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .size = {0, 40}});
-    item.add<Image>();
-    c.w.widget("Text", item).add<Label>();
     SceneObject& caption = c.w.widget("Caption", c.dropdownObject);
+    // The list comes last among the dropdown's children, so it is drawn over the caption.
+    SceneObject& list = c.w.widget("List", c.dropdownObject, at({0, -80}, {200, 120}));
+    SceneObject& item = c.w.widget(
+        "Item", list, {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .size = {0, 40}});
+    item.add<Image>();
+    c.w.widget("Text", item, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}}).add<Label>();
     c.dropdown.caption = &caption.add<Label>();
     c.dropdown.list = list.ref();
     c.dropdown.item = item.ref();
@@ -105,8 +128,10 @@ TEST(Dropdown, TheListShowsTheOptionsAndAChoiceClosesIt) {
         if (o->activeInHierarchy()) shown.push_back(o->getInChildren<Label>()->text);
     EXPECT_EQ(shown, (std::vector<std::string>{"Low", "Medium", "High"}));
 
-    // The items are copies of the model, stacked at its place: the last copy is on top.
-    c.w.world().tap({640, 200});
+    // The items stack down from the top of the list (at 240): the third spans 120 to 160.
+    EXPECT_EQ(c.w.ui().topmostAt({640, 230})->parent()->name(), "Item 0: Low")
+        << "its text, on the first item";
+    c.w.world().tap({640, 140});
     EXPECT_FALSE(c.dropdown.isOpen());
     EXPECT_FALSE(list.activeSelf());
     EXPECT_EQ(c.dropdown.value(), 2);

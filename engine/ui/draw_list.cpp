@@ -33,7 +33,8 @@ void DrawList::build(const std::vector<WidgetNode>& nodes, const Label* focusedL
         const bool hasImage = on(p.image), hasLabel = on(p.label);
         if (!hasImage && !hasLabel) continue;
         Color tint = white;
-        if (on(p.button)) tint = n.interactable && p.button->interactable ? p.button->normalTint : p.button->disabledTint;
+        if (on(p.button))
+            tint = n.interactable && p.button->interactable ? p.button->normalTint : p.button->disabledTint;
         const Vec2 scale = n.canvas->pixelsPerUnit();
         auto common = [&](DrawItem& item, DrawKind kind) {
             item.kind = kind;

@@ -22,10 +22,10 @@ enum class DrawKind { image, label };
 struct DrawItem {
     DrawKind kind = DrawKind::image;
     ObjRef object;
-    Rect rect;           // pixels from the bottom-left (the bounds on a world canvas)
-    Color color;         // the widget's colour × button tint × group opacity
+    Rect rect;    // pixels from the bottom-left (the bounds on a world canvas)
+    Color color;  // the widget's colour × button tint × group opacity
     bool worldSpace = false;
-    float depth = 0;     // world canvases: depth of the rectangle's centre (-1 near to 1 far)
+    float depth = 0;  // world canvases: depth of the rectangle's centre (-1 near to 1 far)
     // Images
     std::string sprite;  // empty: a plain colour
     FillMode fill = FillMode::whole;
@@ -36,7 +36,7 @@ struct DrawItem {
     std::string font;
     float fontPixels = 0;  // the font size on the screen
     TextAlign align = TextAlign::topLeft;
-    int caret = -1;        // characters before the caret of a focused input field; -1: none
+    int caret = -1;  // characters before the caret of a focused input field; -1: none
     // Outline effect on the same object
     bool outlined = false;
     Color outlineColor;
@@ -44,13 +44,13 @@ struct DrawItem {
 };
 
 class DrawList {
-public:
+  public:
     // `focusedLabel` shows the text of the focused input field, whose caret is at `caret`.
     void build(const std::vector<WidgetNode>& nodes, const Label* focusedLabel, int caret);
     std::span<const DrawItem> items() const { return {items_.data(), used_}; }
     void clear() { used_ = 0; }
 
-private:
+  private:
     DrawItem& next();
     std::vector<DrawItem> items_;
     std::size_t used_ = 0;

@@ -76,7 +76,7 @@ TEST(DrawList, VisibleWidgetsInDrawOrderWithTheirFinalLook) {
 
 // Draws the selection box of a drag on the interface pass, as the battle screens do.
 class SelectionBox : public Behaviour {
-public:
+  public:
     bool visible = true;
     BoxStyle style;
     void onInterface() override {

@@ -5,6 +5,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
+#include "engine/ui/layout_rect.hpp"
 #include "engine/ui/pointer_event.hpp"
 
 namespace engine::ui {
@@ -66,6 +67,7 @@ void Dropdown::open() {
     for (std::size_t i = 0; i < options.size(); ++i) {
         SceneObject& copy = engine().objects().copy(*model, model->parent());
         copy.setName("Item " + std::to_string(i) + ": " + options[i]);
+        if (auto* rect = copy.get<LayoutRect>()) rect->offset.y -= rect->size.y * static_cast<float>(i);
         if (auto* text = copy.getInChildren<Label>(true)) text->text = options[i];
         auto* button = copy.get<Button>();
         if (!button) button = &copy.add<Button>();
@@ -99,6 +101,7 @@ void Dropdown::onPointerClick(const PointerEvent& event) {
 }
 
 void Dropdown::refreshCaption() {
-    if (Label* label = caption.get()) label->text = options.empty() ? std::string() : options[static_cast<std::size_t>(value())];
+    if (Label* label = caption.get())
+        label->text = options.empty() ? std::string() : options[static_cast<std::size_t>(value())];
 }
 }  // namespace engine::ui

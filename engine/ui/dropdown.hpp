@@ -3,8 +3,9 @@
 // slider: only the player's choices notify, and only when the index changes.
 //
 // A click opens the option list when the dropdown names one: `list` is the (hidden) panel
-// shown while open, and `item` an inactive object inside it that is copied for each option;
-// the copy's first label gets the option's text, and a click on the copy chooses it. Without
+// shown while open, and `item` an inactive object inside it that is copied for each option,
+// the copies stacked downwards by the item's height (its layout rectangle's size.y); each
+// copy's first label gets the option's text, and a click on a copy chooses it. Without
 // a list, a click steps to the next option. `caption` shows the chosen option's text.
 #include <functional>
 #include <string>
@@ -19,7 +20,7 @@ namespace engine::ui {
 class Label;
 
 class Dropdown : public InteractiveWidget {
-public:
+  public:
     std::vector<std::string> options;
     Ref<Label> caption;
     ObjRef list;
@@ -46,7 +47,7 @@ public:
     void onCreate() override { refreshCaption(); }
     void onPointerClick(const PointerEvent& event) override;
 
-private:
+  private:
     void refreshCaption();
     int value_ = 0;
     bool open_ = false;

@@ -9,7 +9,7 @@ class SceneObject;
 
 namespace engine::ui {
 class GroupOpacity : public WidgetPart {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;   // false: buttons, sliders, dropdowns and inputs below ignore the player
     bool blocksPointer = true;  // false: the pointer passes through every widget below

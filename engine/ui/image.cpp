@@ -3,7 +3,9 @@
 #include <algorithm>
 
 namespace engine::ui {
-float Image::clampedFill() const { return std::clamp(fillFraction, 0.0f, 1.0f); }
+float Image::clampedFill() const {
+    return std::clamp(fillFraction, 0.0f, 1.0f);
+}
 
 Rect filledRect(const Rect& rect, FillMode fill, float fraction, bool fromEnd) {
     const float t = std::clamp(fraction, 0.0f, 1.0f);

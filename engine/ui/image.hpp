@@ -16,7 +16,7 @@ enum class FillMode {
 };
 
 class Image : public WidgetPart {
-public:
+  public:
     SpriteRef sprite;  // empty: a plain colour
     Color color{1, 1, 1, 1};
     FillMode fill = FillMode::whole;

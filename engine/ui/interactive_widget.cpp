@@ -4,5 +4,7 @@
 #include "engine/ui/group_opacity.hpp"
 
 namespace engine::ui {
-bool InteractiveWidget::interactableInHierarchy() const { return interactable && groupsAllowInteraction(object()); }
+bool InteractiveWidget::interactableInHierarchy() const {
+    return interactable && groupsAllowInteraction(object());
+}
 }  // namespace engine::ui

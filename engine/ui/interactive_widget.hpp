@@ -6,7 +6,7 @@
 
 namespace engine::ui {
 class InteractiveWidget : public Behaviour {
-public:
+  public:
     bool interactable = true;
 
     // Interactable itself, and allowed by every group opacity above it.
@@ -16,7 +16,7 @@ public:
     void onDetach() override { widgetChanged(*this); }
     void onActivationChanged(bool) override { widgetChanged(*this); }
 
-protected:
+  protected:
     InteractiveWidget() = default;
     InteractiveWidget(const InteractiveWidget& other) : Behaviour(other), interactable(other.interactable) {}
 };

@@ -9,7 +9,7 @@
 
 namespace engine::ui {
 class Label : public WidgetPart {
-public:
+  public:
     std::string text;
     FontRef font;  // empty: the default font
     float fontSize = 14;

@@ -32,11 +32,13 @@ bool on(const T* part) {
 
 // Whether a widget catches the pointer: a label or image marked as a target, or a control.
 bool catchesPointer(const WidgetParts& p) {
-    return (on(p.label) && p.label->raycastTarget) || (on(p.image) && p.image->raycastTarget) || on(p.button) ||
-           on(p.slider) || on(p.dropdown) || on(p.input);
+    return (on(p.label) && p.label->raycastTarget) || (on(p.image) && p.image->raycastTarget) ||
+           on(p.button) || on(p.slider) || on(p.dropdown) || on(p.input);
 }
 
-Rect centredOnPivot(Vec2 size, Vec2 pivot) { return {-pivot * size, size}; }
+Rect centredOnPivot(Vec2 size, Vec2 pivot) {
+    return {-pivot * size, size};
+}
 }  // namespace
 
 void placeInParent(SceneObject& object, LayoutRect& r, const Rect& parent) {
@@ -46,7 +48,8 @@ void placeInParent(SceneObject& object, LayoutRect& r, const Rect& parent) {
     const Vec2 reference = low + span * r.pivot;
     const Vec3 local = object.localPosition();
     // Code moved the object since the last layout: its new place becomes the offset.
-    if (r.tracking_ && (local.x != r.lastPlaced_.x || local.y != r.lastPlaced_.y)) r.offset = Vec2(local) - reference;
+    if (r.tracking_ && (local.x != r.lastPlaced_.x || local.y != r.lastPlaced_.y))
+        r.offset = Vec2(local) - reference;
     const Vec2 wanted = reference + r.offset;
     if (local.x != wanted.x || local.y != wanted.y) object.setLocalPosition(Vec3(wanted, local.z));
     r.lastPlaced_ = wanted;
@@ -55,7 +58,8 @@ void placeInParent(SceneObject& object, LayoutRect& r, const Rect& parent) {
     r.local_ = centredOnPivot(span + r.size, r.pivot);
 }
 
-void LayoutPass::run(const std::vector<Canvas*>& canvases, Vec2 screenSize, const std::optional<ViewInfo>& view) {
+void LayoutPass::run(const std::vector<Canvas*>& canvases, Vec2 screenSize,
+                     const std::optional<ViewInfo>& view) {
     nodes_.clear();
     order_.clear();
     screenSize_ = screenSize;
@@ -64,7 +68,8 @@ void LayoutPass::run(const std::vector<Canvas*>& canvases, Vec2 screenSize, cons
         if (c->isActiveAndEnabled()) order_.push_back(c);
     // Insertion sort: few canvases, stable, and no allocation.
     for (std::size_t i = 1; i < order_.size(); ++i)
-        for (std::size_t j = i; j > 0 && drawnBefore(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
+        for (std::size_t j = i; j > 0 && drawnBefore(order_[j], order_[j - 1]); --j)
+            std::swap(order_[j], order_[j - 1]);
     for (Canvas* c : order_) layOutCanvas(*c);
     canvas_ = nullptr;
 }
@@ -76,8 +81,9 @@ void LayoutPass::layOutCanvas(Canvas& canvas) {
     const Vec2 pivot = rect ? rect->pivot : Vec2(0.5f);
     Rect local;
     if (canvas.space == CanvasSpace::screen) {
-        float s = canvas.scaleWithScreen ? Canvas::scaleFor(screenSize_, canvas.referenceResolution, canvas.matchWidthOrHeight)
-                                         : 1.0f;
+        float s = canvas.scaleWithScreen
+                      ? Canvas::scaleFor(screenSize_, canvas.referenceResolution, canvas.matchWidthOrHeight)
+                      : 1.0f;
         if (!(s > 0)) s = 1;
         canvas.pixelsPerUnit_ = {s, s};
         local = centredOnPivot(screenSize_ / s, pivot);
@@ -104,7 +110,8 @@ void LayoutPass::layOutCanvas(Canvas& canvas) {
     visitChildren(o, local, inherited);
 }
 
-void LayoutPass::visitChildren(const SceneObject& parent, const Rect& parentLocal, const Inherited& inherited) {
+void LayoutPass::visitChildren(const SceneObject& parent, const Rect& parentLocal,
+                               const Inherited& inherited) {
     for (SceneObject* child : parent.children()) {
         if (!child->activeInHierarchy()) continue;
         LayoutRect* rect = child->get<LayoutRect>();
@@ -140,7 +147,8 @@ void LayoutPass::addNode(SceneObject& object, LayoutRect& rect, Inherited& inher
 
 bool LayoutPass::project(const SceneObject& object, const Rect& local, Rect& screen, float& depth) const {
     const Mat4& m = object.worldMatrix();
-    const Vec2 corners[4] = {local.min, {local.max().x, local.min.y}, {local.min.x, local.max().y}, local.max()};
+    const Vec2 corners[4] = {
+        local.min, {local.max().x, local.min.y}, {local.min.x, local.max().y}, local.max()};
     const bool world = canvas_->space == CanvasSpace::world;
     if (world && !view_) return false;
     Vec2 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};

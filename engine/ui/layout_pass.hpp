@@ -20,21 +20,21 @@ struct WidgetNode {
     ObjRef object;
     LayoutRect* rect = nullptr;  // valid until the next change of widgets
     const Canvas* canvas = nullptr;
-    Rect screen;          // pixels from the bottom-left
-    float alpha = 1;      // product of the group opacities above
+    Rect screen;      // pixels from the bottom-left
+    float alpha = 1;  // product of the group opacities above
     float depth = 0;
-    bool visible = false;       // on the screen side of the camera
-    bool interactable = true;   // the groups above allow interaction
-    bool target = false;        // catches the pointer
+    bool visible = false;      // on the screen side of the camera
+    bool interactable = true;  // the groups above allow interaction
+    bool target = false;       // catches the pointer
 };
 
 class LayoutPass {
-public:
+  public:
     void run(const std::vector<Canvas*>& canvases, Vec2 screenSize, const std::optional<ViewInfo>& view);
     const std::vector<WidgetNode>& nodes() const { return nodes_; }
     void clear() { nodes_.clear(); }
 
-private:
+  private:
     struct Inherited {
         float alpha = 1;
         bool interactable = true;

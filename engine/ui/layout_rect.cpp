@@ -28,7 +28,12 @@ void take(Component* c, T*& slot) {
 }  // namespace
 
 LayoutRect::LayoutRect(const LayoutRect& o)
-    : Component(o), anchorMin(o.anchorMin), anchorMax(o.anchorMax), pivot(o.pivot), size(o.size), offset(o.offset) {}
+    : Component(o),
+      anchorMin(o.anchorMin),
+      anchorMax(o.anchorMax),
+      pivot(o.pivot),
+      size(o.size),
+      offset(o.offset) {}
 
 const WidgetParts& LayoutRect::parts() {
     if (!partsDirty_) return parts_;
@@ -92,5 +97,7 @@ void LayoutRect::onDetach() {
     widgetChanged(*this);
 }
 
-void LayoutRect::onActivationChanged(bool) { widgetChanged(*this); }
+void LayoutRect::onActivationChanged(bool) {
+    widgetChanged(*this);
+}
 }  // namespace engine::ui

@@ -27,7 +27,7 @@ class LayoutRect;
 void placeInParent(SceneObject& object, LayoutRect& rect, const Rect& parentLocal);
 
 class LayoutRect : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -66,7 +66,7 @@ public:
     void onDetach() override;
     void onActivationChanged(bool active) override;
 
-private:
+  private:
     friend class LayoutPass;
     friend void placeInParent(SceneObject& object, LayoutRect& rect, const Rect& parentLocal);
     Rect local_;

@@ -39,14 +39,23 @@ TEST(Layout, AnchoredWidgetsFollowTheScreen) {
         SceneObject& canvas = w.canvas();
         canvas.get<Canvas>()->matchWidthOrHeight = c.match;
         SceneObject& corner = w.widget("Corner", canvas,
-                                       {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .size = {100, 50},
+                                       {.anchorMin = {1, 1},
+                                        .anchorMax = {1, 1},
+                                        .pivot = {1, 1},
+                                        .size = {100, 50},
                                         .offset = {-10, -10}});
         SceneObject& bar = w.widget("Bar", canvas,
-                                    {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .size = {-20, 40},
+                                    {.anchorMin = {0, 0},
+                                     .anchorMax = {1, 0},
+                                     .pivot = {0.5f, 0},
+                                     .size = {-20, 40},
                                      .offset = {0, 10}});
         SceneObject& panel = w.widget("Panel", canvas, {.size = {400, 300}});
         SceneObject& inPanel = w.widget("In panel", panel,
-                                        {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1}, .size = {100, 40},
+                                        {.anchorMin = {0, 1},
+                                         .anchorMax = {0, 1},
+                                         .pivot = {0, 1},
+                                         .size = {100, 40},
                                          .offset = {20, -20}});
         w.world().step();
         const std::string screen = std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y);
@@ -82,7 +91,8 @@ TEST(Layout, MovingTheObjectByCodeMovesTheWidgetAndStaysAnchored) {
     // The widget keeps its offset from the centre anchor when the screen grows.
     w.world().engine().setScreenSize({1920, 1080});
     w.world().step();
-    expectRect(rect.screenRect(), {{960 - 540 * 1.5f - 37.5f, 540 - 260 * 1.5f - 37.5f}, {75, 75}}, "after resize");
+    expectRect(rect.screenRect(), {{960 - 540 * 1.5f - 37.5f, 540 - 260 * 1.5f - 37.5f}, {75, 75}},
+               "after resize");
 }
 
 TEST(Layout, ACopyUnderANewParentKeepsItsLayoutValues) {
@@ -117,7 +127,9 @@ TEST(Layout, AWorldCanvasIsProjectedThroughTheView) {
     EXPECT_FALSE(f.bar.get<LayoutRect>()->onScreen()) << "no view: nothing to project with";
 
     // An orthographic view in which one world unit is one pixel.
-    f.w.ui().setViewSource([] { return ViewInfo{glm::orthoLH_NO(0.0f, 1280.0f, 0.0f, 720.0f, -100.0f, 100.0f), {1280, 720}}; });
+    f.w.ui().setViewSource([] {
+        return ViewInfo{glm::orthoLH_NO(0.0f, 1280.0f, 0.0f, 720.0f, -100.0f, 100.0f), {1280, 720}};
+    });
     f.w.world().step();
     expectRect(f.bar.get<LayoutRect>()->screenRect(), {{250, 190}, {100, 20}}, "orthographic");
     EXPECT_TRUE(f.w.ui().isOverInterface({300, 200}));

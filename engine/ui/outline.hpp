@@ -6,7 +6,7 @@
 
 namespace engine::ui {
 class Outline : public WidgetPart {
-public:
+  public:
     Color color{0, 0, 0, 0.5f};
     Vec2 distance{1, -1};  // pixels
 

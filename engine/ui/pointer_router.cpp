@@ -152,7 +152,8 @@ void PointerRouter::update(UiSystem& ui, Track& track, Vec2 position, const Edge
             SceneObject* pressed = press.handler.get();
             press = {};
             deliver(pressed, &Behaviour::onPointerRelease, event);
-            if (!edges.cancelled && pressed && pressed == handler) deliver(pressed, &Behaviour::onPointerClick, event);
+            if (!edges.cancelled && pressed && pressed == handler)
+                deliver(pressed, &Behaviour::onPointerClick, event);
         }
     }
 }

@@ -24,11 +24,11 @@ namespace engine::ui {
 class UiSystem;
 
 class PointerRouter {
-public:
+  public:
     void route(UiSystem& ui, const InputState& input);
     void reset();
 
-private:
+  private:
     struct Press {
         bool down = false;
         ObjRef handler;

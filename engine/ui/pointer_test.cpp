@@ -26,7 +26,8 @@ TEST(PointerEvents, APressOnACoveredButtonGoesToTheFrontWidget) {
     };
     for (const Case& c : cases) {
         UiWorld w;
-        SceneObject& front = c.frontIsLaterSibling ? w.canvas("Canvas") : w.canvas("Front canvas", c.frontCanvasOrder);
+        SceneObject& front =
+            c.frontIsLaterSibling ? w.canvas("Canvas") : w.canvas("Front canvas", c.frontCanvasOrder);
         SceneObject& back = c.frontIsLaterSibling ? front : w.canvas("Back canvas", c.backCanvasOrder);
         SceneObject* frontWidget = nullptr;
         if (c.frontIsLaterSibling) {
@@ -39,7 +40,9 @@ TEST(PointerEvents, APressOnACoveredButtonGoesToTheFrontWidget) {
         w.world().step();
         PointerLog::journal.clear();
         w.world().tap(centre + Vec2(10, 0));  // where the two overlap
-        EXPECT_EQ(PointerLog::journal, (Journal{"enter:Front", "press:Front", "release:Front", "click:Front"})) << c.what;
+        EXPECT_EQ(PointerLog::journal,
+                  (Journal{"enter:Front", "press:Front", "release:Front", "click:Front"}))
+            << c.what;
         EXPECT_EQ(w.ui().topmostAt(centre + Vec2(10, 0)), frontWidget) << c.what;
         EXPECT_EQ(w.ui().topmostAt(centre - Vec2(40, 0))->name(), "Back") << c.what;
     }
@@ -51,13 +54,15 @@ TEST(PointerEvents, ALabelWithoutBehavioursPassesItsEventsToTheButtonItSitsOn) {
     SceneObject& button = w.target("Button", canvas, at({0, 0}, {200, 60}));
     int clicks = 0;
     button.add<Button>().addListener([&] { ++clicks; });
-    SceneObject& caption = w.widget("Caption", button, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+    SceneObject& caption =
+        w.widget("Caption", button, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
     caption.add<Label>().text = "Start";
     w.world().step();
     EXPECT_EQ(w.ui().topmostAt(centre), &caption);
     w.world().tap(centre);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(PointerLog::journal, (Journal{"enter:Button", "press:Button", "release:Button", "click:Button"}));
+    EXPECT_EQ(PointerLog::journal,
+              (Journal{"enter:Button", "press:Button", "release:Button", "click:Button"}));
 }
 
 TEST(PointerEvents, DecorativeWidgetsAndOpenGroupsLetThePointerThrough) {
@@ -76,7 +81,8 @@ TEST(PointerEvents, DecorativeWidgetsAndOpenGroupsLetThePointerThrough) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0]->name(), "Button");
     w.world().tap(centre);
-    EXPECT_EQ(PointerLog::journal, (Journal{"enter:Button", "press:Button", "release:Button", "click:Button"}));
+    EXPECT_EQ(PointerLog::journal,
+              (Journal{"enter:Button", "press:Button", "release:Button", "click:Button"}));
 }
 
 TEST(PointerEvents, TheRayCastListsEveryWidgetUnderAPointFrontToBack) {
@@ -114,10 +120,11 @@ TEST(PointerEvents, DragsCarryTheMovementSinceThePreviousDragEvent) {
     for (Vec2 to : {Vec2(650, 360), Vec2(650, 360), Vec2(655, 370), Vec2(900, 100)}) w.pointAt(to);
     w.input().releaseMouse(0);
     w.world().step();
-    EXPECT_EQ(PointerLog::drags, (std::vector<Vec2>{{10, 0}, {5, 10}, {245, -270}})) << "no drag on a still frame";
+    EXPECT_EQ(PointerLog::drags, (std::vector<Vec2>{{10, 0}, {5, 10}, {245, -270}}))
+        << "no drag on a still frame";
     // Dragged off the widget: it is released but not clicked, and the pointer left it.
-    EXPECT_EQ(PointerLog::journal, (Journal{"enter:Handle", "press:Handle", "drag:Handle", "drag:Handle", "exit:Handle",
-                                            "drag:Handle", "release:Handle"}));
+    EXPECT_EQ(PointerLog::journal, (Journal{"enter:Handle", "press:Handle", "drag:Handle", "drag:Handle",
+                                            "exit:Handle", "drag:Handle", "release:Handle"}));
 }
 
 TEST(PointerEvents, ATouchEntersPressesClicksAndLeaves) {

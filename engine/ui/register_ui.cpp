@@ -65,7 +65,8 @@ UiSystem& installUi(Engine& engine) {
     // Canvases already in the scene joined before the service was there.
     for (SceneObject* o : engine.objects().liveObjects())
         for (const auto& c : o->components())
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && !canvas->removed()) ui.addCanvas(*canvas);
+            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && !canvas->removed())
+                ui.addCanvas(*canvas);
     return ui;
 }
 }  // namespace engine::ui

@@ -88,7 +88,8 @@ TEST(SceneBindings, LoadingRefusesBindingsThatCannotBeCalled) {
         } catch (const ContentError& e) {
             const std::string message = e.what();
             EXPECT_NE(message.find(c.error), std::string::npos) << message;
-            EXPECT_NE(message.find("object 'Canvas/Add five': component 'Button': field 'onClick[0]'"), std::string::npos)
+            EXPECT_NE(message.find("object 'Canvas/Add five': component 'Button': field 'onClick[0]'"),
+                      std::string::npos)
                 << message;
         }
     }

@@ -9,8 +9,12 @@
 
 namespace engine::ui {
 namespace {
-int axisOf(SliderDirection d) { return d == SliderDirection::leftToRight || d == SliderDirection::rightToLeft ? 0 : 1; }
-bool reversed(SliderDirection d) { return d == SliderDirection::rightToLeft || d == SliderDirection::topToBottom; }
+int axisOf(SliderDirection d) {
+    return d == SliderDirection::leftToRight || d == SliderDirection::rightToLeft ? 0 : 1;
+}
+bool reversed(SliderDirection d) {
+    return d == SliderDirection::rightToLeft || d == SliderDirection::topToBottom;
+}
 }  // namespace
 
 Slider::Slider(const Slider& o)
@@ -52,7 +56,9 @@ float Slider::normalizedValue() const {
     return std::clamp((value() - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::setNormalizedValue(float t) { value_ = minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f); }
+void Slider::setNormalizedValue(float t) {
+    value_ = minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f);
+}
 
 void Slider::setValueByPlayer(float wanted) {
     const float before = value();
@@ -89,6 +95,10 @@ void Slider::followPointer(const PointerEvent& event) {
     setValueByPlayer(minValue + (maxValue - minValue) * t);
 }
 
-void Slider::onPointerPress(const PointerEvent& event) { followPointer(event); }
-void Slider::onPointerDrag(const PointerEvent& event) { followPointer(event); }
+void Slider::onPointerPress(const PointerEvent& event) {
+    followPointer(event);
+}
+void Slider::onPointerDrag(const PointerEvent& event) {
+    followPointer(event);
+}
 }  // namespace engine::ui

@@ -20,7 +20,7 @@ class LayoutRect;
 enum class SliderDirection { leftToRight = 0, rightToLeft = 1, bottomToTop = 2, topToBottom = 3 };
 
 class Slider : public InteractiveWidget {
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -53,7 +53,7 @@ public:
     void onPointerPress(const PointerEvent& event) override;
     void onPointerDrag(const PointerEvent& event) override;
 
-private:
+  private:
     void followPointer(const PointerEvent& event);
     float value_ = 0;
     std::vector<std::function<void(float)>> listeners_;

@@ -16,7 +16,7 @@
 namespace engine::ui::test {
 // Writes every pointer event its object hears into a shared journal: "press:Name".
 class PointerLog : public Behaviour {
-public:
+  public:
     static std::vector<std::string> journal;
     static std::vector<Vec2> drags;
     void onPointerEnter(const PointerEvent&) override { note("enter"); }
@@ -48,7 +48,7 @@ struct Placement {
 };
 
 class UiWorld {
-public:
+  public:
     using Registration = engine::testing::TestWorld::Registration;
     explicit UiWorld(Vec2 screen = {1280, 720}, std::string assetsDir = {}, const Registration& more = {})
         : world_(
@@ -99,7 +99,7 @@ public:
         world_.step();
     }
 
-private:
+  private:
     static engine::testing::TestWorldOptions options(Vec2 screen, std::string assetsDir) {
         engine::testing::TestWorldOptions o;
         o.screenSize = screen;
@@ -110,5 +110,7 @@ private:
     UiSystem& ui_;
 };
 
-inline Placement at(Vec2 offset, Vec2 size = {100, 100}) { return {.size = size, .offset = offset}; }
+inline Placement at(Vec2 offset, Vec2 size = {100, 100}) {
+    return {.size = size, .offset = offset};
+}
 }  // namespace engine::ui::test

@@ -4,7 +4,9 @@
 
 namespace engine::ui {
 namespace {
-bool continuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool continuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 }  // namespace
 
 Rect alignText(const Rect& area, Vec2 textSize, TextAlign align) {
@@ -29,7 +31,8 @@ Vec2 FixedAdvanceMeasurer::measure(std::string_view text, const FontRef&, float 
         }
         if (!continuationByte(c)) longest = std::max(longest, ++current);
     }
-    return {static_cast<float>(longest) * advance * fontSize, static_cast<float>(lines) * lineHeight * fontSize};
+    return {static_cast<float>(longest) * advance * fontSize,
+            static_cast<float>(lines) * lineHeight * fontSize};
 }
 
 int codePointCount(std::string_view text) {

@@ -8,11 +8,7 @@
 
 namespace engine::ui {
 // Stored as int in scene data, row by row from the top.
-enum class TextAlign {
-    topLeft = 0, top, topRight,
-    left, center, right,
-    bottomLeft, bottom, bottomRight
-};
+enum class TextAlign { topLeft = 0, top, topRight, left, center, right, bottomLeft, bottom, bottomRight };
 
 // The block of text of `textSize` placed in `area` by the alignment (pixels, origin bottom-left).
 Rect alignText(const Rect& area, Vec2 textSize, TextAlign align);
@@ -20,16 +16,16 @@ Rect alignText(const Rect& area, Vec2 textSize, TextAlign align);
 // Text measurement: the desktop front end measures with its fonts; headless a fixed advance
 // per character stands in.
 class TextMeasurer {
-public:
+  public:
     virtual ~TextMeasurer() = default;
     // The width of the longest line and the height of all lines ("\n" breaks lines).
     virtual Vec2 measure(std::string_view utf8, const FontRef& font, float fontSize) const = 0;
 };
 
 class FixedAdvanceMeasurer : public TextMeasurer {
-public:
-    static constexpr float advance = 0.55f;     // of the font size, per character
-    static constexpr float lineHeight = 1.2f;   // of the font size, per line
+  public:
+    static constexpr float advance = 0.55f;    // of the font size, per character
+    static constexpr float lineHeight = 1.2f;  // of the font size, per line
     Vec2 measure(std::string_view utf8, const FontRef& font, float fontSize) const override;
 };
 

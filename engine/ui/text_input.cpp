@@ -114,6 +114,7 @@ void TextInput::changed() {
 
 void TextInput::refreshShown() {
     if (Label* label = textLabel.get()) label->text = text_;
-    if (SceneObject* hint = placeholder.get(); hint && hint->activeSelf() != text_.empty()) hint->setActive(text_.empty());
+    if (SceneObject* hint = placeholder.get(); hint && hint->activeSelf() != text_.empty())
+        hint->setActive(text_.empty());
 }
 }  // namespace engine::ui

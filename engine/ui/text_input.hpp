@@ -21,7 +21,7 @@ namespace engine::ui {
 class Label;
 
 class TextInput : public InteractiveWidget {
-public:
+  public:
     int characterLimit = 0;  // 0: no limit
     Ref<Label> textLabel;    // shows the text
     ObjRef placeholder;      // shown while the text is empty
@@ -33,12 +33,16 @@ public:
     static void describe(TypeBuilder<TextInput>& t);
 
     const std::string& text() const { return text_; }
-    void setText(std::string text);  // silent; the caret goes to the end
+    void setText(std::string text);       // silent; the caret goes to the end
     int caret() const { return caret_; }  // in characters from the start
     bool focused() const;
 
-    void addChangeListener(std::function<void(const std::string&)> f) { changeListeners_.push_back(std::move(f)); }
-    void addSubmitListener(std::function<void(const std::string&)> f) { submitListeners_.push_back(std::move(f)); }
+    void addChangeListener(std::function<void(const std::string&)> f) {
+        changeListeners_.push_back(std::move(f));
+    }
+    void addSubmitListener(std::function<void(const std::string&)> f) {
+        submitListeners_.push_back(std::move(f));
+    }
 
     // One frame of keyboard input while focused (the interface calls it in the events phase).
     void takeTyping(const InputState& input);
@@ -47,7 +51,7 @@ public:
     void onCreate() override { refreshShown(); }
     void onPointerClick(const PointerEvent& event) override;
 
-private:
+  private:
     bool insert(std::string_view typed);
     bool erase(int at);
     void refreshShown();

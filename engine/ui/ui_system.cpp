@@ -10,7 +10,9 @@
 namespace engine::ui {
 UiSystem::UiSystem(Engine& engine) : engine_(engine), measurer_(std::make_shared<FixedAdvanceMeasurer>()) {}
 
-UiSystem* UiSystem::find(Engine& engine) { return engine.system<UiSystem>(); }
+UiSystem* UiSystem::find(Engine& engine) {
+    return engine.system<UiSystem>();
+}
 
 void UiSystem::runPhase(FramePhase phase, Engine& engine) {
     if (phase == FramePhase::events) {
@@ -21,7 +23,8 @@ void UiSystem::runPhase(FramePhase phase, Engine& engine) {
         boxCount_ = 0;
         layOut();
         const TextInput* input = focusedInput();
-        drawList_.build(layout_.nodes(), input ? input->textLabel.get() : nullptr, input ? input->caret() : -1);
+        drawList_.build(layout_.nodes(), input ? input->textLabel.get() : nullptr,
+                        input ? input->caret() : -1);
     }
 }
 
@@ -74,9 +77,13 @@ void UiSystem::raycast(Vec2 point, std::vector<SceneObject*>& out) {
         if (catches(*it, point)) out.push_back(it->object.get());
 }
 
-bool UiSystem::isOverInterface(Vec2 point) { return topmostNodeAt(point) != nullptr; }
+bool UiSystem::isOverInterface(Vec2 point) {
+    return topmostNodeAt(point) != nullptr;
+}
 
-bool UiSystem::isPointerOverInterface() { return isOverInterface(engine_.input().pointer()); }
+bool UiSystem::isPointerOverInterface() {
+    return isOverInterface(engine_.input().pointer());
+}
 
 bool UiSystem::isPointerOverInterface(int fingerId) {
     for (const Touch& t : engine_.input().touches())
@@ -106,9 +113,13 @@ void UiSystem::setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer) {
     measurer_ = measurer ? std::move(measurer) : std::make_shared<FixedAdvanceMeasurer>();
 }
 
-TextInput* UiSystem::focusedInput() const { return focused_.get(); }
+TextInput* UiSystem::focusedInput() const {
+    return focused_.get();
+}
 
-void UiSystem::focus(TextInput* input) { focused_ = Ref<TextInput>(input); }
+void UiSystem::focus(TextInput* input) {
+    focused_ = Ref<TextInput>(input);
+}
 
 void UiSystem::pressLanded(const SceneObject* handler) {
     const TextInput* input = focused_.get();

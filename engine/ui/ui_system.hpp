@@ -33,7 +33,7 @@ class Canvas;
 class TextInput;
 
 class UiSystem : public EngineSystem {
-public:
+  public:
     explicit UiSystem(Engine& engine);
     // The interface of an engine (null when it was never installed).
     static UiSystem* find(Engine& engine);
@@ -81,7 +81,7 @@ public:
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
 
-private:
+  private:
     void ensureLaidOut();
     void takeTyping();
     Engine& engine_;

@@ -5,7 +5,7 @@
 
 namespace engine::ui {
 struct ViewInfo {
-    Mat4 viewProj{1.0f};   // world to clip space
+    Mat4 viewProj{1.0f};    // world to clip space
     Vec2 screenSize{0, 0};  // the viewport in pixels, origin bottom-left
 };
 }  // namespace engine::ui

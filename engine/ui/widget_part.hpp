@@ -6,12 +6,12 @@
 
 namespace engine::ui {
 class WidgetPart : public Component {
-public:
+  public:
     void onAttach() override { widgetChanged(*this); }
     void onDetach() override { widgetChanged(*this); }
     void onActivationChanged(bool) override { widgetChanged(*this); }
 
-protected:
+  protected:
     WidgetPart() = default;
     WidgetPart(const WidgetPart& other) : Component(other) {}
 };
