@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/ui/slider.hpp"
 #include "engine/ui/test_support.hpp"
 
 namespace engine::ui {
@@ -135,6 +136,25 @@ TEST(Layout, AWorldCanvasIsProjectedThroughTheView) {
     EXPECT_TRUE(f.w.ui().isOverInterface({300, 200}));
     EXPECT_NEAR(f.canvas.get<Canvas>()->pixelsPerUnit().x, 1, 1e-4f);
     EXPECT_NEAR(f.canvas.get<Canvas>()->pixelsPerUnit().y, 1, 1e-4f);
+}
+
+TEST(Layout, APointerReachesAWorldCanvasThroughTheView) {
+    WorldCanvas f;
+    f.canvas.setPosition({300, 200, 50});
+    // The camera's viewport is the right half of a 2560-pixel-wide screen.
+    f.w.ui().setViewSource([] {
+        return ViewInfo{
+            glm::orthoLH_NO(0.0f, 1280.0f, 0.0f, 720.0f, -100.0f, 100.0f), {1280, 720}, {1280, 0}};
+    });
+    auto& slider = f.bar.add<Slider>();
+    f.w.world().step();
+    f.w.world().tap({1280 + 325, 200});
+    EXPECT_FLOAT_EQ(slider.value(), 0.75f);
+
+    f.bar.get<LayoutRect>()->setScreenPosition({1280 + 400, 100});
+    f.w.world().step();
+    EXPECT_NEAR(f.bar.get<LayoutRect>()->screenRect().center().x, 1680, 1e-3f);
+    EXPECT_NEAR(f.bar.get<LayoutRect>()->screenRect().center().y, 100, 1e-3f);
 }
 
 TEST(Layout, AWorldCanvasBehindTheCameraIsNotOnScreen) {

@@ -14,7 +14,7 @@ bool screenToPlane(Vec2 pixels, const Mat4& worldMatrix, bool worldSpace, const 
     if (worldSpace) {
         if (!view || view->screenSize.x <= 0 || view->screenSize.y <= 0) return false;
         const Mat4 inverse = glm::inverse(view->viewProj);
-        const Vec2 ndc = pixels / view->screenSize * 2.0f - 1.0f;
+        const Vec2 ndc = (pixels - view->viewportOrigin) / view->screenSize * 2.0f - 1.0f;
         const Vec4 nearPoint = inverse * Vec4(ndc, -1, 1);
         const Vec4 farPoint = inverse * Vec4(ndc, 1, 1);
         if (std::abs(nearPoint.w) < nearlyZero || std::abs(farPoint.w) < nearlyZero) return false;
@@ -33,7 +33,7 @@ bool worldToScreen(const Vec3& world, const ViewInfo& view, Vec2& pixels, float&
     const Vec4 clip = view.viewProj * Vec4(world, 1);
     if (clip.w <= nearlyZero) return false;
     const Vec3 ndc = Vec3(clip) / clip.w;
-    pixels = (Vec2(ndc) * 0.5f + 0.5f) * view.screenSize;
+    pixels = view.viewportOrigin + (Vec2(ndc) * 0.5f + 0.5f) * view.screenSize;
     depth = ndc.z;
     return true;
 }
