@@ -1,6 +1,7 @@
 #include "apps/sandkeep/composition.hpp"
 
 #ifdef SANDKEEP_HAS_ENGINE_RENDER
+#include "engine/render/camera.hpp"
 #include "engine/render/material_library.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/render_types.hpp"
@@ -17,6 +18,10 @@
 #include "engine/audio/audio_device.hpp"
 #include "engine/audio/audio_types.hpp"
 #include "engine/audio/sound_check.hpp"
+#endif
+
+#ifdef SANDKEEP_HAS_ENGINE_UI
+#include "engine/ui/ui_system.hpp"
 #endif
 
 namespace sandkeep {
@@ -43,6 +48,9 @@ std::unique_ptr<engine::Registry> makeRegistry() {
 #ifdef SANDKEEP_HAS_ENGINE_AUDIO
     engine::registerAudioTypes(*registry);
 #endif
+#ifdef SANDKEEP_HAS_ENGINE_UI
+    engine::ui::registerUiTypes(*registry);
+#endif
     return registry;
 }
 
@@ -63,6 +71,18 @@ void installServices(engine::Engine& engine) {
 #ifdef SANDKEEP_HAS_ENGINE_AUDIO
     engine::installAudio(engine);  // headless: the null device; the desktop front end swaps in its own
     addFileCheck(engine, engine::checkSoundFiles);
+#endif
+#ifdef SANDKEEP_HAS_ENGINE_UI
+    engine::ui::UiSystem& ui = engine::ui::installUi(engine);
+#ifdef SANDKEEP_HAS_ENGINE_RENDER
+    // World-space canvases (health bars) project through the main camera.
+    ui.setViewSource([&engine]() -> std::optional<engine::ui::ViewInfo> {
+        engine::Camera* camera = engine::Camera::main(engine);
+        if (!camera) return std::nullopt;
+        const engine::PixelRect px = camera->pixelRect();
+        return engine::ui::ViewInfo{camera->projectionMatrix() * camera->viewMatrix(), {px.width, px.height}, {px.x, px.y}};
+    });
+#endif
 #endif
     (void)engine;
 }
