@@ -1,6 +1,7 @@
 #include "apps/sandkeep/composition.hpp"
 
 #ifdef SANDKEEP_HAS_ENGINE_RENDER
+#include "engine/render/camera.hpp"
 #include "engine/render/material_library.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/render_types.hpp"
@@ -20,6 +21,10 @@
 #endif
 #ifdef SANDKEEP_HAS_GAME_BATTLE
 #include "game/battle/battle_types.hpp"
+#endif
+
+#ifdef SANDKEEP_HAS_ENGINE_UI
+#include "engine/ui/ui_system.hpp"
 #endif
 
 namespace sandkeep {
@@ -46,6 +51,9 @@ std::unique_ptr<engine::Registry> makeRegistry() {
 #ifdef SANDKEEP_HAS_ENGINE_AUDIO
     engine::registerAudioTypes(*registry);
 #endif
+#ifdef SANDKEEP_HAS_ENGINE_UI
+    engine::ui::registerUiTypes(*registry);
+#endif
 #ifdef SANDKEEP_HAS_GAME_BATTLE
     game::battle::registerBattleTypes(*registry);
 #endif
@@ -69,6 +77,18 @@ void installServices(engine::Engine& engine) {
 #ifdef SANDKEEP_HAS_ENGINE_AUDIO
     engine::installAudio(engine);  // headless: the null device; the desktop front end swaps in its own
     addFileCheck(engine, engine::checkSoundFiles);
+#endif
+#ifdef SANDKEEP_HAS_ENGINE_UI
+    engine::ui::UiSystem& ui = engine::ui::installUi(engine);
+#ifdef SANDKEEP_HAS_ENGINE_RENDER
+    // World-space canvases (health bars) project through the main camera.
+    ui.setViewSource([&engine]() -> std::optional<engine::ui::ViewInfo> {
+        engine::Camera* camera = engine::Camera::main(engine);
+        if (!camera) return std::nullopt;
+        const engine::PixelRect px = camera->pixelRect();
+        return engine::ui::ViewInfo{camera->projectionMatrix() * camera->viewMatrix(), {px.width, px.height}, {px.x, px.y}};
+    });
+#endif
 #endif
     (void)engine;
 }
