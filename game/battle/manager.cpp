@@ -1,7 +1,10 @@
 #include "game/battle/manager.hpp"
 
 #include "engine/audio/audio_source.hpp"
+#include "engine/ui/group_opacity.hpp"
+#include "engine/ui/image.hpp"
 #include "game/battle/battle_events.hpp"
+#include "game/battle/widgets.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/common/ad_requests.hpp"
@@ -23,6 +26,7 @@ void Manager::describe(engine::Registry& registry) {
         .field("timeSeconds", &Manager::timeSeconds)
         .field("fadespeed", &Manager::fadespeed)
         .field("Minimap", &Manager::Minimap)
+        .field("minimapZoomSlider", &Manager::minimapZoomSlider)
         .field("fading", &Manager::fading)
         .op("startGame", &Manager::startGame)
         .op("openMissionPanel", &Manager::openMissionPanel)
@@ -31,6 +35,7 @@ void Manager::describe(engine::Registry& registry) {
         .op("restart", &Manager::restart)
         .op("showHideUnits", &Manager::showHideUnits)
         .op("showHideMinimap", &Manager::showHideMinimap)
+        .op("setMinimapSize", &Manager::setMinimapSize)
         .op("GetCastleStrength", &Manager::GetCastleStrength);
 }
 
@@ -56,6 +61,7 @@ void Manager::onCreate() {
 }
 
 void Manager::onFirstActive() {
+    if (minimapZoomSlider && miniMapCamera) minimapZoomSlider->setValue(miniMapCamera->orthographicSize);
     engine().setTimeScale(0);
     StartMenu->setActive(true);
     GameOverMenu->setActive(false);
@@ -67,12 +73,14 @@ void Manager::onFirstActive() {
     GetCastleStrength();
     playerCastleStrengthStart = playerCastleStrength;
     enemyCastleStrengthStart = enemyCastleStrength;
+    setText(missionPanel->findChild("Mission text"), missionText(mission()));
     missionPanel->setActive(false);
     time = 0;
 }
 
 void Manager::tick() {
     GetCastleStrength();
+    updateStrengthDisplay();
     // The first frame's delta was measured before the start screen stopped time: skip it.
     if (engine().timeScale() > 0) time += engine().time().delta;
     if (defeatReached(playerCastleStrength)) {
@@ -84,7 +92,48 @@ void Manager::tick() {
         victory = true;
     }
     showEndPanels();
+    fadeStep();
     updateMinimap();
+    updateLabels();
+}
+
+void Manager::updateStrengthDisplay() {
+    // Whole numbers, truncated toward zero.
+    const long player = static_cast<long>(playerCastleStrength);
+    const long enemy = static_cast<long>(enemyCastleStrength);
+    if (player != shownPlayerStrength_) setText(playerCastleStrengthText.get(), std::to_string(player));
+    if (enemy != shownEnemyStrength_) setText(enemyCastleStrengthText.get(), std::to_string(enemy));
+    shownPlayerStrength_ = player;
+    shownEnemyStrength_ = enemy;
+    if (auto* bar = imageOf(playerCastleStrengthBar.get())) bar->fillFraction = playerCastleStrength / playerCastleStrengthStart;
+    if (auto* bar = imageOf(enemyCastleStrengthBar.get())) bar->fillFraction = enemyCastleStrength / enemyCastleStrengthStart;
+}
+
+void Manager::fadeStep() {
+    if (!fading) return;
+    auto* group = StartMenu->get<engine::ui::GroupOpacity>();
+    if (group && group->alpha > 0) {
+        group->alpha -= engine().time().delta * fadespeed;
+        return;
+    }
+    fading = false;
+    StartMenu->setActive(false);
+    // A battle that ended during the fade keeps its end panel alone on screen.
+    if (!gameOver && !victory) GamePanel->setActive(true);
+}
+
+void Manager::updateLabels() {
+    auto& objects = engine().objects();
+    const std::size_t knights = objects.countWithTag(tags::knight);
+    const std::size_t enemies = objects.countWithTag(tags::enemy);
+    if (knights == shownKnights_ && enemies == shownEnemies_) return;
+    shownKnights_ = knights;
+    shownEnemies_ = enemies;
+    setText(unitsLabel.get(), unitsText(knights, enemies));
+}
+
+void Manager::setMinimapSize() {
+    if (miniMapCamera && minimapZoomSlider) miniMapCamera->orthographicSize = minimapZoomSlider->value();
 }
 
 void Manager::updateMinimap() {
@@ -94,9 +143,16 @@ void Manager::updateMinimap() {
     Minimap->setActive(showMinimap && !covered);
 }
 
-void Manager::showHideUnits() { characterButtons->setActive(!characterButtons->activeSelf()); }
+void Manager::showHideUnits() {
+    characterButtons->setActive(!characterButtons->activeSelf());
+    setText(showHideUnitsButton.get(), characterButtons->activeSelf() ? "-" : "+");
+}
 
-void Manager::showHideMinimap() { showMinimap = !showMinimap; }
+void Manager::showHideMinimap() {
+    const bool wasShown = showMinimap;
+    showMinimap = !showMinimap;
+    setText(showHideMinimapButton.get(), wasShown ? "+" : "-");
+}
 
 void Manager::showEndPanels() {
     if (gameOver && !GameOverMenu->activeSelf()) {

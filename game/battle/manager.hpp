@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/slider.hpp"
 #include "game/battle/mission.hpp"
 
 namespace game::battle {
@@ -24,6 +25,7 @@ public:
     int timeSeconds = 0;
     float fadespeed = 1;
     engine::ObjRef Minimap;
+    engine::Ref<engine::ui::Slider> minimapZoomSlider;
     bool fading = false;
 
     // Looked up by name at creation.
@@ -64,5 +66,10 @@ private:
     void fadeStep();
     void updateMinimap();
     void updateLabels();
+    void updateStrengthDisplay();
+
+    // What the labels show now, so that they are written only when it changes.
+    long shownPlayerStrength_ = -1, shownEnemyStrength_ = -1;
+    std::size_t shownKnights_ = SIZE_MAX, shownEnemies_ = SIZE_MAX;
 };
 }  // namespace game::battle

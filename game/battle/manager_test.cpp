@@ -4,6 +4,7 @@
 
 #include "game/battle/test_scene.hpp"
 #include "game/common/ad_requests.hpp"
+#include "game/common/scene_lookup.hpp"
 
 namespace game::battle {
 namespace {
@@ -119,6 +120,60 @@ TEST_F(ManagerTest, AWinIsRecordedUnderTheLevelsSavedKeyOnce) {
 
 TEST(ManagerLabels, UnitCountText) {
     EXPECT_EQ(Manager::unitsText(3, 12), "Player Units: 3             Enemy Units: 12");
+}
+}  // namespace
+}  // namespace game::battle
+
+namespace game::battle {
+namespace {
+TEST_F(ManagerTest, TheStartPanelFadesOutThenTheGamePanelShows) {
+    auto& startPanel = *world.objects().findIncludingInactive("Start panel");
+    auto& group = startPanel.add<engine::ui::GroupOpacity>();
+    manager().fadespeed = 2;
+    start();
+    world.world.stepSeconds(0.25f);
+    EXPECT_NEAR(group.alpha, 0.5f, 0.05f);
+    EXPECT_TRUE(startPanel.activeSelf());
+    world.world.stepSeconds(0.35f);
+    EXPECT_FALSE(startPanel.activeSelf());
+    EXPECT_TRUE(world.objects().findIncludingInactive("Game panel")->activeSelf());
+    EXPECT_FALSE(manager().fading);
+}
+
+TEST_F(ManagerTest, LabelsShowStrengthsMissionAndUnitCounts) {
+    for (const char* name : {"Player castle strength text", "Enemy castle strength text", "Amount of units label"})
+        world.objects().findIncludingInactive(name)->add<engine::ui::Label>();
+    auto& missionText = world.objects().create("Mission text", world.objects().findIncludingInactive("Mission"));
+    missionText.add<engine::ui::Label>();
+    auto& bar = world.objects().findIncludingInactive("Player castle strength bar")->add<engine::ui::Image>();
+    manager().killEnemies = 5;
+    world.world.step();
+    manager().startGame();
+    world.objects().find("Player tower")->get<Castle>()->lives = 124.9f;
+    world.world.step();
+    const auto text = [&](const char* name) { return world.objects().findIncludingInactive(name)->get<engine::ui::Label>()->text; };
+    EXPECT_EQ(text("Player castle strength text"), "424");
+    EXPECT_EQ(text("Enemy castle strength text"), "400");
+    EXPECT_NEAR(bar.fillFraction, 424.9f / 500.0f, 1e-4f);
+    EXPECT_EQ(missionText.get<engine::ui::Label>()->text, "Kill 5 enemies.");
+    EXPECT_EQ(text("Amount of units label"), "Player Units: 0             Enemy Units: 0");
+}
+
+TEST_F(ManagerTest, ShowHideButtonsWriteTheirSigns) {
+    auto& unitsSign = world.objects().create("sign", findNamed(world.objects(), "Show/hide units"));
+    unitsSign.add<engine::ui::Label>();
+    auto& mapSign = world.objects().create("sign", findNamed(world.objects(), "Show/hide minimap"));
+    mapSign.add<engine::ui::Label>();
+    start();
+    manager().showHideUnits();
+    EXPECT_EQ(unitsSign.get<engine::ui::Label>()->text, "+");
+    manager().showHideUnits();
+    EXPECT_EQ(unitsSign.get<engine::ui::Label>()->text, "-");
+    manager().showHideMinimap();  // hidden before: "-"
+    EXPECT_EQ(mapSign.get<engine::ui::Label>()->text, "-");
+    EXPECT_TRUE(manager().showMinimap);
+    manager().showHideMinimap();
+    EXPECT_EQ(mapSign.get<engine::ui::Label>()->text, "+");
 }
 }  // namespace
 }  // namespace game::battle

@@ -8,6 +8,10 @@
 #include "engine/effects/effects_types.hpp"
 #include "engine/render/render_types.hpp"
 #include "engine/testing/test_world.hpp"
+#include "engine/ui/group_opacity.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/battle/battle_types.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character.hpp"
@@ -21,6 +25,7 @@ inline void registerAll(engine::Registry& r) {
     engine::registerAnimTypes(r);
     engine::registerEffectsTypes(r);
     engine::registerAudioTypes(r);
+    engine::ui::registerUiTypes(r);
     registerBattleTypes(r);
 }
 
@@ -79,7 +84,10 @@ public:
         for (const char* name : {"Start panel", "Game over panel", "Victory panel", "Game panel", "Mission",
                                  "Character panel", "gold text", "added gold text", "gold warning", "Loading bar",
                                  "Bomb button", "Bomb range", "target", "Character buttons", "Character buttons2",
-                                 "Character selection button"})
+                                 "Character selection button", "Player castle strength text",
+                                 "Enemy castle strength text", "Player castle strength bar",
+                                 "Enemy castle strength bar", "Amount of units label", "Show/hide units",
+                                 "Show/hide minimap"})
             object(name);
         auto& m = object("Manager");
         m.add<Manager>();
