@@ -2,6 +2,7 @@
 
 #include "game/battle/archer.hpp"
 #include "game/battle/arrow.hpp"
+#include "game/battle/button_stats.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character.hpp"
 #include "game/battle/character_manager.hpp"
@@ -15,6 +16,7 @@ void registerBattleTypes(engine::Registry& registry) {
     Manager::describe(registry);
     Castle::describe(registry);
     CharacterManager::describe(registry);
+    buttonStats::describe(registry);
     Character::describe(registry);
     WalkArea::describe(registry);
     archer::describe(registry);

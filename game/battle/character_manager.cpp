@@ -2,7 +2,17 @@
 
 #include <fmt/format.h>
 
+#include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/group_opacity.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout_rect.hpp"
+#include "engine/ui/outline.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/battle/button_stats.hpp"
+#include "game/battle/selection_box.hpp"
+#include "game/battle/widgets.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/battle/battle_events.hpp"
 #include "game/battle/effect_placement.hpp"
@@ -24,6 +34,7 @@ void CharacterManager::describe(engine::Registry& registry) {
         .field("highlightSelectedButton", &CharacterManager::highlightSelectedButton)
         .field("buttonHighlight", &CharacterManager::buttonHighlight)
         .field("newUnitEffect", &CharacterManager::newUnitEffect)
+        .field("rectangleStyle", &CharacterManager::rectangleStyle)
         .field("cursorTexture", &CharacterManager::cursorTexture)
         .field("cursorTexture1", &CharacterManager::cursorTexture1)
         .field("bombLoadingSpeed", &CharacterManager::bombLoadingSpeed)
@@ -186,12 +197,14 @@ void CharacterManager::selectCharacters() {
     selectionMode = !selectionMode;
     const bool touch = touchLayout();
     if (!selectionMode) {
+        setColor(selectButton.get(), {1, 1, 1, 1});
         setPointerImage(cursorTexture);
         deselectAll();
         if (target) target->setActive(false);
         if (touch) Mobile::camEnabled = true;
         return;
     }
+    setColor(selectButton.get(), {1, 0, 0, 1});
     setPointerImage(cursorTexture1);
     if (touch) {
         if (Mobile::deployMode)
@@ -201,7 +214,37 @@ void CharacterManager::selectCharacters() {
 }
 
 void CharacterManager::selectUnit(int unit) {
+    if (highlightSelectedButton) {
+        for (std::size_t i = 0; i < troops.size(); ++i)
+            if (troops[i].button)
+                if (auto* outline = troops[i].button->get<engine::ui::Outline>())
+                    outline->setEnabled(static_cast<int>(i) == unit);
+    }
     selectedUnit = unit;
+    const Troop* troop = selectedTroop();
+    if (mobileDragInput && !isPlacingBomb && troop && gold >= troop->troopCosts) startDragPreview(*troop);
+}
+
+void CharacterManager::startDragPreview(const Troop& troop) {
+    if (!troop.button) return;
+    auto* ui = engine::ui::UiSystem::find(engine());
+    engine::SceneObject* root = ui ? ui->canvasObjectOf(*troop.button) : nullptr;
+    if (dragPreview) engine().objects().remove(*dragPreview);
+    engine::SceneObject& preview = engine().objects().copy(*troop.button, root);
+    preview.setName("Drag preview");
+    if (auto* from = troop.button->get<engine::ui::LayoutRect>())
+        if (auto* rect = preview.get<engine::ui::LayoutRect>()) {
+            const float side = static_cast<float>(dragPreviewSize);
+            rect->setAnchors({0, 0}, {0, 0});
+            rect->size = originalPreviewSize ? from->sizeOnCanvas() : engine::Vec2(side, side);
+            rect->setScreenPosition(from->screenPosition());
+        }
+    if (auto* stats = preview.get<buttonStats>()) engine().objects().removeComponentNow(*stats);
+    if (auto* b = preview.get<engine::ui::Button>()) engine().objects().removeComponentNow(*b);
+    // The preview under the finger must not count as interface when the drag is released.
+    preview.add<engine::ui::GroupOpacity>().blocksPointer = false;
+    dragPreview = preview;
+    canDrag = true;
 }
 }  // namespace game::battle
 
@@ -214,8 +257,19 @@ void CharacterManager::addCharacterButtons() {
         const bool locked = index != 0 && store.getInt(prefs::unit(index)) != 1;
         if (shop && locked) continue;
         engine::SceneObject* row = (index <= 9 ? characterList : characterList2).get();
+        const std::size_t placedInRow = row ? row->children().size() : 0;
         engine::SceneObject& b = engine().objects().copy(*templatePrototype(button), row);
+        // The rows have no layout of their own: each button goes right of the ones before.
+        if (auto* rect = b.get<engine::ui::LayoutRect>())
+            rect->offset.x += static_cast<float>(placedInRow) * (rect->size.x + 6.0f);
+        if (auto* outline = b.get<engine::ui::Outline>()) {
+            outline->color = buttonHighlight;
+            outline->setEnabled(index == 0 && highlightSelectedButton);
+        }
+        if (auto* image = imageOf(&b)) image->sprite = troops[i].buttonImage;
         b.setName(std::to_string(index));
+        if (const Character* unit = templatePrototype(troops[i].deployableTroops)->get<Character>())
+            setText(&b, buttonText(troops[i].troopCosts, unit->damage, unit->lives));
         troops[i].button = b;
     }
 }
@@ -228,11 +282,19 @@ engine::SceneObject* CharacterManager::templatePrototype(const engine::TemplateR
 namespace game::battle {
 void CharacterManager::tick() {
     engine::InputState& input = engine().input();
-    // The first frame's delta was measured before the start screen stopped time.
-    chargeBomb(engine().timeScale() > 0 ? engine().time().delta : 0.0f);
-
-    const bool pressed = input.mouseDown(0);
+    auto* ui = engine::ui::UiSystem::find(engine());
+    const bool overUi = ui && ui->isOverInterface(input.pointer());
     const bool touch = touchLayout();
+
+    // 1. Bomb charge; the button works from the frame after the charge is full.
+    bombChargedAtStart_ = bombProgress >= 1;
+    chargeBomb(engine().timeScale() > 0 ? engine().time().delta : 0.0f);
+    showDeployState();
+    // 2. Gold text.
+    setText(goldText.get(), "Your Gold: " + std::to_string(gold));
+
+    // 6, 7. Selection drag.
+    const bool pressed = input.mouseDown(0);
     if (pressed && selectionMode && !isPlacingBomb && (!touch || !Mobile::selectionModeMove)) {
         mouseDownPos = input.pointer();
         visible = true;
@@ -245,9 +307,50 @@ void CharacterManager::tick() {
             isDown = false;
         }
     }
+    // 8-10. Own units, deselect key, selection key.
     const auto& all = engine().objects().findAllWithTag(tags::knight);
     knights.assign(all.begin(), all.end());
     if (deselectKey != engine::Key::none && input.keyPressed(deselectKey)) deselectAll();
     if (input.keyPressed(engine::Key::space)) selectCharacters();
+    // 11. Buttons the purse cannot pay are grey.
+    for (const Troop& t : troops)
+        if (t.button) setColor(t.button.get(), gold < t.troopCosts ? engine::Color{0.7f, 0.7f, 0.7f, 1} : engine::Color{1, 1, 1, 1});
+    // 13. The drag preview follows the pointer.
+    const bool touchOverUi = input.touchCount() > 0 && ui && ui->isPointerOverInterface(input.touch(0).fingerId);
+    if (input.mouseHeld(0) && canDrag && dragPreview) followDrag(touchOverUi);
+    (void)overUi;
+}
+
+void CharacterManager::showDeployState() {
+    const bool full = bombProgress >= 1;
+    if (auto* bar = imageOf(bombLoadingBar.get())) {
+        bar->color = full ? engine::Color{0, 1, 1, 1} : engine::Color{1, 0, 0, 1};
+        bar->fillFraction = bombProgress;
+    }
+    if (bombButton)
+        if (auto* b = bombButton->get<engine::ui::Button>()) b->interactable = bombChargedAtStart_;
+}
+
+void CharacterManager::followDrag(bool touchOverUi) {
+    if (auto* rect = dragPreview->get<engine::ui::LayoutRect>()) rect->setScreenPosition(engine().input().pointer());
+    if (auto* image = imageOf(dragPreview.get())) image->color.a = touchOverUi ? 0.0f : 1.0f;
+}
+
+void CharacterManager::onInterface() {
+    if (!visible) return;
+    const float h = engine().screenSize().y;
+    const SelectionBox box = selectionBox(mouseDownPos, mouseLastPos, h);
+    engine::ui::box({{box.x, box.y}, {box.width, box.height}}, rectangleStyle);
+    const engine::Camera* camera = engine::Camera::main(engine());
+    if (!camera) return;
+    for (engine::SceneObject* k : knights) {
+        if (!k->live()) continue;
+        const engine::Vec3 p = camera->worldToScreenPoint(k->position());
+        if (p.z < 0 || !box.contains({p.x, p.y}, h)) continue;
+        Character* c = k->get<Character>();
+        if (!c) continue;
+        c->selected = true;
+        if (c->selectedObject) c->selectedObject->setActive(true);
+    }
 }
 }  // namespace game::battle

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/ui/boxes.hpp"
 #include "game/battle/troop.hpp"
 
 namespace game::battle {
@@ -31,6 +32,7 @@ public:
     bool highlightSelectedButton = false;
     engine::Color buttonHighlight{1, 1, 0, 1};
     engine::TemplateRef newUnitEffect;
+    engine::ui::BoxStyle rectangleStyle;
     engine::SpriteRef cursorTexture;
     engine::SpriteRef cursorTexture1;
     float bombLoadingSpeed = 0.05f;
@@ -59,6 +61,7 @@ public:
     void onCreate() override;
     void onFirstActive() override;
     void tick() override;
+    void onInterface() override;
 
     void addCharacterButtons();
     void selectUnit(int unit);
@@ -85,6 +88,10 @@ public:
 
 private:
     void setPointerImage(const engine::SpriteRef& image);
+    void showDeployState();
+    void startDragPreview(const Troop& troop);
+    void followDrag(bool touchOverUi);
+    bool bombChargedAtStart_ = false;
     engine::SceneObject* templatePrototype(const engine::TemplateRef& t);
 };
 }  // namespace game::battle

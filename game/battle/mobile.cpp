@@ -1,6 +1,8 @@
 #include "game/battle/mobile.hpp"
 
+#include "engine/ui/image.hpp"
 #include "game/battle/character_manager.hpp"
+#include "game/battle/widgets.hpp"
 #include "game/battle/manager.hpp"
 
 namespace game::battle {
@@ -55,15 +57,21 @@ bool Mobile::panelCoversBattle() {
 
 void Mobile::toggleDeployMode() {
     deployMode = !deployMode;
+    engine::SceneObject* deployButton = engine().objects().findIncludingInactive("Deploy units button");
     if (deployMode) {
+        setColor(deployButton, {1, 0, 0, 1});
         if (CharacterManager::selectionMode)
             engine().objects().find("Manager")->get<CharacterManager>()->selectCharacters();
     } else {
+        setColor(deployButton, {1, 1, 1, 1});
         camEnabled = true;
     }
 }
 
-void Mobile::switchSelectionMode() { selectionModeMove = !selectionModeMove; }
+void Mobile::switchSelectionMode() {
+    selectionModeMove = !selectionModeMove;
+    if (auto* image = imageOf(switchSelectionModeButton.get())) image->sprite = selectionModeMove ? moveUnits : selectUnits;
+}
 
 void Mobile::tick() {
     if (buttons) buttons->setActive(!panelCoversBattle());

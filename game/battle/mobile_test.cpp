@@ -97,3 +97,30 @@ TEST_F(TouchLayout, TheButtonGroupHidesBehindPanelsAndAfterTheEnd) {
 }
 }  // namespace
 }  // namespace game::battle
+
+namespace game::battle {
+namespace {
+TEST_F(TouchLayout, TheDeployButtonShowsTheModeAndTheSwitchButtonItsPicture) {
+    auto& deploy = world.objects().findIncludingInactive("Deploy units button")->add<engine::ui::Image>();
+    auto& sw = world.objects().findIncludingInactive("Switch selection mode button")->add<engine::ui::Image>();
+    mobile->moveUnits = {"move units"};
+    mobile->selectUnits = {"select units"};
+    mobile->toggleDeployMode();
+    EXPECT_EQ(deploy.color, (engine::Color{1, 1, 1, 1}));
+    mobile->toggleDeployMode();
+    EXPECT_EQ(deploy.color, (engine::Color{1, 0, 0, 1}));
+    mobile->switchSelectionMode();
+    EXPECT_EQ(sw.sprite.name, "move units");
+    mobile->switchSelectionMode();
+    EXPECT_EQ(sw.sprite.name, "select units");
+}
+
+TEST_F(TouchLayout, SelectionModeOnColoursTheDeployButtonWhite) {
+    auto& deploy = world.objects().findIncludingInactive("Deploy units button")->add<engine::ui::Image>();
+    deploy.color = {1, 0, 0, 1};
+    deployment().selectCharacters();
+    EXPECT_EQ(deploy.color, (engine::Color{1, 1, 1, 1}));
+    EXPECT_FALSE(Mobile::camEnabled);  // cleared after deploy mode went off
+}
+}  // namespace
+}  // namespace game::battle
