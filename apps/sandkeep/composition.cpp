@@ -21,6 +21,7 @@
 #endif
 #ifdef SANDKEEP_HAS_GAME_BATTLE
 #include "game/battle/battle_types.hpp"
+#include "game/battle/touch_layout.hpp"
 #endif
 
 #ifdef SANDKEEP_HAS_ENGINE_UI
@@ -89,6 +90,9 @@ void installServices(engine::Engine& engine) {
         return engine::ui::ViewInfo{camera->projectionMatrix() * camera->viewMatrix(), {px.width, px.height}, {px.x, px.y}};
     });
 #endif
+#endif
+#ifdef SANDKEEP_HAS_GAME_BATTLE
+    game::battle::installBattleSystems(engine, false);  // the touch layout: true with --touch
 #endif
     (void)engine;
 }

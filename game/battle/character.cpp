@@ -1,6 +1,7 @@
 #include "game/battle/character.hpp"
 
 #include "engine/render/camera.hpp"
+#include "engine/ui/slider.hpp"
 #include "game/battle/battle_events.hpp"
 #include "game/battle/effect_placement.hpp"
 #include "game/battle/castle.hpp"
@@ -48,6 +49,7 @@ void Character::onFirstActive() {
     }
     selectedObject = object().findChild("selected object");
     if (selectedObject) selectedObject->setActive(false);
+    if (auto* bar = healthbar ? healthbar->get<engine::ui::Slider>() : nullptr) bar->maxValue = lives;
     startLives = lives;
     defaultStoppingDistance = stoppingDistance;
     findClosestCastle();
@@ -143,6 +145,7 @@ void Character::showHealthBar() {
     if (!health->activeSelf()) health->setActive(true);
     if (const engine::Camera* camera = engine::Camera::main(engine()))
         health->lookAt(object().position() * 2.0f - camera->object().position());
+    if (auto* bar = healthbar ? healthbar->get<engine::ui::Slider>() : nullptr) bar->setValue(lives);
 }
 
 void Character::fightTarget(Character& target, engine::SceneObject& targetObject) {

@@ -51,7 +51,7 @@ void CharacterManager::describe(engine::Registry& registry) {
         .op("AddGold", &CharacterManager::AddGold);
 }
 
-bool CharacterManager::touchLayout() const { return engine().objects().findIncludingInactive("Mobile") != nullptr; }
+bool CharacterManager::touchLayout() const { return engine().objects().find("Mobile") != nullptr; }
 
 void CharacterManager::onCreate() {
     auto& objects = engine().objects();
@@ -208,7 +208,7 @@ void CharacterManager::selectCharacters() {
     setPointerImage(cursorTexture1);
     if (touch) {
         if (Mobile::deployMode)
-            if (Mobile* m = engine().objects().findIncludingInactive("Mobile")->get<Mobile>()) m->toggleDeployMode();
+            if (Mobile* m = engine().objects().find("Mobile")->get<Mobile>()) m->toggleDeployMode();
         Mobile::camEnabled = false;
     }
 }

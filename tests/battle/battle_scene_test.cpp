@@ -49,3 +49,40 @@ TEST_F(BattleScene, WaitsBehindTheStartPanelThenLevelOneSendsItsFirstGroup) {
     EXPECT_EQ(game::battle::CharacterManager::gold, 600);
 }
 }  // namespace
+
+#include "engine/ui/layout_rect.hpp"
+#include "game/battle/touch_layout.hpp"
+
+namespace {
+engine::Vec2 centreOf(engine::testing::TestWorld& world, const char* name) {
+    return world.find(name).get<engine::ui::LayoutRect>()->screenRect().center();
+}
+
+TEST_F(BattleScene, TheStartButtonStartsTheBattleAndTheTroopButtonsAppear) {
+    load(1);
+    world.tap(centreOf(world, "Start button"));
+    EXPECT_EQ(world.engine().timeScale(), 1);
+    world.stepSeconds(1.0f);
+    EXPECT_FALSE(world.objects().findIncludingInactive("Start panel")->activeSelf());
+    EXPECT_TRUE(world.find("Game panel").activeSelf());
+    const auto& troops = world.find("Manager").get<game::battle::CharacterManager>()->troops;
+    ASSERT_TRUE(troops[0].button);
+    EXPECT_TRUE(troops[0].button->activeInHierarchy());
+    // Choosing a troop goes through its button.
+    const engine::Vec2 second = troops[1].button->get<engine::ui::LayoutRect>()->screenRect().center();
+    world.tap(second);
+    EXPECT_EQ(world.find("Manager").get<game::battle::CharacterManager>()->selectedUnit, 1);
+}
+
+TEST_F(BattleScene, TheTouchLayoutIsThereOnlyWhenAskedFor) {
+    game::battle::installBattleSystems(world.engine(), true);
+    load(1);
+    ASSERT_NE(world.objects().find("Mobile"), nullptr);
+    EXPECT_NE(world.objects().findIncludingInactive("Deploy units button"), nullptr);
+    world.stepSeconds(0.5f);
+    EXPECT_FALSE(world.objects().findIncludingInactive("Buttons")->activeSelf());  // behind the start panel
+    game::battle::installBattleSystems(world.engine(), false);
+    load(1);
+    EXPECT_EQ(world.objects().find("Mobile"), nullptr);
+}
+}  // namespace

@@ -6,6 +6,7 @@
 #include "engine/effects/effects_types.hpp"
 #include "engine/render/render_types.hpp"
 #include "engine/testing/test_world.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/battle/battle_types.hpp"
 
 namespace battle_e2e {
@@ -14,6 +15,7 @@ inline void registerAll(engine::Registry& r) {
     engine::registerAnimTypes(r);
     engine::registerEffectsTypes(r);
     engine::registerAudioTypes(r);
+    engine::ui::registerUiTypes(r);
     game::battle::registerBattleTypes(r);
 }
 
@@ -22,6 +24,7 @@ inline void installAll(engine::Engine& e) {
     engine::installAnim(e);
     engine::installEffects(e);
     engine::installAudio(e);
+    engine::ui::installUi(e);
 }
 
 struct ShippedWorld {
