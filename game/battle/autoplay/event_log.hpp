@@ -9,20 +9,16 @@
 namespace game::battle {
 class EventLog {
 public:
-    // Listens to the battle's events until destroyed; false from ok() when the file cannot be written.
-    EventLog(const std::string& path, const double& gameTime);
-    ~EventLog();
-    EventLog(const EventLog&) = delete;
-    EventLog& operator=(const EventLog&) = delete;
-
+    explicit EventLog(const std::string& path) : out_(path) {}
     bool ok() const { return static_cast<bool>(out_); }
-    int written() const { return written_; }
+    void record(std::string_view event, const nlohmann::json& details, double gameTime) {
+        out_ << line(event, details, gameTime) << '\n';
+    }
+    void flush() { out_.flush(); }
 
     static std::string line(std::string_view event, const nlohmann::json& details, double gameTime);
 
 private:
     std::ofstream out_;
-    const double& gameTime_;
-    int written_ = 0;
 };
 }  // namespace game::battle

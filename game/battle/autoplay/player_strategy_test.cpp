@@ -65,7 +65,7 @@ TEST(PlayerStrategy, SendsTheArmyNowAndThen) {
     EXPECT_NE(s.next(v).kind, Kind::moveSelected);  // not again for a while
 }
 
-TEST(EventLog, OneJsonObjectPerLineWithGameTime) {
+TEST(EventLogLine, OneJsonObjectPerLineWithGameTime) {
     const std::string line = EventLog::line("troop placed", {{"troop", 2}}, 12.34567);
     const auto j = nlohmann::json::parse(line);
     EXPECT_EQ(j["event"], "troop placed");
