@@ -2,18 +2,14 @@
 
 #include "rooms/codec/limits.hpp"
 #include "rooms/codec/stream_batch.hpp"
-#include "rooms/codec/text_rules.hpp"
 
 namespace rooms::wire {
 namespace {
 void kind(ByteWriter& out, ClientKind k) { out.u8(static_cast<uint8_t>(k)); }
 
-// Names are checked here for size and encoding; emptiness is a rule of the server.
-std::string_view readName(ByteReader& in, std::size_t maxBytes) {
-    const std::string_view s = in.text(maxBytes);
-    if (in.ok() && !isCleanText(s)) in.fail(DecodeError::badText);
-    return s;
-}
+// Names are checked here for size only; what a name may hold is a rule of the server, which
+// refuses bad names and nicknames with their own reasons.
+std::string_view readName(ByteReader& in) { return in.text(kMaxNameBytes); }
 
 Target readTarget(ByteReader& in) {
     const uint8_t t = in.u8();
@@ -106,27 +102,27 @@ ClientMessage decodeClientMessage(ByteReader& in) {
         case ClientKind::hello: {
             Hello m;
             m.protocol = in.u16();
-            m.appId = readName(in, kMaxNameBytes);
-            m.gameVersion = readName(in, kMaxNameBytes);
-            m.nickname = readName(in, kMaxNicknameBytes);
+            m.appId = readName(in);
+            m.gameVersion = readName(in);
+            m.nickname = readName(in);
             return m;
         }
         case ClientKind::joinRandom: return JoinRandom{};
         case ClientKind::createRoom: {
             CreateRoom m;
-            m.name = readName(in, kMaxNameBytes);
+            m.name = readName(in);
             m.maxPlayers = in.u8();
             m.visible = in.boolean();
             m.open = in.boolean();
             return m;
         }
         case ClientKind::leaveRoom: return LeaveRoom{};
-        case ClientKind::setNickname: return SetNickname{readName(in, kMaxNicknameBytes)};
-        case ClientKind::loadScene: return LoadScene{readName(in, kMaxNameBytes)};
+        case ClientKind::setNickname: return SetNickname{readName(in)};
+        case ClientKind::loadScene: return LoadScene{readName(in)};
         case ClientKind::instantiate: {
             Instantiate m;
             m.viewId = in.i32();
-            m.templateName = readName(in, kMaxNameBytes);
+            m.templateName = readName(in);
             m.position = readVec3Payload(in);
             m.rotation = readQuatPayload(in);
             return m;
@@ -136,7 +132,7 @@ ClientMessage decodeClientMessage(ByteReader& in) {
             Call m;
             m.viewId = in.i32();
             m.target = readTarget(in);
-            m.method = readName(in, kMaxNameBytes);
+            m.method = readName(in);
             m.args = readValues(in, kMaxCallArgs);
             return m;
         }

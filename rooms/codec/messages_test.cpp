@@ -130,7 +130,9 @@ TEST(Messages, MalformedMessagesAreRefused) {
         {"negative method length", {9, 1, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, DecodeError::negativeLength},
         {"stream batch with too many entries", {10, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF}, DecodeError::oversized},
         {"room option not a bool", {3, 0, 0, 0, 0, 2, 5, 1}, DecodeError::badBool},
-        {"nickname over its limit", {5, 33, 0, 0, 0}, DecodeError::oversized},
+        {"name over its limit", {5, 65, 0, 0, 0}, DecodeError::oversized},
+        {"string argument of broken UTF-8", {9, 1, 0, 0, 0, 0, 1, 0, 0, 0, 'f', 1, 4, 1, 0, 0, 0, 0xFF},
+         DecodeError::badText},
     };
     for (const Case& c : cases) {
         ByteReader in(c.bytes);
