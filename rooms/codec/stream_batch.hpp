@@ -38,6 +38,11 @@ public:
     void valueWritten() { ++entryValues_; }
     // Returns false (and takes the entry back) when nothing was written.
     bool endEntry();
+    // Takes back the entry begun last, whatever was written into it.
+    void cancelEntry() {
+        out_.resize(entryStart_);
+        entryValues_ = 0;
+    }
     std::size_t entryValues() const { return entryValues_; }
     std::size_t entries() const { return entries_; }
 

@@ -171,8 +171,8 @@ void ValueCursor::expect(ValueType wanted) {
     }
     const auto actual = static_cast<ValueType>(in_.u8());
     if (actual != wanted) {
-        throw ValueError("value " + std::to_string(index_ + 1) + " is a " + valueTypeName(actual) +
-                         ", read as a " + valueTypeName(wanted));
+        throw ValueError("value " + std::to_string(index_ + 1) + " is " + valueTypeWithArticle(actual) +
+                         ", read as " + valueTypeWithArticle(wanted));
     }
     ++index_;
 }

@@ -15,4 +15,7 @@ const char* valueTypeName(ValueType type) {
     }
     return "unknown";
 }
+std::string valueTypeWithArticle(ValueType type) {
+    return std::string(type == ValueType::int32 ? "an " : "a ") + valueTypeName(type);
+}
 }  // namespace rooms

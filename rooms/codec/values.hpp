@@ -27,6 +27,8 @@ enum class ValueType : uint8_t { boolean = 1, int32, float32, string, intList, v
 
 ValueType typeOf(const Value& value);
 const char* valueTypeName(ValueType type);
+// "an int", "a vector": for error messages.
+std::string valueTypeWithArticle(ValueType type);
 
 template <class T>
 constexpr ValueType valueTypeOf() {
