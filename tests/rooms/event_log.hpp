@@ -40,7 +40,7 @@ public:
     std::vector<std::string> lines;
     std::function<void(const std::string&)> onLine;  // e.g. print as it happens
     std::function<void(int32_t viewId, StreamWriter&)> streamWriter;
-    int streamReadsPerView = 0;
+    std::function<void()> onDisconnectedHook;
 
     void add(std::string line) {
         if (onLine) onLine(line);
@@ -54,7 +54,10 @@ public:
     explicit EventLog(RoomClient& client) : client_(client) {}
 
     void onConnected() override { add("connected"); }
-    void onDisconnected(const DisconnectReason& r) override { add(fmt::format("disconnected {}: {}", causeName(r.cause), r.text)); }
+    void onDisconnected(const DisconnectReason& r) override {
+        add(fmt::format("disconnected {}: {}", causeName(r.cause), r.text));
+        if (onDisconnectedHook) onDisconnectedHook();
+    }
     void onJoinedRoom() override {
         add(fmt::format("joined actor={} master={} players={}", client_.localPlayer().actor,
                         client_.masterClient() ? client_.masterClient()->actor : 0, client_.playerCount()));
