@@ -30,7 +30,7 @@ struct Shared {
     const TrafficConfig& config;
     std::atomic<std::size_t> mastersInRoom{0}, ready{0};
     std::atomic<bool> trafficOn{false}, stop{false};
-    std::atomic<int64_t> measureFrom{INT64_MAX}, measureTo{INT64_MAX};
+    std::atomic<int64_t> trafficFrom{INT64_MAX}, measureFrom{INT64_MAX}, measureTo{INT64_MAX};
 };
 
 struct SimPeer {
@@ -42,7 +42,8 @@ struct SimPeer {
     uint32_t roomId = 0;
     uint32_t sequence = 0;
     int tick = 0;
-    int64_t nextSend = 0;
+    int64_t sendPhase = 0;  // spreads the peers' sends over the send interval
+    int64_t nextSend = -1;
 };
 
 class Worker {
@@ -101,7 +102,7 @@ void Worker::run() {
 }
 
 void Worker::send(SimPeer& p, uint8_t channel) {
-    const uint32_t flags = channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : 0;
+    const uint32_t flags = channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
     ENetPacket* packet = enet_packet_create(out_.data(), out_.size(), flags);
     if (enet_peer_send(p.enet, channel, packet) != 0) enet_packet_destroy(packet);
 }
@@ -141,7 +142,7 @@ void Worker::handle(const ENetEvent& e) {
 void Worker::measure(int32_t sentAt, Direction& d) {
     if (!inWindow(sentAt)) return;
     ++d.delivered;
-    result.latencyMicros.push_back(static_cast<uint32_t>(static_cast<int32_t>(micros()) - sentAt));
+    d.latencyMicros.push_back(static_cast<uint32_t>(static_cast<int32_t>(micros()) - sentAt));
 }
 
 int32_t callSentAt(const wire::Call& call) {
@@ -221,10 +222,13 @@ void Worker::step(SimPeer& p, int64_t now) {
         wire::encode(out, wire::ClientMessage{wire::JoinRandom{}});
         send(p, kReliableChannel);
     }
-    if (!p.ready || !shared_.trafficOn.load(std::memory_order_relaxed) || now < p.nextSend) return;
+    if (!p.ready || !shared_.trafficOn.load(std::memory_order_relaxed)) return;
+    if (p.nextSend < 0) p.nextSend = shared_.trafficFrom + p.sendPhase;
+    if (now < p.nextSend) return;
     sendTick(p, now);
+    // A late tick is not made up for: the peers keep their phases and the load stays even.
     const int64_t interval = 1000000 / shared_.config.sendRate;
-    p.nextSend = std::max(p.nextSend + interval, now - interval);
+    while (p.nextSend <= now) p.nextSend += interval;
 }
 
 void Worker::sendTick(SimPeer& p, int64_t now) {
@@ -273,7 +277,8 @@ void merge(TrafficResult& into, const TrafficResult& from) {
     into.streams.sent += from.streams.sent;
     into.streams.delivered += from.streams.delivered;
     into.streamEntries += from.streamEntries;
-    into.latencyMicros.insert(into.latencyMicros.end(), from.latencyMicros.begin(), from.latencyMicros.end());
+    for (auto [to, of] : {std::pair{&into.calls, &from.calls}, std::pair{&into.streams, &from.streams}})
+        to->latencyMicros.insert(to->latencyMicros.end(), of->latencyMicros.begin(), of->latencyMicros.end());
     into.readyPeers += from.readyPeers;
     into.wantedPeers += from.wantedPeers;
     into.disconnects += from.disconnects;
@@ -300,7 +305,7 @@ TrafficResult runTrafficWithHooks(const TrafficConfig& config, void (*onStart)(v
             p.pair = static_cast<uint32_t>(room);
             p.master = master;
             p.units = u;
-            p.nextSend = int64_t(random() % sendInterval);
+            p.sendPhase = int64_t(random() % sendInterval);
             perThread[(room * 2 + (master ? 0 : 1)) % threads].push_back(p);
         }
     }
@@ -313,6 +318,7 @@ TrafficResult runTrafficWithHooks(const TrafficConfig& config, void (*onStart)(v
     while (shared.ready.load() < 2 * config.rooms && micros() < setupDeadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const int64_t start = micros();
+    shared.trafficFrom = start;
     shared.measureFrom = start + int64_t(config.warmup * 1e6);
     shared.measureTo = shared.measureFrom + int64_t(config.seconds * 1e6);
     shared.trafficOn = true;

@@ -22,12 +22,12 @@ struct TrafficConfig {
 
 struct Direction {
     uint64_t sent = 0, delivered = 0;
+    std::vector<uint32_t> latencyMicros;  // of every delivered message sent in the window
 };
 
 struct TrafficResult {
     Direction calls, streams;
     uint64_t streamEntries = 0;
-    std::vector<uint32_t> latencyMicros;  // of every delivered call and stream batch
     double measuredSeconds = 0;
     std::size_t readyPeers = 0, wantedPeers = 0;
     uint64_t disconnects = 0;

@@ -19,6 +19,12 @@ double percentileMillis(std::vector<uint32_t> micros, double p) {
 }
 
 namespace {
+std::vector<uint32_t> allLatencies(const RunReport& r) {
+    std::vector<uint32_t> all = r.traffic.calls.latencyMicros;
+    all.insert(all.end(), r.traffic.streams.latencyMicros.begin(), r.traffic.streams.latencyMicros.end());
+    return all;
+}
+
 double cpuPercent(const RunReport& r) {
     return 100.0 * (r.atEnd.cpuSeconds - r.atStart.cpuSeconds) / r.traffic.measuredSeconds;
 }
@@ -47,8 +53,16 @@ void printReport(const TrafficConfig& config, const std::vector<RunReport>& runs
         return fmt::format("{:.2f}%", share(r.traffic.streams.delivered, r.traffic.streams.sent));
     });
     row("stream entries/s", [](const RunReport& r) { return fmt::format("{:.0f}", r.traffic.streamEntries / r.traffic.measuredSeconds); });
-    row("relay latency p50 (ms)", [](const RunReport& r) { return fmt::format("{:.2f}", percentileMillis(r.traffic.latencyMicros, 0.5)); });
-    row("relay latency p99 (ms)", [](const RunReport& r) { return fmt::format("{:.2f}", percentileMillis(r.traffic.latencyMicros, 0.99)); });
+    row("relay latency p50 (ms)", [](const RunReport& r) { return fmt::format("{:.2f}", percentileMillis(allLatencies(r), 0.5)); });
+    row("relay latency p99 (ms)", [](const RunReport& r) { return fmt::format("{:.2f}", percentileMillis(allLatencies(r), 0.99)); });
+    row("  calls p50 / p99 (ms)", [](const RunReport& r) {
+        return fmt::format("{:.2f} / {:.2f}", percentileMillis(r.traffic.calls.latencyMicros, 0.5),
+                           percentileMillis(r.traffic.calls.latencyMicros, 0.99));
+    });
+    row("  streams p50 / p99 (ms)", [](const RunReport& r) {
+        return fmt::format("{:.2f} / {:.2f}", percentileMillis(r.traffic.streams.latencyMicros, 0.5),
+                           percentileMillis(r.traffic.streams.latencyMicros, 0.99));
+    });
     row("server CPU (% of a core)", [](const RunReport& r) { return fmt::format("{:.1f}", cpuPercent(r)); });
     row("server RSS (MiB)", [](const RunReport& r) { return fmt::format("{:.1f}", r.atEnd.rssKiB / 1024); });
     row("server RSS per room (KiB)", [&](const RunReport& r) { return fmt::format("{:.1f}", perRoomKiB(r, config.rooms)); });
@@ -56,7 +70,7 @@ void printReport(const TrafficConfig& config, const std::vector<RunReport>& runs
     const RunReport& rooms = runs[0];
     const RunReport& bare = runs[1];
     const double throughput = deliveredPerSecond(rooms) / deliveredPerSecond(bare);
-    const double p99 = percentileMillis(rooms.traffic.latencyMicros, 0.99) / percentileMillis(bare.traffic.latencyMicros, 0.99);
+    const double p99 = percentileMillis(allLatencies(rooms), 0.99) / percentileMillis(allLatencies(bare), 0.99);
     const double perRoom = perRoomKiB(rooms, config.rooms);
     fmt::print("throughput ratio rooms/bare: {:.3f} (goal >= 0.80: {})\n", throughput, throughput >= 0.8 ? "met" : "NOT met");
     fmt::print("p99 latency ratio rooms/bare: {:.2f} (goal < 2: {})\n", p99, p99 < 2 ? "met" : "NOT met");

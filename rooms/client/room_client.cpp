@@ -164,7 +164,7 @@ void RoomClient::sendDue(Clock::time_point now) {
     nextSendAt_ = std::max(nextSendAt_ + sendInterval_, now);
     sendReliableNow();
     if (!streamOut_.empty()) {
-        ENetPacket* p = enet_packet_create(streamOut_.data(), streamOut_.size(), 0);
+        ENetPacket* p = enet_packet_create(streamOut_.data(), streamOut_.size(), ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
         if (p && enet_peer_send(peer_, kStreamChannel, p) != 0) enet_packet_destroy(p);
         streamOut_.clear();
         enet_host_flush(enet_);

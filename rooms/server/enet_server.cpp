@@ -22,8 +22,10 @@ class EnetTransport : public Transport {
 public:
     explicit EnetTransport(ENetHost* host) : host_(host) {}
 
+    // Streams stay unreliable when ENet splits them; without the fragment flag it would send
+    // the pieces of a large batch reliably.
     void send(PeerId peer, uint8_t channel, Bytes packet) override {
-        const uint32_t flags = channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : 0;
+        const uint32_t flags = channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
         ENetPacket* p = enet_packet_create(packet.data(), packet.size(), flags);
         if (p && enet_peer_send(&host_->peers[peer], channel, p) != 0) enet_packet_destroy(p);
     }

@@ -33,7 +33,7 @@ public:
     ~RawLink() { enet_host_destroy(host_); }
 
     void send(const std::vector<uint8_t>& bytes, uint8_t channel) {
-        const uint32_t flags = channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : 0;
+        const uint32_t flags = channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
         enet_peer_send(peer_, channel, enet_packet_create(bytes.data(), bytes.size(), flags));
         enet_host_flush(host_);
     }
