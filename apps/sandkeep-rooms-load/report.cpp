@@ -1,12 +1,20 @@
 #include "apps/sandkeep-rooms-load/report.hpp"
 
 #include <fmt/format.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <thread>
 
 namespace rooms::load {
+namespace {
+int usableCores() {
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : int(std::thread::hardware_concurrency());
+}
+}  // namespace
+
 double deliveredPerSecond(const RunReport& r) {
     return double(r.traffic.calls.delivered + r.traffic.streams.delivered) / r.traffic.measuredSeconds;
 }
@@ -33,9 +41,9 @@ double share(uint64_t part, uint64_t whole) { return whole ? 100.0 * double(part
 }  // namespace
 
 void printReport(const TrafficConfig& config, const std::vector<RunReport>& runs) {
-    fmt::print("rooms={} peers={} units per side={}..{} sends/s={} stream updates/s={} measured={}s warm-up={}s cores={}\n",
+    fmt::print("rooms={} peers={} units per side={}..{} sends/s={} stream updates/s={} measured={}s warm-up={}s load cores={} of {}\n",
                config.rooms, 2 * config.rooms, config.unitsMin, config.unitsMax, config.sendRate,
-               config.sendRate / config.streamEvery, config.seconds, config.warmup, std::thread::hardware_concurrency());
+               config.sendRate / config.streamEvery, config.seconds, config.warmup, usableCores(), std::thread::hardware_concurrency());
     fmt::print("{:<28}", "");
     for (const RunReport& r : runs) fmt::print("{:>16}", r.name);
     fmt::print("\n");
