@@ -17,6 +17,13 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
+// A ray: a start point and a unit direction.
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};
+    Vec3 at(float distance) const { return origin + direction * distance; }
+};
+
 // Rotation from Euler angles in degrees, applied yaw (Y), then pitch (X), then roll (Z),
 // the order scene data is written in.
 Quat eulerDegrees(const Vec3& degrees);

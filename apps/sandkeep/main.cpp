@@ -1,0 +1,57 @@
+// Sandkeep: the game's entry point. Parses the command line, opens the profile, builds the
+// engine with the game's types and services, and runs the frame loop (headless or in a window).
+#include <cstdio>
+#include <filesystem>
+
+#include "apps/sandkeep/asset_dir.hpp"
+#include "apps/sandkeep/composition.hpp"
+#include "apps/sandkeep/options.hpp"
+#include "apps/sandkeep/run_loop.hpp"
+#include "engine/core/content_check.hpp"
+#include "engine/core/log.hpp"
+#include "engine/prefs/sqlite_preferences.hpp"
+
+namespace {
+int checkAssets(engine::Engine& engine) {
+    const engine::ContentReport report = engine::checkAllContent(engine);
+    for (const std::string& e : report.errors) std::fprintf(stderr, "%s\n", e.c_str());
+    std::printf("%d scenes, %d templates checked in %s: %zu fault%s\n", report.scenes, report.templates,
+                engine.assets().root().c_str(), report.errors.size(), report.errors.size() == 1 ? "" : "s");
+    return report.errors.empty() ? 0 : 1;
+}
+
+std::filesystem::path openProfile(const sandkeep::Options& o) {
+    const std::filesystem::path dir = o.profile.empty() ? engine::Preferences::defaultProfileDir() : std::filesystem::path(o.profile);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!engine::Log::instance().openFile((dir / "sandkeep.log").string()))
+        engine::logWarn("cannot write the log file in {}", dir.string());
+    return dir;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    sandkeep::Options options;
+    if (auto exitCode = sandkeep::parseOptions(argc, argv, options)) return *exitCode;
+    engine::Log::instance().setStderrLevel(engine::Log::parseLevel(options.logLevel, engine::LogLevel::info));
+
+    engine::EngineConfig config;
+    config.assetsDir = sandkeep::findAssetsDir(options.assets);
+    try {
+        engine::Engine engine(config, sandkeep::makeRegistry());
+        sandkeep::installServices(engine);
+        if (options.checkAssets) return checkAssets(engine);
+
+        const auto profile = openProfile(options);
+        engine.setPreferences(std::make_unique<engine::SqlitePreferences>(profile));
+        engine::logInfo("Sandkeep starting; profile {}, content {}", profile.string(), config.assetsDir);
+        if (options.level) engine.preferences().setString("CurrentLevel", std::to_string(*options.level));
+        return sandkeep::run(engine, options);
+    } catch (const engine::ContentError& e) {
+        std::fprintf(stderr, "The game's content is broken:\n%s", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sandkeep: %s\n", e.what());
+        return 1;
+    }
+}

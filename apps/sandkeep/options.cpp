@@ -1,0 +1,35 @@
+#include "apps/sandkeep/options.hpp"
+
+#include <CLI/CLI.hpp>
+
+namespace sandkeep {
+std::optional<int> parseOptions(int argc, char** argv, Options& o) {
+    CLI::App app{"Sandkeep: a real-time castle-battle strategy game."};
+    app.add_flag("--headless", o.headless, "Run without a window, sound card or GPU");
+    app.add_flag("--check-assets", o.checkAssets, "Check every scene and template, list every fault, and exit");
+    app.add_option("--scene", o.scene, "Start in this scene instead of the first of the build list");
+    app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", o.seconds, "Stop after this many seconds (headless: frames of --dt)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--dt", o.dt, "Fixed frame time of headless runs, in seconds")
+        ->check(CLI::Range(0.0001f, 1.0f))
+        ->capture_default_str();
+    app.add_option("--profile", o.profile, "Folder for preferences and the log (default $XDG_DATA_HOME/sandkeep)");
+    app.add_option("--assets", o.assets, "Content folder (default: the assets folder beside the build)");
+    app.add_option("--log-level", o.logLevel, "Console log level: debug, info, warn, error, off")
+        ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}))
+        ->capture_default_str();
+    app.add_option("--level", o.level, "Campaign level to play (stored as the current level)")
+        ->check(CLI::Range(1, 34));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    if (o.frames && o.seconds) {
+        std::fprintf(stderr, "--frames and --seconds cannot be used together\n");
+        return 2;
+    }
+    return std::nullopt;
+}
+}  // namespace sandkeep

@@ -1,0 +1,22 @@
+#pragma once
+// The game's command line.
+#include <optional>
+#include <string>
+
+namespace sandkeep {
+struct Options {
+    bool headless = false;
+    bool checkAssets = false;
+    std::string scene;        // start here instead of the first scene of the build list
+    std::optional<int> frames;
+    std::optional<float> seconds;
+    float dt = 1.0f / 60.0f;  // fixed frame time of headless runs
+    std::string profile;      // preferences and log folder
+    std::string assets;       // content folder
+    std::string logLevel = "info";
+    std::optional<int> level; // stored under "CurrentLevel" before the first scene loads
+};
+
+// Parses argv; returns an exit code when the program should stop at once (--help, bad input).
+std::optional<int> parseOptions(int argc, char** argv, Options& out);
+}  // namespace sandkeep

@@ -1,0 +1,39 @@
+#include "apps/sandkeep/run_loop.hpp"
+
+#include <cstdio>
+#include <limits>
+
+#include "engine/core/log.hpp"
+
+namespace sandkeep {
+namespace {
+std::string firstScene(engine::Engine& engine, const Options& options) {
+    if (!options.scene.empty()) return options.scene;
+    if (engine.buildList().empty()) throw engine::ContentError("the build list (assets/build.json) names no scene\n");
+    return engine.buildList().front();
+}
+
+long long frameBudget(const Options& options) {
+    if (options.frames) return *options.frames;
+    if (options.seconds) return static_cast<long long>(*options.seconds / options.dt + 0.5f);
+    return std::numeric_limits<long long>::max();
+}
+
+int runHeadless(engine::Engine& engine, const Options& options) {
+    const long long frames = frameBudget(options);
+    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) engine.step(options.dt);
+    engine::logInfo("headless run ended after {} frames ({:.1f} s of game time) in scene '{}'",
+                    engine.time().frame, engine.time().time, engine.activeSceneName());
+    return 0;
+}
+}  // namespace
+
+int run(engine::Engine& engine, const Options& options) {
+    engine.loadSceneNow(firstScene(engine, options));
+    if (options.headless) return runHeadless(engine, options);
+    std::fprintf(stderr,
+                 "This build of Sandkeep has no window yet. Run it headless instead:\n"
+                 "  sandkeep --headless --frames 300\n");
+    return 2;
+}
+}  // namespace sandkeep

@@ -1,0 +1,157 @@
+#include "engine/core/engine.hpp"
+
+#include <stdexcept>
+
+#include "engine/core/content_reader.hpp"
+#include "engine/core/log.hpp"
+
+namespace engine {
+namespace {
+Engine* currentEngine = nullptr;
+}
+
+Engine::Engine(EngineConfig config, std::unique_ptr<Registry> registry)
+    : config_(std::move(config)),
+      registry_(std::move(registry)),
+      preferences_(std::make_unique<MemoryPreferences>()),
+      scheduler_(time_),
+      objects_(*this, *registry_),
+      templates_(*this),
+      screenSize_(config_.screenSize) {
+    if (currentEngine) throw std::logic_error("only one engine runs at a time");
+    currentEngine = this;
+    assets_.setRoot(config_.assetsDir);
+    readBuildList();
+}
+
+Engine::~Engine() {
+    objects_.removeAllExceptKept();
+    for (SceneObject* root : objects_.roots()) objects_.removeNow(*root);
+    currentEngine = nullptr;
+}
+
+Engine& Engine::current() {
+    if (!currentEngine) throw std::logic_error("no engine is running");
+    return *currentEngine;
+}
+
+bool Engine::exists() { return currentEngine != nullptr; }
+
+void Engine::setPreferences(std::unique_ptr<PreferencesStore> store) {
+    preferences_ = store ? std::move(store) : std::make_unique<MemoryPreferences>();
+}
+
+void Engine::runPhase(FramePhase phase) {
+    for (auto& s : systems_) s.system->runPhase(phase, *this);
+}
+
+// One frame. The order is part of the engine's contract; tests rely on it.
+//  1. Device input has been read into input() by the caller (a device or a test).
+//  2. Room-service, ad-service and pointer events are delivered.
+//  3. Fixed physics steps for the game time that passed.
+//  4. First-activation moments of behaviours that have not had theirs.
+//  5. Every behaviour's tick, in creation order.
+//  6. Routines waiting a frame or seconds resume; timed calls fire.
+//  7. After-tick moments.
+//  8. Path agents move; animation controllers and particle effects advance.
+//  9. The interface pass (widgets, then the behaviours' immediate-mode hooks).
+// 10. Routines waiting for the end of the frame resume; end-of-frame removals; scene loads.
+// 11. Drawing (only when a renderer is attached).
+void Engine::step(float realDelta) {
+    time_.advance(realDelta < 0 ? 0 : realDelta);
+    runPhase(FramePhase::events);
+    runPhase(FramePhase::physics);
+    objects_.runFirstActivations();
+    objects_.tickAll();
+    scheduler_.resumeDue();
+    objects_.afterTickAll();
+    runPhase(FramePhase::motion);
+    runPhase(FramePhase::interface);
+    objects_.interfaceAll();
+    scheduler_.resumeEndOfFrame();
+    objects_.flushRemovals(time_.time);
+    if (!pendingScene_.empty()) {
+        const std::string name = std::exchange(pendingScene_, {});
+        try {
+            performSceneLoad(name);
+        } catch (const ContentError& e) {
+            logError("scene '{}' could not be loaded:\n{}", name, e.what());
+        }
+    }
+    runPhase(FramePhase::draw);
+    input_.endFrame();
+}
+
+void Engine::readBuildList() {
+    std::vector<std::string> errors;
+    const auto file = assets_.root() / "build.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;  // tests may run without content
+    const nlohmann::json data = readJsonFile(file, errors);
+    if (data.is_object() && data.contains("scenes") && data["scenes"].is_array())
+        for (const auto& s : data["scenes"])
+            if (s.is_string()) buildList_.push_back(s.get<std::string>());
+    for (const auto& e : errors) logError("{}", e);
+}
+
+int Engine::activeSceneIndex() const {
+    for (std::size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i] == activeScene_) return static_cast<int>(i);
+    return -1;
+}
+
+void Engine::loadScene(std::string_view name) { pendingScene_ = name; }
+
+void Engine::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        logError("there is no scene {} in the build list", buildIndex);
+        return;
+    }
+    loadScene(buildList_[static_cast<std::size_t>(buildIndex)]);
+}
+
+void Engine::loadSceneNow(std::string_view name) {
+    pendingScene_.clear();
+    performSceneLoad(std::string(name));
+}
+
+void Engine::performSceneLoad(const std::string& name) {
+    std::vector<std::string> errors;
+    if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos)
+        throw ContentError("'" + name + "' is not a scene name");
+    const auto file = assets_.root() / "scenes" / (name + ".json");
+    const nlohmann::json data = readJsonFile(file, errors);
+    ContentReader reader(*this, file.string(), errors);
+    if (data.is_object()) {
+        if (data.contains("objects")) reader.readObjects(data["objects"]);
+        for (const auto& [key, value] : data.items())
+            if (key != "objects" && key != "settings") errors.push_back(file.string() + ": unknown key '" + key + "'");
+    } else if (!data.is_null()) {
+        errors.push_back(file.string() + ": a scene is an object with \"objects\" and \"settings\"");
+    }
+    reader.readFields();
+    if (!errors.empty()) {
+        std::string all;
+        for (const auto& e : errors) all += e + "\n";
+        throw ContentError(all);
+    }
+    for (auto& s : systems_) s.system->sceneUnloading(*this);
+    objects_.removeAllExceptKept();
+    sceneSettings_ = data.value("settings", nlohmann::json::object());
+    activeScene_ = name;
+    time_.sceneTime = 0;
+    objects_.copyForest(reader.roots(), [&] {
+        for (auto& s : systems_) s.system->sceneLoaded(*this, sceneSettings_);
+    });
+}
+
+SceneObject& Engine::place(const TemplateRef& tmpl, const Vec3& position, const Quat& rotation, SceneObject* parent) {
+    SceneObject* proto = tmpl.prototype ? tmpl.prototype : &templates_.get(tmpl.name);
+    return objects_.copy(*proto, position, rotation, parent);
+}
+
+SceneObject& Engine::place(std::string_view templateName, const Vec3& position, const Quat& rotation,
+                           SceneObject* parent) {
+    return objects_.copy(templates_.get(templateName), position, rotation, parent);
+}
+}  // namespace engine

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/testing/probe.hpp"
+#include "engine/testing/test_world.hpp"
+
+namespace engine {
+using testing::Probe;
+using testing::TestWorld;
+
+namespace {
+
+// A live object with a labelled probe: configured as a prototype, then copied into the scene,
+// so the label is there before the creation moment.
+SceneObject& makeProbe(ObjectStore& objects, const std::string& label, SceneObject* parent = nullptr) {
+    SceneObject& proto = objects.createPrototype(label);
+    proto.add<Probe>().label = label;
+    SceneObject& live = objects.copy(proto, parent);
+    objects.removeNow(proto);
+    return live;
+}
+
+// Makes more probes from inside its moments, and removes itself at the end of a frame.
+class Spawner : public Behaviour {
+public:
+    int ticks = 0;
+    void tick() override {
+        Probe::journal.push_back("spawner:tick");
+        if (++ticks == 1) {
+            makeProbe(engine().objects(), "late");
+        }
+        if (ticks == 2) engine().objects().remove(object());
+    }
+    void onRemove() override { Probe::journal.push_back("spawner:remove"); }
+};
+
+void registerAll(Registry& r) {
+    testing::registerProbe(r);
+    r.add<Spawner>("Spawner");
+}
+
+std::vector<std::string> momentsOf(const std::string& label) {
+    std::vector<std::string> out;
+    for (const auto& e : Probe::journal)
+        if (e.rfind(label + ":", 0) == 0) out.push_back(e.substr(label.size() + 1));
+    return out;
+}
+
+std::ptrdiff_t indexOf(const std::string& entry) {
+    auto it = std::find(Probe::journal.begin(), Probe::journal.end(), entry);
+    return it == Probe::journal.end() ? -1 : it - Probe::journal.begin();
+}
+}  // namespace
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { Probe::journal.clear(); }
+    TestWorld world{registerAll};
+};
+
+TEST_F(Lifecycle, CreationAndFirstActivationComeBeforeTheFirstTick) {
+    makeProbe(world.objects(), "a");
+    // Creation happens at once, before any frame.
+    EXPECT_EQ(momentsOf("a"), (std::vector<std::string>{"create", "enabled"}));
+    world.step(2);
+    EXPECT_EQ(momentsOf("a"), (std::vector<std::string>{"create", "enabled", "first", "tick", "after", "tick", "after"}));
+}
+
+TEST_F(Lifecycle, AnObjectMadeDuringTicksStartsNextFrameBeforeItsFirstTick) {
+    world.objects().create("s").add<Spawner>();
+    world.step(1);
+    EXPECT_EQ(momentsOf("late"), (std::vector<std::string>{"create", "enabled"}));
+    world.step(1);
+    EXPECT_EQ(momentsOf("late"), (std::vector<std::string>{"create", "enabled", "first", "tick", "after"}));
+}
+
+TEST_F(Lifecycle, EndOfFrameRemovalComesAfterTheFramesTicksAndRoutines) {
+    auto& s = world.objects().create("s");
+    s.add<Spawner>();
+    ObjRef ref = s.ref();
+    world.step(1);
+    Probe::journal.clear();
+    world.step(1);  // the spawner asks for its removal during this frame's tick
+    EXPECT_FALSE(ref) << "removed at the end of the frame";
+    const auto tick = indexOf("spawner:tick");
+    const auto lateAfter = indexOf("late:after");
+    const auto removed = indexOf("spawner:remove");
+    ASSERT_GE(tick, 0);
+    ASSERT_GE(lateAfter, 0);
+    ASSERT_GE(removed, 0);
+    EXPECT_LT(lateAfter, removed) << "the whole frame ran before the removal";
+}
+
+TEST_F(Lifecycle, InactiveObjectsAreCreatedWhenFirstActivated) {
+    auto& parent = world.objects().create("parent");
+    parent.setActive(false);
+    makeProbe(world.objects(), "c", &parent);
+    world.step(3);
+    EXPECT_TRUE(momentsOf("c").empty());
+    parent.setActive(true);
+    world.step(1);
+    EXPECT_EQ(momentsOf("c"), (std::vector<std::string>{"create", "enabled", "first", "tick", "after"}));
+    parent.setActive(false);
+    EXPECT_EQ(momentsOf("c").back(), "disabled");
+}
+
+TEST_F(Lifecycle, RemovedObjectsReadAsEmptyAndTheirMemoryIsReusedSafely) {
+    auto& a = world.objects().create("castle");
+    auto& probe = a.add<Probe>();
+    ObjRef ref = a.ref();
+    Ref<Probe> pref(&probe);
+    world.objects().removeNow(a);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(pref);
+    auto& b = world.objects().create("other");  // reuses the pooled slot
+    EXPECT_EQ(&b, &a) << "pool reuse is what this test guards";
+    EXPECT_FALSE(ref) << "an old reference must not see the new object";
+}
+
+TEST_F(Lifecycle, RemoveAfterADelayCountsGameTime) {
+    auto& a = world.objects().create("a");
+    ObjRef ref = a.ref();
+    world.objects().removeAfter(a, 1.0f);
+    world.engine().setTimeScale(0);
+    world.stepSeconds(3);
+    EXPECT_TRUE(ref);
+    world.engine().setTimeScale(1);
+    world.stepSeconds(0.9f);
+    EXPECT_TRUE(ref);
+    world.stepSeconds(0.2f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, ComponentsAreFoundOnChildrenAndParents) {
+    auto& root = world.objects().create("root");
+    auto& mid = world.objects().create("mid", &root);
+    auto& leaf = world.objects().create("leaf", &mid);
+    auto& p = leaf.add<Probe>();
+    EXPECT_EQ(root.getInChildren<Probe>(), &p);
+    EXPECT_EQ(leaf.getInParents<Probe>(), &p);
+    EXPECT_EQ(root.get<Probe>(), nullptr);
+    EXPECT_EQ(root.findChild("mid/leaf"), &leaf);
+    EXPECT_EQ(world.objects().find("root/mid/leaf"), &leaf);
+    mid.setActive(false);
+    EXPECT_EQ(root.getInChildren<Probe>(), nullptr);
+    EXPECT_EQ(root.getInChildren<Probe>(true), &p);
+    EXPECT_EQ(world.objects().find("leaf"), nullptr) << "inactive objects are not found by name";
+    EXPECT_EQ(world.objects().findIncludingInactive("leaf"), &leaf);
+}
+
+TEST_F(Lifecycle, WorldTransformsFollowParents) {
+    auto& parent = world.objects().create("p");
+    auto& child = world.objects().create("c", &parent);
+    child.setLocalPosition({0, 0, 2});
+    parent.setPosition({10, 0, 0});
+    parent.setEulerAngles({0, 90, 0});
+    const Vec3 p = child.position();
+    EXPECT_NEAR(p.x, 12.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+    child.setPosition({0, 5, 0});
+    EXPECT_NEAR(glm::length(child.position() - Vec3(0, 5, 0)), 0.0f, 1e-4f);
+    child.setParent(nullptr);
+    EXPECT_NEAR(glm::length(child.position() - Vec3(0, 5, 0)), 0.0f, 1e-4f) << "world position kept";
+}
+}  // namespace engine

@@ -1,0 +1,132 @@
+#pragma once
+// Where scene objects live: a pool with generations, the indices by name, tag and
+// component type, and the bookkeeping of the behaviours' moments and removals.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/load_context.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/type_id.hpp"
+
+namespace engine {
+class Engine;
+class Registry;
+
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
+
+class ObjectStore {
+public:
+    ObjectStore(Engine& engine, Registry& registry);
+    ~ObjectStore();
+    ObjectStore(const ObjectStore&) = delete;
+    ObjectStore& operator=(const ObjectStore&) = delete;
+
+    Engine& engine() const { return engine_; }
+    Registry& registry() const { return registry_; }
+
+    // Making objects
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    // A prototype: part of a template or of a scene being read; never ticks, never indexed.
+    SceneObject& createPrototype(std::string name, SceneObject* parent = nullptr);
+    // Deep copy of a tree (live or prototype) as a live tree at a world position and rotation.
+    SceneObject& copy(const SceneObject& source, const Vec3& position, const Quat& rotation,
+                      SceneObject* parent = nullptr);
+    // Deep copy keeping the source root's local transform.
+    SceneObject& copy(const SceneObject& source, SceneObject* parent = nullptr);
+    SceneObject& copyAsPrototype(const SceneObject& source, SceneObject* parent);
+    // Copies a whole scene's roots live in one go: references between them follow the copies,
+    // and no creation moment runs before every object is in (and `beforeCreation` has run).
+    std::vector<SceneObject*> copyForest(const std::vector<SceneObject*>& roots,
+                                         const std::function<void()>& beforeCreation);
+
+    // Removing objects
+    void remove(SceneObject& object);  // at the end of the frame
+    void removeNow(SceneObject& object);
+    void removeAfter(SceneObject& object, float gameSeconds);
+    void removeComponent(Component& component);  // at the end of the frame
+    void removeComponentNow(Component& component);
+    void flushRemovals(double gameTime);
+    // For a scene change: removes every live root that is not kept across scenes.
+    void removeAllExceptKept();
+
+    // Finding objects. Names may be paths from a root object: "Canvas/Start panel".
+    SceneObject* find(std::string_view nameOrPath) const;  // active objects only
+    SceneObject* findIncludingInactive(std::string_view nameOrPath) const;
+    const std::vector<SceneObject*>& findAllWithTag(std::string_view tag) const;  // active objects
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::size_t countWithTag(std::string_view tag) const { return findAllWithTag(tag).size(); }
+    // Components of a type (or of a type registered as derived from it) on active objects.
+    const std::vector<Component*>& findAllOfType(TypeId id) const;
+    template <class T>
+    T* findOfType() const {
+        const auto& all = findAllOfType(typeId<T>());
+        return all.empty() ? nullptr : static_cast<T*>(all.front());
+    }
+    template <class T>
+    void findAllOfType(std::vector<T*>& out) const {
+        for (Component* c : findAllOfType(typeId<T>())) out.push_back(static_cast<T*>(c));
+    }
+    const std::vector<SceneObject*>& liveObjects() const { return live_; }
+    std::vector<SceneObject*> roots() const;
+
+    // The behaviours' moments, run by the frame loop.
+    void runFirstActivations();
+    void tickAll();
+    void afterTickAll();
+    void interfaceAll();
+
+    // Called by SceneObject and Component when their state changes.
+    void onRenamed(SceneObject& object, std::string newName);
+    void onRetagged(SceneObject& object, std::string newTag);
+    void onActiveChanged(SceneObject& object);
+    void onEnabledChanged(Component& component);
+    void onComponentAdded(SceneObject& object, Component& component);
+    void onParentChanged(SceneObject& object);
+
+private:
+    SceneObject& allocate(std::string name, SceneObject* parent, bool live);
+    SceneObject& copyDetached(const SceneObject& source, SceneObject* parent);
+    SceneObject& copyTree(const SceneObject& source, SceneObject* parent, bool live, Remap& remap);
+    void remapReferences(SceneObject& copyRoot, const Remap& remap);
+    void goLive(SceneObject& root) { goLive({&root}, {}); }
+    void goLive(const std::vector<SceneObject*>& roots, const std::function<void()>& beforeCreation);
+    void refreshActivity(SceneObject& object, bool parentActive, std::vector<Behaviour*>& created);
+    void setComponentActive(Component& c, bool active);
+    void enterTypeIndex(Component& c);
+    void leaveTypeIndex(Component& c);
+    void enterTagIndex(SceneObject& o);
+    void leaveTagIndex(SceneObject& o);
+    void queueStart(Behaviour& b);
+    void detachComponent(Component& c);
+    void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
+    void release(SceneObject& object);
+    SceneObject* findPath(std::string_view path, bool includeInactive) const;
+
+    Engine& engine_;
+    Registry& registry_;
+    std::vector<std::unique_ptr<SceneObject>> pool_;
+    std::vector<SceneObject*> free_;
+    std::vector<SceneObject*> live_;
+    StringMap<std::vector<SceneObject*>> byName_;
+    StringMap<std::vector<SceneObject*>> byTag_;
+    std::vector<std::vector<Component*>> byType_;
+    std::vector<Behaviour*> behaviours_;  // creation order; holes are compacted at the end of a frame
+    std::size_t behaviourHoles_ = 0;
+    std::vector<Behaviour*> startQueue_;
+    std::vector<ObjRef> removeAtEnd_;
+    std::vector<std::pair<double, ObjRef>> removeLater_;
+    std::vector<std::pair<ObjRef, Component*>> removeComponentsAtEnd_;
+    Remap scratchRemap_;
+    bool removing_ = false;
+};
+}  // namespace engine

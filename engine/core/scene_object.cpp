@@ -1,0 +1,171 @@
+#include "engine/core/scene_object.hpp"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include "engine/core/object_store.hpp"
+#include "engine/core/registry.hpp"
+
+namespace engine {
+void SceneObject::setName(std::string name) {
+    if (name == name_) return;
+    store_->onRenamed(*this, std::move(name));
+}
+
+void SceneObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    store_->onRetagged(*this, std::move(tag));
+}
+
+void SceneObject::setActive(bool active) {
+    if (active == activeSelf_) return;
+    activeSelf_ = active;
+    store_->onActiveChanged(*this);
+}
+
+void SceneObject::setKeepAcrossScenes(bool keep) {
+    // Only whole trees survive a scene change, as their root.
+    if (keep && parent_) setParent(nullptr, true);
+    keep_ = keep;
+}
+
+void SceneObject::setParent(SceneObject* parent, bool keepWorldTransform) {
+    if (parent == parent_ || parent == this || (parent && parent->isDescendantOf(*this))) return;
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldTransform) setPositionAndRotation(worldPos, worldRot);
+    else markTransformDirty();
+    store_->onParentChanged(*this);
+}
+
+SceneObject* SceneObject::findChild(std::string_view path) const {
+    const SceneObject* at = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (const SceneObject* c : at->children_)
+            if (c->name_ == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return at == this ? nullptr : const_cast<SceneObject*>(at);
+}
+
+SceneObject* SceneObject::root() {
+    SceneObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+bool SceneObject::isDescendantOf(const SceneObject& other) const {
+    for (const SceneObject* p = parent_; p; p = p->parent_)
+        if (p == &other) return true;
+    return false;
+}
+
+// ---- transform ----------------------------------------------------------------------------
+
+void SceneObject::markTransformDirty() {
+    ++localVersion_;
+    if (worldDirty_) return;  // children of a dirty object are dirty already
+    worldDirty_ = true;
+    for (SceneObject* c : children_) c->markTransformDirty();
+}
+
+void SceneObject::refreshWorld() const {
+    if (!worldDirty_) return;
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
+    local = glm::scale(local, localScale_);
+    world_ = parent_ ? parent_->worldMatrix() * local : local;
+    worldDirty_ = false;
+    ++worldVersion_;
+}
+
+const Mat4& SceneObject::worldMatrix() const {
+    refreshWorld();
+    return world_;
+}
+
+std::uint64_t SceneObject::transformVersion() const {
+    std::uint64_t v = 0;
+    for (const SceneObject* o = this; o; o = o->parent_) v += o->localVersion_;
+    return v;
+}
+
+void SceneObject::setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    markTransformDirty();
+}
+
+void SceneObject::setLocalRotation(const Quat& r) {
+    localRotation_ = glm::normalize(r);
+    markTransformDirty();
+}
+
+void SceneObject::setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    markTransformDirty();
+}
+
+Vec3 SceneObject::position() const { return Vec3(worldMatrix()[3]); }
+
+Quat SceneObject::rotation() const {
+    Quat r = localRotation_;
+    for (const SceneObject* p = parent_; p; p = p->parent_) r = p->localRotation_ * r;
+    return r;
+}
+
+Vec3 SceneObject::lossyScale() const {
+    const Mat4& m = worldMatrix();
+    return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
+}
+
+void SceneObject::setPosition(const Vec3& p) {
+    localPosition_ = parent_ ? Vec3(glm::inverse(parent_->worldMatrix()) * Vec4(p, 1.0f)) : p;
+    markTransformDirty();
+}
+
+void SceneObject::setRotation(const Quat& r) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+    markTransformDirty();
+}
+
+void SceneObject::setPositionAndRotation(const Vec3& p, const Quat& r) {
+    setPosition(p);
+    setRotation(r);
+}
+
+void SceneObject::lookAt(const Vec3& target, const Vec3& worldUp) {
+    const Vec3 dir = target - position();
+    if (glm::length(dir) < 1e-6f) return;
+    setRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+}
+
+Vec3 SceneObject::transformPoint(const Vec3& local) const { return Vec3(worldMatrix() * Vec4(local, 1.0f)); }
+
+Vec3 SceneObject::inverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(worldMatrix()) * Vec4(world, 1.0f));
+}
+
+// ---- components ---------------------------------------------------------------------------
+
+Component& SceneObject::addComponent(std::unique_ptr<Component> component, const TypeInfo& type) {
+    component->owner_ = this;
+    component->type_ = &type;
+    Component& added = *component;
+    components_.push_back(std::move(component));
+    store_->onComponentAdded(*this, added);
+    return added;
+}
+
+void SceneObject::removeComponent(Component& component) { store_->removeComponent(component); }
+}  // namespace engine

@@ -1,0 +1,174 @@
+#pragma once
+// A scene object: name, tag, active flags, place in the hierarchy, transform and components.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object_ref.hpp"
+#include "engine/core/type_id.hpp"
+
+namespace engine {
+class ObjectStore;
+// The registered type of a C++ component type; throws when it was never registered.
+const TypeInfo& registeredType(const ObjectStore& store, TypeId id);
+
+class SceneObject {
+public:
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    // Identity
+    const std::string& name() const { return name_; }
+    void setName(std::string name);
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag);
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    std::uint32_t generation() const { return generation_; }
+    ObjRef ref() { return ObjRef(this); }
+    bool live() const { return live_; }
+    bool alive() const { return alive_; }
+    ObjectStore& store() const { return *store_; }
+
+    // Activity
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+    bool keepAcrossScenes() const { return keep_; }
+    void setKeepAcrossScenes(bool keep);
+    bool pendingRemoval() const { return pendingRemoval_; }
+
+    // Hierarchy
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
+    void setParent(SceneObject* parent, bool keepWorldTransform = true);
+    // A direct child by name, or a path of names "a/b/c" below this object (inactive ones included).
+    SceneObject* findChild(std::string_view nameOrPath) const;
+    SceneObject* root();
+    bool isDescendantOf(const SceneObject& other) const;
+
+    // Transform, local to the parent
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const Vec3& p);
+    void setLocalRotation(const Quat& r);
+    void setLocalScale(const Vec3& s);
+    void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(eulerDegrees(degrees)); }
+    Vec3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
+
+    // Transform in the world
+    const Mat4& worldMatrix() const;
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    Vec3 eulerAngles() const { return toEulerDegrees(rotation()); }
+    void setPosition(const Vec3& p);
+    void setRotation(const Quat& r);
+    void setEulerAngles(const Vec3& degrees) { setRotation(eulerDegrees(degrees)); }
+    void setPositionAndRotation(const Vec3& p, const Quat& r);
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+    void translate(const Vec3& worldDelta) { setPosition(position() + worldDelta); }
+    // Turns the object so that its forward axis points at the target.
+    void lookAt(const Vec3& target, const Vec3& worldUp = Vec3(0, 1, 0));
+    Vec3 transformPoint(const Vec3& local) const;
+    Vec3 inverseTransformPoint(const Vec3& world) const;
+    // Bumped on every transform change of this object or a parent; lets services skip still objects.
+    std::uint64_t transformVersion() const;
+
+    // Components
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T>
+    T* get() const;
+    template <class T>
+    T* getInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getInParents() const;
+    template <class T>
+    void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T, class... Args>
+    T& add(Args&&... args);
+    Component& addComponent(std::unique_ptr<Component> component, const TypeInfo& type);
+    // Removes a component at the end of the frame (at once for prototypes).
+    void removeComponent(Component& component);
+
+private:
+    friend class ObjectStore;
+    SceneObject() = default;
+    void markTransformDirty();
+    void refreshWorld() const;
+
+    ObjectStore* store_ = nullptr;
+    std::string name_;
+    std::string tag_;
+    std::uint32_t generation_ = 1;
+    bool alive_ = false;
+    bool live_ = false;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool keep_ = false;
+    bool pendingRemoval_ = false;
+    bool created_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<Component>> removedComponents_;  // kept until the object goes, so refs stay safe
+
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    mutable Mat4 world_{1.0f};
+    mutable bool worldDirty_ = true;
+    mutable std::uint64_t worldVersion_ = 0;
+    std::uint64_t localVersion_ = 0;
+
+    // Index bookkeeping, owned by ObjectStore.
+    std::uint32_t liveSlot_ = UINT32_MAX;
+    std::uint32_t tagSlot_ = UINT32_MAX;
+    std::uint32_t nameSlot_ = UINT32_MAX;
+};
+
+template <class T, class... Args>
+T& SceneObject::add(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *component;
+    addComponent(std::move(component), registeredType(*store_, typeId<T>()));
+    return added;
+}
+
+template <class T>
+T* SceneObject::get() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::getInChildren(bool includeInactive) const {
+    if (!includeInactive && live_ && !activeInHierarchy_) return nullptr;
+    if (T* t = get<T>()) return t;
+    for (SceneObject* child : children_)
+        if (T* t = child->getInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::getInParents() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (T* t = o->get<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+void SceneObject::getAllInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && live_ && !activeInHierarchy_) return;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (SceneObject* child : children_) child->getAllInChildren<T>(out, includeInactive);
+}
+}  // namespace engine

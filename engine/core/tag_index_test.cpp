@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/testing/probe.hpp"
+#include "engine/testing/test_world.hpp"
+
+namespace engine {
+using testing::Probe;
+using testing::TestWorld;
+
+namespace {
+std::vector<std::string> namesWithTag(ObjectStore& objects, const char* tag) {
+    std::vector<std::string> names;
+    for (SceneObject* o : objects.findAllWithTag(tag)) names.push_back(o->name());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+TEST(TagIndex, StaysRightUnderAddRemoveRetagAndDeactivate) {
+    TestWorld world(testing::registerProbe);
+    auto& objects = world.objects();
+    auto& a = objects.create("a");
+    auto& b = objects.create("b");
+    auto& c = objects.create("c", &b);
+    a.setTag("Knight");
+    b.setTag("Knight");
+    c.setTag("Knight");
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(namesWithTag(objects, "Knight"), (Names{"a", "b", "c"}));
+
+    b.setActive(false);  // hides b and its child
+    EXPECT_EQ(namesWithTag(objects, "Knight"), (Names{"a"}));
+    c.setTag("Enemy");  // re-tag while hidden
+    b.setActive(true);
+    EXPECT_EQ(namesWithTag(objects, "Knight"), (Names{"a", "b"}));
+    EXPECT_EQ(namesWithTag(objects, "Enemy"), (Names{"c"}));
+
+    objects.removeNow(a);
+    EXPECT_EQ(namesWithTag(objects, "Knight"), (Names{"b"}));
+    objects.remove(b);  // end of frame: still found during the frame
+    EXPECT_EQ(namesWithTag(objects, "Knight"), (Names{"b"}));
+    world.step();
+    EXPECT_TRUE(namesWithTag(objects, "Knight").empty());
+    EXPECT_TRUE(namesWithTag(objects, "Enemy").empty()) << "the child went with its parent";
+}
+
+TEST(TagIndex, ManyObjectsSwapCleanly) {
+    TestWorld world(testing::registerProbe);
+    auto& objects = world.objects();
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 200; ++i) {
+        auto& o = objects.create("o" + std::to_string(i));
+        o.setTag(i % 3 == 0 ? "Enemy" : "Knight");
+        made.push_back(&o);
+    }
+    for (int i = 0; i < 200; i += 2) objects.removeNow(*made[static_cast<std::size_t>(i)]);
+    for (int i = 1; i < 200; i += 4) made[static_cast<std::size_t>(i)]->setTag("Enemy");
+    std::size_t enemies = 0, knights = 0;
+    for (int i = 1; i < 200; i += 2) {
+        const bool enemy = i % 3 == 0 || (i - 1) % 4 == 0;
+        (enemy ? enemies : knights)++;
+    }
+    EXPECT_EQ(objects.countWithTag("Enemy"), enemies);
+    EXPECT_EQ(objects.countWithTag("Knight"), knights);
+    for (SceneObject* o : objects.findAllWithTag("Enemy")) EXPECT_EQ(o->tag(), "Enemy");
+}
+
+TEST(TypeIndex, FindsBehavioursOfActiveObjectsOnly) {
+    TestWorld world(testing::registerProbe);
+    auto& a = world.objects().create("a");
+    auto& pa = a.add<Probe>();
+    auto& b = world.objects().create("b");
+    b.add<Probe>();
+    std::vector<Probe*> found;
+    world.objects().findAllOfType(found);
+    EXPECT_EQ(found.size(), 2u);
+    b.setActive(false);
+    EXPECT_EQ(world.objects().findOfType<Probe>(), &pa);
+    world.objects().removeNow(a);
+    EXPECT_EQ(world.objects().findOfType<Probe>(), nullptr);
+}
+}  // namespace engine

@@ -1,0 +1,75 @@
+// The game as a whole process: headless runs, the content check, the command line.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "engine/prefs/preferences.hpp"
+#include "engine/testing/temp_assets.hpp"
+
+namespace {
+struct ProcessResult {
+    int exitCode;
+    std::string output;
+};
+
+ProcessResult runGame(const std::string& args) {
+    const std::string cmd = std::string(SANDKEEP_GAME) + " " + args + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return {-1, "cannot start the game"};
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+class GameProcess : public ::testing::Test {
+protected:
+    engine::testing::TempAssets profile;
+};
+
+TEST_F(GameProcess, HeadlessRunOfTheFirstSceneExitsCleanly) {
+    const ProcessResult r = runGame("--headless --frames 300 --profile " + profile.dir() + " --assets " SANDKEEP_ASSETS);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("after 300 frames"), std::string::npos) << r.output;
+}
+
+TEST_F(GameProcess, TheShippedContentPassesTheCheck) {
+    const ProcessResult r = runGame("--check-assets --assets " SANDKEEP_ASSETS);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find(" 0 faults"), std::string::npos) << r.output;
+}
+
+TEST_F(GameProcess, BrokenContentIsRefusedWithEveryFaultNamed) {
+    engine::testing::TempAssets assets;
+    assets.write("build.json", R"({"scenes": ["menu", "gone"]})");
+    assets.write("scenes/menu.json", R"({"objects": [{"name": "Panel", "components": [{"type": "NoSuchBehaviour"}]}]})");
+    assets.write("templates/Knight.json", R"({"name": "Knight", "tagg": "Knight"})");
+    const ProcessResult check = runGame("--check-assets --assets " + assets.dir());
+    EXPECT_EQ(check.exitCode, 1) << check.output;
+    for (const char* fault : {"menu.json: object 'Panel': component 'NoSuchBehaviour'", "Knight.json: object 'Knight': unknown key 'tagg'",
+                              "scene 'gone' has no file"})
+        EXPECT_NE(check.output.find(fault), std::string::npos) << check.output << "\nlacks: " << fault;
+    const ProcessResult play = runGame("--headless --frames 10 --profile " + profile.dir() + " --assets " + assets.dir());
+    EXPECT_EQ(play.exitCode, 1) << "the game refuses to start on broken content";
+    EXPECT_NE(play.output.find("NoSuchBehaviour"), std::string::npos) << play.output;
+}
+
+TEST_F(GameProcess, CommandLineErrorsAndHelp) {
+    const ProcessResult help = runGame("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+    EXPECT_NE(runGame("--frames -3").exitCode, 0);
+    EXPECT_NE(runGame("--frames 3 --seconds 2").exitCode, 0);
+    EXPECT_NE(runGame("--no-such-option").exitCode, 0);
+}
+
+TEST_F(GameProcess, TheLevelOptionIsStoredInTheProfile) {
+    ASSERT_EQ(runGame("--headless --frames 1 --level 17 --profile " + profile.dir() + " --assets " SANDKEEP_ASSETS).exitCode, 0);
+    engine::Preferences prefs(profile.dir());
+    EXPECT_EQ(prefs.getString("CurrentLevel"), "17");
+}
+}  // namespace
