@@ -39,7 +39,8 @@ int runForwarder(uint16_t port, std::size_t maxPeers, const std::atomic<bool>& s
             } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
                 auto* partner = static_cast<ENetPeer*>(e.peer->data);
                 // The received packet itself goes on: ENet frees it once it is sent.
-                if (!partner || enet_peer_send(partner, e.channelID, e.packet) != 0) enet_packet_destroy(e.packet);
+                if (!partner || enet_peer_send(partner, e.channelID, e.packet) != 0)
+                    enet_packet_destroy(e.packet);
             } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
                 if (auto* partner = static_cast<ENetPeer*>(e.peer->data)) partner->data = nullptr;
                 e.peer->data = nullptr;

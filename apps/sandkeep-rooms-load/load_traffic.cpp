@@ -21,7 +21,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const Clock::time_point kEpoch = Clock::now();
 
-int64_t micros() { return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - kEpoch).count(); }
+int64_t micros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - kEpoch).count();
+}
 
 const int32_t kMasterCastle = makeViewId(1, 1);
 const int32_t kClientCastle = makeViewId(2, 1);
@@ -47,13 +49,13 @@ struct SimPeer {
 };
 
 class Worker {
-public:
+  public:
     Worker(Shared& shared, std::vector<SimPeer> peers) : shared_(shared), peers_(std::move(peers)) {}
 
     void run();
     TrafficResult result;
 
-private:
+  private:
     void handle(const ENetEvent& e);
     void onServerPacket(SimPeer& p, Bytes packet);
     void onForwardedPacket(Bytes packet);
@@ -102,7 +104,8 @@ void Worker::run() {
 }
 
 void Worker::send(SimPeer& p, uint8_t channel) {
-    const uint32_t flags = channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
+    const uint32_t flags =
+        channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
     ENetPacket* packet = enet_packet_create(out_.data(), out_.size(), flags);
     if (enet_peer_send(p.enet, channel, packet) != 0) enet_packet_destroy(packet);
 }
@@ -119,15 +122,18 @@ void Worker::handle(const ENetEvent& e) {
             out_.clear();
             {
                 ByteWriter out(out_);
-                wire::encode(out, wire::ClientMessage{wire::Hello{kProtocolVersion, "sandkeep-load", "1", "load"}});
+                wire::encode(
+                    out, wire::ClientMessage{wire::Hello{kProtocolVersion, "sandkeep-load", "1", "load"}});
                 if (p->master) wire::encode(out, wire::ClientMessage{wire::CreateRoom{"", 2, true, true}});
             }
             send(*p, kReliableChannel);
             break;
         case ENET_EVENT_TYPE_RECEIVE: {
             const Bytes packet(e.packet->data, e.packet->dataLength);
-            if (shared_.config.roomProtocol) onServerPacket(*p, packet);
-            else onForwardedPacket(packet);
+            if (shared_.config.roomProtocol)
+                onServerPacket(*p, packet);
+            else
+                onForwardedPacket(packet);
             enet_packet_destroy(e.packet);
             break;
         }
@@ -135,7 +141,8 @@ void Worker::handle(const ENetEvent& e) {
             ++result.disconnects;
             if (p) p->ready = false;
             break;
-        case ENET_EVENT_TYPE_NONE: break;
+        case ENET_EVENT_TYPE_NONE:
+            break;
     }
 }
 
@@ -201,9 +208,11 @@ void Worker::setUp(SimPeer& p) {
     out_.clear();
     ByteWriter out(out_);
     if (p.master) {
-        wire::encode(out, wire::ClientMessage{wire::Instantiate{kMasterCastle, "castle", {8, 0, 0}, {0, 1, 0, 0}}});
+        wire::encode(
+            out, wire::ClientMessage{wire::Instantiate{kMasterCastle, "castle", {8, 0, 0}, {0, 1, 0, 0}}});
         for (int u = 0; u < 2 * p.units; ++u)
-            wire::encode(out, wire::ClientMessage{wire::Instantiate{makeViewId(1, 2 + u), "knight", {float(u), 0, 0}, {}}});
+            wire::encode(out, wire::ClientMessage{
+                                  wire::Instantiate{makeViewId(1, 2 + u), "knight", {float(u), 0, 0}, {}}});
     } else {
         wire::encode(out, wire::ClientMessage{wire::Instantiate{kClientCastle, "castle", {-8, 0, 0}, {}}});
     }
@@ -237,8 +246,10 @@ void Worker::sendTick(SimPeer& p, int64_t now) {
     args_[1] = stamp;
     out_.clear();
     ByteWriter out(out_);
-    if (p.master) wire::encodeCall(out, kMasterCastle, Target::others, "SetLocalState", args_);
-    else wire::encodeCall(out, kClientCastle, Target::master, "ClientSpawn", args_);
+    if (p.master)
+        wire::encodeCall(out, kMasterCastle, Target::others, "SetLocalState", args_);
+    else
+        wire::encodeCall(out, kClientCastle, Target::master, "ClientSpawn", args_);
     send(p, kReliableChannel);
     if (counted) ++result.calls.sent;
 
@@ -290,7 +301,8 @@ void sleepUntil(int64_t t) {
 }
 }  // namespace
 
-TrafficResult runTrafficWithHooks(const TrafficConfig& config, void (*onStart)(void*), void (*onEnd)(void*), void* context) {
+TrafficResult runTrafficWithHooks(const TrafficConfig& config, void (*onStart)(void*), void (*onEnd)(void*),
+                                  void* context) {
     if (enet_initialize() != 0) throw std::runtime_error("ENet could not be initialised");
     Shared shared{config};
     std::mt19937 random(config.seed);

@@ -38,7 +38,8 @@ struct TrafficResult {
 template <class Start, class End>
 TrafficResult runTraffic(const TrafficConfig& config, Start onMeasureStart, End onMeasureEnd);
 
-TrafficResult runTrafficWithHooks(const TrafficConfig& config, void (*onStart)(void*), void (*onEnd)(void*), void* context);
+TrafficResult runTrafficWithHooks(const TrafficConfig& config, void (*onStart)(void*), void (*onEnd)(void*),
+                                  void* context);
 
 template <class Start, class End>
 TrafficResult runTraffic(const TrafficConfig& config, Start onMeasureStart, End onMeasureEnd) {
@@ -47,6 +48,7 @@ TrafficResult runTraffic(const TrafficConfig& config, Start onMeasureStart, End 
         End& end;
     } hooks{onMeasureStart, onMeasureEnd};
     return runTrafficWithHooks(
-        config, [](void* h) { static_cast<Hooks*>(h)->start(); }, [](void* h) { static_cast<Hooks*>(h)->end(); }, &hooks);
+        config, [](void* h) { static_cast<Hooks*>(h)->start(); },
+        [](void* h) { static_cast<Hooks*>(h)->end(); }, &hooks);
 }
 }  // namespace rooms::load

@@ -11,9 +11,13 @@
 
 namespace {
 std::atomic<bool> stopRequested{false};
-void onStopSignal(int) { stopRequested.store(true); }
+void onStopSignal(int) {
+    stopRequested.store(true);
+}
 
-std::filesystem::path ownDirectory() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+std::filesystem::path ownDirectory() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
 
 rooms::load::RunReport measure(const std::string& name, const std::vector<std::string>& serverArgv,
                                const std::string& serverCpus, rooms::load::TrafficConfig config) {
@@ -36,14 +40,19 @@ int main(int argc, char** argv) {
     std::string serverCpus, loadCpus;
     uint16_t forwarderPort = 0;
     CLI::App app{"sandkeep-rooms-load: synthetic online battles against the room server"};
-    app.add_option("--rooms", config.rooms, "rooms of two peers")->capture_default_str()->check(CLI::Range(1, 2000));
-    app.add_option("--seconds", config.seconds, "measured seconds")->capture_default_str()->check(CLI::Range(1.0, 600.0));
+    app.add_option("--rooms", config.rooms, "rooms of two peers")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 2000));
+    app.add_option("--seconds", config.seconds, "measured seconds")
+        ->capture_default_str()
+        ->check(CLI::Range(1.0, 600.0));
     app.add_option("--warmup", config.warmup, "seconds of traffic before measuring")->capture_default_str();
     app.add_option("--units-min", config.unitsMin, "fewest units per side")->capture_default_str();
     app.add_option("--units-max", config.unitsMax, "most units per side")->capture_default_str();
     app.add_option("--threads", config.threads, "load threads (one ENet host each)")->capture_default_str();
     app.add_option("--seed", config.seed, "seed for unit counts")->capture_default_str();
-    app.add_flag("--baseline", baseline, "also run the same traffic through a bare ENet forwarder and compare");
+    app.add_flag("--baseline", baseline,
+                 "also run the same traffic through a bare ENet forwarder and compare");
     app.add_option("--server", serverPath, "the room server program")->capture_default_str();
     app.add_option("--server-cpus", serverCpus, "pin the server (and forwarder) to these CPUs, e.g. 0,1");
     app.add_option("--load-cpus", loadCpus, "pin the load peers to these CPUs, e.g. 2-7");
@@ -63,15 +72,16 @@ int main(int argc, char** argv) {
     const std::string rooms = std::to_string(config.rooms);
     std::vector<rooms::load::RunReport> runs;
     try {
-        runs.push_back(measure("rooms server",
-                               {serverPath, "--port", "0", "--max-rooms", rooms, "--max-peers",
-                                std::to_string(2 * config.rooms + 16), "--log-level", "warn", "--stats-seconds", "0"},
-                               serverCpus, config));
+        runs.push_back(
+            measure("rooms server",
+                    {serverPath, "--port", "0", "--max-rooms", rooms, "--max-peers",
+                     std::to_string(2 * config.rooms + 16), "--log-level", "warn", "--stats-seconds", "0"},
+                    serverCpus, config));
         if (baseline) {
             config.roomProtocol = false;
             runs.push_back(measure("bare forwarder",
-                                   {(ownDirectory() / "sandkeep-rooms-load").string(), "--forwarder", "--port", "0",
-                                    "--rooms", rooms},
+                                   {(ownDirectory() / "sandkeep-rooms-load").string(), "--forwarder",
+                                    "--port", "0", "--rooms", rooms},
                                    serverCpus, config));
         }
     } catch (const std::exception& e) {

@@ -42,7 +42,8 @@ ServerProcess::ServerProcess(const std::vector<std::string>& argv, const std::st
     close(pipeFds[1]);
     out_ = pipeFds[0];
     if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
-    if (!cpuList.empty() && !pinToCpus(pid_, cpuList)) throw std::runtime_error("cannot pin the server to " + cpuList);
+    if (!cpuList.empty() && !pinToCpus(pid_, cpuList))
+        throw std::runtime_error("cannot pin the server to " + cpuList);
 
     std::string text;
     pollfd fd{out_, POLLIN, 0};

@@ -14,7 +14,7 @@ struct ProcessSample {
 };
 
 class ServerProcess {
-public:
+  public:
     // Starts `argv` and waits for its "... listening on 127.0.0.1:PORT" line.
     explicit ServerProcess(const std::vector<std::string>& argv, const std::string& cpuList);
     ~ServerProcess();
@@ -23,7 +23,7 @@ public:
     // SIGTERM, then waits; the exit code.
     int stop();
 
-private:
+  private:
     pid_t pid_ = -1;
     int out_ = -1;
     uint16_t port_ = 0;

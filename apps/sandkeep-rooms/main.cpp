@@ -1,6 +1,5 @@
 // sandkeep-rooms: the realtime room server of the online battle.
 #include <CLI/CLI.hpp>
-
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -13,7 +12,9 @@ namespace {
 std::atomic<bool> stopRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from a signal handler");
 
-void onStopSignal(int) { stopRequested.store(true); }
+void onStopSignal(int) {
+    stopRequested.store(true);
+}
 
 void installStopHandlers() {
     struct sigaction action {};
@@ -27,16 +28,22 @@ void installStopHandlers() {
 int main(int argc, char** argv) {
     rooms::ServerConfig config;
     std::string logLevel = "info";
-    CLI::App app{"sandkeep-rooms: room server for Sandkeep's online battle (ENet, many rooms in one process)"};
+    CLI::App app{
+        "sandkeep-rooms: room server for Sandkeep's online battle (ENet, many rooms in one process)"};
     app.add_option("--port", config.port, "UDP port to listen on (0: any free port)")->capture_default_str();
     app.add_option("--bind", config.bindAddress, "address to listen on; 0.0.0.0 serves every interface")
         ->capture_default_str();
-    app.add_option("--max-rooms", config.maxRooms, "rooms open at once")->capture_default_str()->check(CLI::PositiveNumber);
-    app.add_option("--max-peers", config.maxPeers, "peers connected at once")->capture_default_str()->check(CLI::PositiveNumber);
+    app.add_option("--max-rooms", config.maxRooms, "rooms open at once")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--max-peers", config.maxPeers, "peers connected at once")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
     app.add_option("--log-level", logLevel, "debug, info, warn, error or off")
         ->capture_default_str()
         ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
-    app.add_option("--stats-seconds", config.statsIntervalSeconds, "seconds between lines of counts (0: none)")
+    app.add_option("--stats-seconds", config.statsIntervalSeconds,
+                   "seconds between lines of counts (0: none)")
         ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
@@ -45,7 +52,8 @@ int main(int argc, char** argv) {
     try {
         rooms::RoomServer server(config);
         // Always printed: scripts and tests read the port from this line.
-        std::printf("sandkeep-rooms listening on %s:%u\n", config.bindAddress.c_str(), unsigned(server.port()));
+        std::printf("sandkeep-rooms listening on %s:%u\n", config.bindAddress.c_str(),
+                    unsigned(server.port()));
         std::fflush(stdout);
         server.run(stopRequested);
         engine::logInfo("stopped: {} peers were disconnected", server.core().counters().kicks);

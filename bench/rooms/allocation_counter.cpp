@@ -9,7 +9,9 @@ std::atomic<uint64_t> count{0};
 }
 
 namespace rooms::bench {
-uint64_t allocations() { return count.load(std::memory_order_relaxed); }
+uint64_t allocations() {
+    return count.load(std::memory_order_relaxed);
+}
 }  // namespace rooms::bench
 
 void* operator new(std::size_t size) {
@@ -17,5 +19,9 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}

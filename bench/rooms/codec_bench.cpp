@@ -16,7 +16,8 @@ void EncodeCall(benchmark::State& state) {
         wire::encodeCall(out, 100001, Target::master, "ClientSpawn", args);
         benchmark::DoNotOptimize(bytes.data());
     }
-    state.counters["allocs/op"] = benchmark::Counter(double(allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"] =
+        benchmark::Counter(double(allocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(EncodeCall);
 
@@ -28,7 +29,8 @@ void DecodeCall(benchmark::State& state) {
         auto m = wire::decodeClientMessage(in);
         benchmark::DoNotOptimize(m);
     }
-    state.counters["allocs/op"] = benchmark::Counter(double(allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"] =
+        benchmark::Counter(double(allocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(DecodeCall);
 
@@ -41,7 +43,8 @@ void DecodeStreamBatch(benchmark::State& state) {
         benchmark::DoNotOptimize(m);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
-    state.counters["allocs/op"] = benchmark::Counter(double(allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"] =
+        benchmark::Counter(double(allocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(DecodeStreamBatch)->Arg(20)->Arg(80);
 }  // namespace

@@ -50,7 +50,8 @@ void RelayCall(benchmark::State& state) {
     const uint64_t before = allocations();
     double now = 0;
     for (auto _ : state) room.core.packetReceived(2, kReliableChannel, call, now += 1e-6);
-    state.counters["allocs/op"] = benchmark::Counter(double(allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"] =
+        benchmark::Counter(double(allocations() - before), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(RelayCall);
@@ -61,8 +62,10 @@ void RelayStreamBatch(benchmark::State& state) {
     const uint64_t before = allocations();
     double now = 0;
     for (auto _ : state) room.core.packetReceived(1, kStreamChannel, batch, now += 1e-6);
-    state.counters["allocs/op"] = benchmark::Counter(double(allocations() - before), benchmark::Counter::kAvgIterations);
-    state.counters["entries/s"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)), benchmark::Counter::kIsRate);
+    state.counters["allocs/op"] =
+        benchmark::Counter(double(allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["entries/s"] =
+        benchmark::Counter(double(state.iterations()) * double(state.range(0)), benchmark::Counter::kIsRate);
 }
 BENCHMARK(RelayStreamBatch)->Arg(20)->Arg(80);
 }  // namespace

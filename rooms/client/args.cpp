@@ -8,8 +8,8 @@ void Args::check(std::size_t i, ValueType wanted) const {
     }
     const ValueType actual = typeOf(values_[i]);
     if (actual != wanted) {
-        throw ValueError("argument " + std::to_string(i + 1) + " is " + valueTypeWithArticle(actual) + ", read as " +
-                         valueTypeWithArticle(wanted));
+        throw ValueError("argument " + std::to_string(i + 1) + " is " + valueTypeWithArticle(actual) +
+                         ", read as " + valueTypeWithArticle(wanted));
     }
 }
 }  // namespace rooms

@@ -8,7 +8,7 @@
 
 namespace rooms {
 class Args {
-public:
+  public:
     Args() = default;
     explicit Args(std::span<const Value> values) : values_(values.begin(), values.end()) {}
 
@@ -25,7 +25,7 @@ public:
         return std::get<T>(values_[i]);
     }
 
-private:
+  private:
     void check(std::size_t i, ValueType wanted) const;
     std::vector<Value> values_;
 };

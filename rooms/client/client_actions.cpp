@@ -30,10 +30,12 @@ bool RoomClient::createRoom(const RoomOptions& options) {
     }
     const bool nameOk = options.name.empty() || isValidName(options.name);
     if (!nameOk || options.maxPlayers < 1 || options.maxPlayers > int(kMaxPlayersPerRoom)) {
-        engine::logWarn("room service: room options refused (name '{}', {} players)", options.name, options.maxPlayers);
+        engine::logWarn("room service: room options refused (name '{}', {} players)", options.name,
+                        options.maxPlayers);
         return false;
     }
-    const wire::CreateRoom m{options.name, static_cast<uint8_t>(options.maxPlayers), options.visible, options.open};
+    const wire::CreateRoom m{options.name, static_cast<uint8_t>(options.maxPlayers), options.visible,
+                             options.open};
     return queueReliable([&](ByteWriter& out) { wire::encode(out, wire::ClientMessage{m}); });
 }
 
@@ -45,14 +47,16 @@ bool RoomClient::leaveRoom() {
 
 bool RoomClient::setNickname(std::string_view nickname) {
     if (!isValidNickname(nickname)) {
-        engine::logWarn("room service: nickname refused: at most {} bytes, no control characters", kMaxNicknameBytes);
+        engine::logWarn("room service: nickname refused: at most {} bytes, no control characters",
+                        kMaxNicknameBytes);
         return false;
     }
     nickname_ = nickname;
     for (Player& p : players_)
         if (p.actor == localActor_) p.nickname = nickname_;
     if (!isConnected()) return true;  // sent with the greeting
-    return queueReliable([&](ByteWriter& out) { wire::encode(out, wire::ClientMessage{wire::SetNickname{nickname_}}); });
+    return queueReliable(
+        [&](ByteWriter& out) { wire::encode(out, wire::ClientMessage{wire::SetNickname{nickname_}}); });
 }
 
 std::optional<Player> RoomClient::nextPlayer() const {
@@ -78,7 +82,8 @@ bool RoomClient::loadSceneForAll(std::string_view scene) {
         engine::logWarn("room service: only the master client loads a scene for all (scene '{}')", scene);
         return false;
     }
-    if (!queueReliable([&](ByteWriter& out) { wire::encode(out, wire::ClientMessage{wire::LoadScene{scene}}); }))
+    if (!queueReliable(
+            [&](ByteWriter& out) { wire::encode(out, wire::ClientMessage{wire::LoadScene{scene}}); }))
         return false;
     scene_ = scene;
     if (host_) host_->loadScene(scene_);
@@ -103,7 +108,8 @@ std::optional<int32_t> RoomClient::instantiate(std::string_view templateName, Ve
     if (serial == 0) return std::nullopt;
     const int32_t viewId = makeViewId(localActor_, serial);
     const wire::Instantiate m{viewId, templateName, position, rotation};
-    if (!queueReliable([&](ByteWriter& out) { wire::encode(out, wire::ClientMessage{m}); })) return std::nullopt;
+    if (!queueReliable([&](ByteWriter& out) { wire::encode(out, wire::ClientMessage{m}); }))
+        return std::nullopt;
     views_[viewId] = ViewInfo{localActor_, std::string(templateName)};
     viewOrder_.push_back(viewId);
     if (host_) host_->instantiate({viewId, localActor_, templateName, position, rotation});
@@ -117,7 +123,8 @@ bool RoomClient::removeView(int32_t viewId) {
         engine::logWarn("room service: view {} is not this peer's to remove", viewId);
         return false;
     }
-    if (!queueReliable([&](ByteWriter& out) { wire::encode(out, wire::ClientMessage{wire::Remove{viewId}}); }))
+    if (!queueReliable(
+            [&](ByteWriter& out) { wire::encode(out, wire::ClientMessage{wire::Remove{viewId}}); }))
         return false;
     onRemoved(viewId);
     return true;
@@ -145,7 +152,8 @@ bool RoomClient::call(int32_t viewId, std::string_view method, Target target, st
         runLocally(viewId, method, args);
         return true;
     }
-    if (!queueReliable([&](ByteWriter& out) { wire::encodeCall(out, viewId, target, method, args); })) return false;
+    if (!queueReliable([&](ByteWriter& out) { wire::encodeCall(out, viewId, target, method, args); }))
+        return false;
     if (target == Target::all) runLocally(viewId, method, args);
     return true;
 }

@@ -15,7 +15,9 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
 // Serial-number order, so that the sequence may wrap.
-bool isNewer(uint32_t sequence, uint32_t last) { return static_cast<int32_t>(sequence - last) > 0; }
+bool isNewer(uint32_t sequence, uint32_t last) {
+    return static_cast<int32_t>(sequence - last) > 0;
+}
 }  // namespace
 
 void RoomClient::handlePacket(uint8_t channel, Bytes packet) {
@@ -29,18 +31,18 @@ void RoomClient::handlePacket(uint8_t channel, Bytes packet) {
         if (!peer_) return;  // a handler disconnected
     }
     if (!in.ok() || !in.atEnd()) {
-        engine::logError("room service: undecodable message from the server ({})", decodeErrorText(in.error()));
+        engine::logError("room service: undecodable message from the server ({})",
+                         decodeErrorText(in.error()));
         disconnect();
     }
 }
 
 void RoomClient::handleMessage(const wire::ServerMessage& message) {
     // Between leaveRoom() and the server's answer, the old room's traffic is of no interest.
-    const bool roomMessage = !std::holds_alternative<wire::Welcome>(message) &&
-                             !std::holds_alternative<wire::Kicked>(message) &&
-                             !std::holds_alternative<wire::Left>(message) &&
-                             !std::holds_alternative<wire::JoinFailed>(message) &&
-                             !std::holds_alternative<wire::Joined>(message);
+    const bool roomMessage =
+        !std::holds_alternative<wire::Welcome>(message) && !std::holds_alternative<wire::Kicked>(message) &&
+        !std::holds_alternative<wire::Left>(message) && !std::holds_alternative<wire::JoinFailed>(message) &&
+        !std::holds_alternative<wire::Joined>(message);
     if (roomMessage && (!inRoom_ || leaving_)) return;
     std::visit(Overloaded{
                    [&](const wire::Welcome&) {
@@ -49,17 +51,20 @@ void RoomClient::handleMessage(const wire::ServerMessage& message) {
                        if (listener_) listener_->onConnected();
                    },
                    [&](const wire::Kicked& m) {
-                       kickedFor_ = DisconnectReason{DisconnectCause::kicked, m.reason,
-                                                     std::string(kickReasonText(m.reason)) +
-                                                         (m.detail.empty() ? "" : ": " + std::string(m.detail))};
+                       kickedFor_ =
+                           DisconnectReason{DisconnectCause::kicked, m.reason,
+                                            std::string(kickReasonText(m.reason)) +
+                                                (m.detail.empty() ? "" : ": " + std::string(m.detail))};
                        engine::logWarn("room service: refused by the server: {}", kickedFor_->text);
                    },
                    [&](const wire::Joined& m) { onJoined(m); },
                    [&](const wire::JoinFailed& m) {
                        const std::string reason = joinFailureText(m.reason);
                        if (!listener_) return;
-                       if (m.request == RoomRequest::joinRandom) listener_->onJoinRandomFailed(reason);
-                       else listener_->onCreateRoomFailed(reason);
+                       if (m.request == RoomRequest::joinRandom)
+                           listener_->onJoinRandomFailed(reason);
+                       else
+                           listener_->onCreateRoomFailed(reason);
                    },
                    [&](const wire::Left&) {
                        dropRoom();
@@ -141,7 +146,8 @@ void RoomClient::onCall(const wire::CallRelayed& m) {
 
 void RoomClient::onStream(const wire::StreamRelayed& m) {
     const auto last = lastSequence_.find(m.sender);
-    if (last != lastSequence_.end() && !isNewer(m.sequence, last->second)) return;  // late: a newer one came first
+    if (last != lastSequence_.end() && !isNewer(m.sequence, last->second))
+        return;  // late: a newer one came first
     lastSequence_[m.sender] = m.sequence;
     if (!host_) return;
     StreamEntryCursor entries(m.entries, m.entryCount);

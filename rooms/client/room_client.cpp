@@ -16,7 +16,8 @@ namespace {
 constexpr auto kDisconnectGrace = std::chrono::seconds(1);
 
 std::chrono::steady_clock::duration perSecond(int n) {
-    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / n));
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / n));
 }
 }  // namespace
 
@@ -30,8 +31,12 @@ RoomClient::~RoomClient() {
     if (enet_) enet_host_destroy(enet_);
 }
 
-void RoomClient::setSendRate(int n) { sendInterval_ = perSecond(std::clamp(n, 1, 100)); }
-void RoomClient::setStreamRate(int n) { streamInterval_ = perSecond(std::clamp(n, 1, 100)); }
+void RoomClient::setSendRate(int n) {
+    sendInterval_ = perSecond(std::clamp(n, 1, 100));
+}
+void RoomClient::setStreamRate(int n) {
+    streamInterval_ = perSecond(std::clamp(n, 1, 100));
+}
 
 bool RoomClient::connect(const AppSettings& settings, std::string_view gameVersion) {
     if (link_ != Link::idle) {
@@ -39,7 +44,8 @@ bool RoomClient::connect(const AppSettings& settings, std::string_view gameVersi
         return false;
     }
     if (!isValidName(settings.appId) || !isValidName(gameVersion)) {
-        engine::logWarn("room service: application id and version must be 1 to {} printable bytes", kMaxNameBytes);
+        engine::logWarn("room service: application id and version must be 1 to {} printable bytes",
+                        kMaxNameBytes);
         return false;
     }
     std::string address = settings.serverAddress;
@@ -90,7 +96,8 @@ void RoomClient::handleEvent(const ENetEvent& event) {
         case ENET_EVENT_TYPE_CONNECT: {
             link_ = Link::greeting;
             queueReliable([&](ByteWriter& out) {
-                wire::encode(out, wire::ClientMessage{wire::Hello{kProtocolVersion, appId_, gameVersion_, nickname_}});
+                wire::encode(
+                    out, wire::ClientMessage{wire::Hello{kProtocolVersion, appId_, gameVersion_, nickname_}});
             });
             sendReliableNow();
             break;
@@ -101,19 +108,23 @@ void RoomClient::handleEvent(const ENetEvent& event) {
             break;
         case ENET_EVENT_TYPE_DISCONNECT: {
             DisconnectReason reason;
-            if (kickedFor_) reason = *kickedFor_;
-            else if (link_ == Link::disconnecting) reason = {DisconnectCause::clientRequest, KickReason::none, "disconnected"};
+            if (kickedFor_)
+                reason = *kickedFor_;
+            else if (link_ == Link::disconnecting)
+                reason = {DisconnectCause::clientRequest, KickReason::none, "disconnected"};
             else if (link_ == Link::connecting || link_ == Link::greeting)
                 reason = {DisconnectCause::cannotConnect, KickReason::none, "the room server did not answer"};
             else if (event.data != 0) {
                 const auto kick = static_cast<KickReason>(event.data);
                 reason = {DisconnectCause::kicked, kick, kickReasonText(kick)};
             } else
-                reason = {DisconnectCause::connectionLost, KickReason::none, "connection to the room server lost"};
+                reason = {DisconnectCause::connectionLost, KickReason::none,
+                          "connection to the room server lost"};
             onLinkClosed(std::move(reason));
             break;
         }
-        case ENET_EVENT_TYPE_NONE: break;
+        case ENET_EVENT_TYPE_NONE:
+            break;
     }
 }
 
@@ -134,12 +145,14 @@ bool RoomClient::settleReliable(std::size_t before) {
     const std::size_t size = reliableOut_.size() - before;
     if (size > kMaxClientPacketBytes) {
         reliableOut_.resize(before);
-        engine::logWarn("room service: message of {} bytes not sent, {} at most", size, kMaxClientPacketBytes);
+        engine::logWarn("room service: message of {} bytes not sent, {} at most", size,
+                        kMaxClientPacketBytes);
         return false;
     }
     if (reliableOut_.size() > kMaxClientPacketBytes) {
         // Send what came before as its own packet; this message starts the next one.
-        std::vector<uint8_t> last(reliableOut_.begin() + static_cast<std::ptrdiff_t>(before), reliableOut_.end());
+        std::vector<uint8_t> last(reliableOut_.begin() + static_cast<std::ptrdiff_t>(before),
+                                  reliableOut_.end());
         reliableOut_.resize(before);
         sendReliableNow();
         reliableOut_ = std::move(last);
@@ -164,7 +177,8 @@ void RoomClient::sendDue(Clock::time_point now) {
     nextSendAt_ = std::max(nextSendAt_ + sendInterval_, now);
     sendReliableNow();
     if (!streamOut_.empty()) {
-        ENetPacket* p = enet_packet_create(streamOut_.data(), streamOut_.size(), ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
+        ENetPacket* p =
+            enet_packet_create(streamOut_.data(), streamOut_.size(), ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
         if (p && enet_peer_send(peer_, kStreamChannel, p) != 0) enet_packet_destroy(p);
         streamOut_.clear();
         enet_host_flush(enet_);

@@ -35,7 +35,7 @@ struct ViewInfo {
 };
 
 class RoomClient {
-public:
+  public:
     RoomClient();
     ~RoomClient();
     RoomClient(const RoomClient&) = delete;
@@ -95,7 +95,7 @@ public:
     void setSendRate(int perSecond);
     void setStreamRate(int perSecond);
 
-private:
+  private:
     enum class Link { idle, connecting, greeting, connected, disconnecting };
     using Clock = std::chrono::steady_clock;
 

@@ -25,7 +25,7 @@ struct Peer {
 };
 
 class RoomClientTest : public ::testing::Test {
-protected:
+  protected:
     EmbeddedServer server{0};
     Peer alice{"Alice"}, bob{"Bob"};
 
@@ -54,14 +54,16 @@ protected:
         ASSERT_TRUE(bob.client.connect(settings(), "1"));
         ASSERT_TRUE(pumpUntil([&] { return bob.client.isConnected(); }));
         bob.client.joinRandomRoom();
-        ASSERT_TRUE(pumpUntil([&] { return alice.log.has("entered 2:Bob") && bob.log.count("instantiate") == 1; }));
+        ASSERT_TRUE(
+            pumpUntil([&] { return alice.log.has("entered 2:Bob") && bob.log.count("instantiate") == 1; }));
     }
 };
 
 TEST_F(RoomClientTest, ALateJoinerFollowsTheMasterIntoItsSceneAndGetsItsObjects) {
     meet();
-    EXPECT_EQ(bob.log.lines, (std::vector<std::string>{"connected", "joined actor=2 master=1 players=2", "scene waiting",
-                                                       "instantiate 100001 castle owner=1 at (4,0,1) (0,1,0,0)"}));
+    EXPECT_EQ(bob.log.lines,
+              (std::vector<std::string>{"connected", "joined actor=2 master=1 players=2", "scene waiting",
+                                        "instantiate 100001 castle owner=1 at (4,0,1) (0,1,0,0)"}));
     EXPECT_TRUE(alice.client.isMasterClient());
     EXPECT_FALSE(bob.client.isMasterClient());
     EXPECT_EQ(bob.client.nextPlayer(), (Player{1, "Alice"}));
@@ -82,11 +84,13 @@ TEST_F(RoomClientTest, CallsRunWhereTheirTargetSaysInTheOrderSent) {
     alice.client.call(castle, "SetLocalState", Target::others, local);
     ASSERT_TRUE(pumpUntil([&] { return alice.log.count("call") == 3 && bob.log.count("call") == 2; }));
     const std::vector<std::string> aliceCalls(alice.log.lines.end() - 3, alice.log.lines.end());
-    EXPECT_EQ(aliceCalls, (std::vector<std::string>{"call StartGame on 1 from 1 ()",  // ran at once
-                                                    "call ClientSpawn on 100001 from 2 ((1,0,2) 3)",
-                                                    "call MoveSelectedRPC on 100001 from 2 ((5,0,5) [100004,100009])"}));
+    EXPECT_EQ(aliceCalls,
+              (std::vector<std::string>{"call StartGame on 1 from 1 ()",  // ran at once
+                                        "call ClientSpawn on 100001 from 2 ((1,0,2) 3)",
+                                        "call MoveSelectedRPC on 100001 from 2 ((5,0,5) [100004,100009])"}));
     const std::vector<std::string> bobCalls(bob.log.lines.end() - 2, bob.log.lines.end());
-    EXPECT_EQ(bobCalls, (std::vector<std::string>{"call StartGame on 1 from 1 ()", "call SetLocalState on 100001 from 1 (true)"}));
+    EXPECT_EQ(bobCalls, (std::vector<std::string>{"call StartGame on 1 from 1 ()",
+                                                  "call SetLocalState on 100001 from 1 (true)"}));
 }
 
 TEST_F(RoomClientTest, TheOwnerStreamsItsViewsAndTheOthersReadThemInOrder) {

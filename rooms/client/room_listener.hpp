@@ -7,7 +7,7 @@
 
 namespace rooms {
 class RoomListener {
-public:
+  public:
     virtual ~RoomListener() = default;
     virtual void onConnected() {}
     // Also after a failed connect. When in a room, onLeftRoom comes first.

@@ -7,7 +7,8 @@
 namespace rooms {
 void StreamWriter::count() {
     if (entries_.entryValues() >= kMaxStreamValues)
-        throw ValueError("a view writes at most " + std::to_string(kMaxStreamValues) + " stream values per update");
+        throw ValueError("a view writes at most " + std::to_string(kMaxStreamValues) +
+                         " stream values per update");
     entries_.valueWritten();
 }
 
@@ -24,12 +25,14 @@ void StreamWriter::writeFloat(float v) {
     rooms::writeFloat(out_, v);
 }
 void StreamWriter::writeString(std::string_view v) {
-    if (v.size() > kMaxStringValueBytes) throw ValueError("stream string over " + std::to_string(kMaxStringValueBytes) + " bytes");
+    if (v.size() > kMaxStringValueBytes)
+        throw ValueError("stream string over " + std::to_string(kMaxStringValueBytes) + " bytes");
     count();
     rooms::writeString(out_, v);
 }
 void StreamWriter::writeIntList(std::span<const int32_t> v) {
-    if (v.size() > kMaxIntListLength) throw ValueError("stream list over " + std::to_string(kMaxIntListLength) + " ints");
+    if (v.size() > kMaxIntListLength)
+        throw ValueError("stream list over " + std::to_string(kMaxIntListLength) + " ints");
     count();
     rooms::writeIntList(out_, v);
 }

@@ -10,7 +10,7 @@
 
 namespace rooms {
 class StreamWriter {
-public:
+  public:
     StreamWriter(std::vector<uint8_t>& batch, StreamEntryWriter& entries) : out_(batch), entries_(entries) {}
 
     void writeBool(bool v);
@@ -23,14 +23,14 @@ public:
     void write(const Value& v);
     std::size_t written() const { return entries_.entryValues(); }
 
-private:
+  private:
     void count();  // throws ValueError past kMaxStreamValues
     ByteWriter out_;
     StreamEntryWriter& entries_;
 };
 
 class StreamReader {
-public:
+  public:
     explicit StreamReader(const ValuesView& values) : cursor_(values) {}
 
     bool readBool() { return cursor_.readBool(); }
@@ -43,7 +43,7 @@ public:
     Value read() { return cursor_.readAny(); }
     std::size_t remaining() const { return cursor_.remaining(); }
 
-private:
+  private:
     ValueCursor cursor_;
 };
 }  // namespace rooms

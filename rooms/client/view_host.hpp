@@ -26,7 +26,7 @@ struct CallInfo {
 };
 
 class ViewHost {
-public:
+  public:
     virtual ~ViewHost() = default;
     // Load `scene`, replacing the current one. Instantiations that follow belong to it.
     virtual void loadScene(const std::string& scene) = 0;

@@ -13,7 +13,9 @@ void ByteWriter::u32(uint32_t v) {
     for (int shift = 0; shift < 32; shift += 8) u8(static_cast<uint8_t>(v >> shift));
 }
 
-void ByteWriter::f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
+void ByteWriter::f32(float v) {
+    u32(std::bit_cast<uint32_t>(v));
+}
 
 void ByteWriter::text(std::string_view s) {
     i32(static_cast<int32_t>(s.size()));

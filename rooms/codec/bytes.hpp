@@ -13,7 +13,7 @@ namespace rooms {
 using Bytes = std::span<const uint8_t>;
 
 class ByteWriter {
-public:
+  public:
     explicit ByteWriter(std::vector<uint8_t>& out) : out_(out) {}
 
     void u8(uint8_t v) { out_.push_back(v); }
@@ -25,20 +25,20 @@ public:
     void text(std::string_view s);  // i32 length, then the bytes
     std::size_t size() const { return out_.size(); }
 
-private:
+  private:
     std::vector<uint8_t>& out_;
 };
 
 class ByteReader {
-public:
+  public:
     explicit ByteReader(Bytes in) : in_(in) {}
 
     uint8_t u8();
     uint16_t u16();
     uint32_t u32();
     int32_t i32() { return static_cast<int32_t>(u32()); }
-    float f32();           // refuses NaN and infinity
-    bool boolean();        // refuses bytes other than 0 and 1
+    float f32();     // refuses NaN and infinity
+    bool boolean();  // refuses bytes other than 0 and 1
     Bytes raw(std::size_t n);
     std::string_view text(std::size_t maxBytes);  // i32 length, checked for sign and limit
     // A length or count field of i32 with sign and limit checks.
@@ -54,7 +54,7 @@ public:
     bool atEnd() const { return pos_ == in_.size(); }
     Bytes consumedSince(std::size_t start) const { return in_.subspan(start, pos_ - start); }
 
-private:
+  private:
     bool take(std::size_t n);
     Bytes in_;
     std::size_t pos_ = 0;

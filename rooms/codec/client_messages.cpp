@@ -5,11 +5,15 @@
 
 namespace rooms::wire {
 namespace {
-void kind(ByteWriter& out, ClientKind k) { out.u8(static_cast<uint8_t>(k)); }
+void kind(ByteWriter& out, ClientKind k) {
+    out.u8(static_cast<uint8_t>(k));
+}
 
 // Names are checked here for size only; what a name may hold is a rule of the server, which
 // refuses bad names and nicknames with their own reasons.
-std::string_view readName(ByteReader& in) { return in.text(kMaxNameBytes); }
+std::string_view readName(ByteReader& in) {
+    return in.text(kMaxNameBytes);
+}
 
 Target readTarget(ByteReader& in) {
     const uint8_t t = in.u8();
@@ -71,7 +75,9 @@ struct Encoder {
 };
 }  // namespace
 
-void encode(ByteWriter& out, const ClientMessage& message) { std::visit(Encoder{out}, message); }
+void encode(ByteWriter& out, const ClientMessage& message) {
+    std::visit(Encoder{out}, message);
+}
 
 void encodeCall(ByteWriter& out, int32_t viewId, Target target, std::string_view method,
                 std::span<const Value> args) {
@@ -107,7 +113,8 @@ ClientMessage decodeClientMessage(ByteReader& in) {
             m.nickname = readName(in);
             return m;
         }
-        case ClientKind::joinRandom: return JoinRandom{};
+        case ClientKind::joinRandom:
+            return JoinRandom{};
         case ClientKind::createRoom: {
             CreateRoom m;
             m.name = readName(in);
@@ -116,9 +123,12 @@ ClientMessage decodeClientMessage(ByteReader& in) {
             m.open = in.boolean();
             return m;
         }
-        case ClientKind::leaveRoom: return LeaveRoom{};
-        case ClientKind::setNickname: return SetNickname{readName(in)};
-        case ClientKind::loadScene: return LoadScene{readName(in)};
+        case ClientKind::leaveRoom:
+            return LeaveRoom{};
+        case ClientKind::setNickname:
+            return SetNickname{readName(in)};
+        case ClientKind::loadScene:
+            return LoadScene{readName(in)};
         case ClientKind::instantiate: {
             Instantiate m;
             m.viewId = in.i32();
@@ -127,7 +137,8 @@ ClientMessage decodeClientMessage(ByteReader& in) {
             m.rotation = readQuatPayload(in);
             return m;
         }
-        case ClientKind::remove: return Remove{in.i32()};
+        case ClientKind::remove:
+            return Remove{in.i32()};
         case ClientKind::call: {
             Call m;
             m.viewId = in.i32();

@@ -65,8 +65,8 @@ struct StreamBatch {
     Bytes entries;
 };
 
-using ClientMessage =
-    std::variant<Hello, JoinRandom, CreateRoom, LeaveRoom, SetNickname, LoadScene, Instantiate, Remove, Call, StreamBatch>;
+using ClientMessage = std::variant<Hello, JoinRandom, CreateRoom, LeaveRoom, SetNickname, LoadScene,
+                                   Instantiate, Remove, Call, StreamBatch>;
 
 void encode(ByteWriter& out, const ClientMessage& message);
 // A call with arguments that are not yet on the wire.

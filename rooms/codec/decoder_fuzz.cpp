@@ -43,7 +43,8 @@ void decodeAll(Bytes packet, Decode decode) {
         ByteWriter out(again);
         wire::encode(out, message);
         const Bytes original = in.consumedSince(start);
-        if (again.size() != original.size() || !std::equal(again.begin(), again.end(), original.begin())) std::abort();
+        if (again.size() != original.size() || !std::equal(again.begin(), again.end(), original.begin()))
+            std::abort();
     }
 }
 }  // namespace
@@ -51,7 +52,9 @@ void decodeAll(Bytes packet, Decode decode) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const Bytes packet(data + 1, size - 1);
-    if (data[0] % 2 == 0) decodeAll(packet, wire::decodeClientMessage);
-    else decodeAll(packet, wire::decodeServerMessage);
+    if (data[0] % 2 == 0)
+        decodeAll(packet, wire::decodeClientMessage);
+    else
+        decodeAll(packet, wire::decodeServerMessage);
     return 0;
 }

@@ -125,13 +125,18 @@ TEST(Messages, MalformedMessagesAreRefused) {
     };
     const Case cases[] = {
         {"unknown kind", {0xEE}, DecodeError::unknownKind},
-        {"server kind sent by a peer", {static_cast<uint8_t>(ServerKind::welcome), 1, 0}, DecodeError::unknownKind},
+        {"server kind sent by a peer",
+         {static_cast<uint8_t>(ServerKind::welcome), 1, 0},
+         DecodeError::unknownKind},
         {"target past the last group", {9, 1, 0, 0, 0, 7, 1, 0, 0, 0, 'f', 0}, DecodeError::badValue},
         {"negative method length", {9, 1, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, DecodeError::negativeLength},
-        {"stream batch with too many entries", {10, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF}, DecodeError::oversized},
+        {"stream batch with too many entries",
+         {10, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF},
+         DecodeError::oversized},
         {"room option not a bool", {3, 0, 0, 0, 0, 2, 5, 1}, DecodeError::badBool},
         {"name over its limit", {5, 65, 0, 0, 0}, DecodeError::oversized},
-        {"string argument of broken UTF-8", {9, 1, 0, 0, 0, 0, 1, 0, 0, 0, 'f', 1, 4, 1, 0, 0, 0, 0xFF},
+        {"string argument of broken UTF-8",
+         {9, 1, 0, 0, 0, 0, 1, 0, 0, 0, 'f', 1, 4, 1, 0, 0, 0, 0xFF},
          DecodeError::badText},
     };
     for (const Case& c : cases) {

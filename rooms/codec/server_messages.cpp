@@ -6,7 +6,9 @@
 
 namespace rooms::wire {
 namespace {
-void kind(ByteWriter& out, ServerKind k) { out.u8(static_cast<uint8_t>(k)); }
+void kind(ByteWriter& out, ServerKind k) {
+    out.u8(static_cast<uint8_t>(k));
+}
 
 std::string_view readText(ByteReader& in, std::size_t maxBytes) {
     const std::string_view s = in.text(maxBytes);
@@ -151,7 +153,9 @@ Call readCallBody(ByteReader& in) {
 }
 }  // namespace
 
-void encode(ByteWriter& out, const ServerMessage& message) { std::visit(Encoder{out}, message); }
+void encode(ByteWriter& out, const ServerMessage& message) {
+    std::visit(Encoder{out}, message);
+}
 
 void encodeCallRelayed(ByteWriter& out, int32_t sender, const Call& call) {
     kind(out, ServerKind::callRelayed);
@@ -171,33 +175,42 @@ std::size_t beginStreamRelayed(ByteWriter& out, int32_t sender, uint32_t sequenc
 ServerMessage decodeServerMessage(ByteReader& in) {
     const uint8_t k = in.u8();
     switch (static_cast<ServerKind>(k)) {
-        case ServerKind::welcome: return Welcome{in.u16()};
+        case ServerKind::welcome:
+            return Welcome{in.u16()};
         case ServerKind::kicked: {
             Kicked m;
             m.reason = readEnum<KickReason>(in, static_cast<uint8_t>(KickReason::shuttingDown) + 1);
             m.detail = readText(in, kMaxStringValueBytes);
             return m;
         }
-        case ServerKind::joined: return readJoined(in);
+        case ServerKind::joined:
+            return readJoined(in);
         case ServerKind::joinFailed: {
             JoinFailed m;
             m.request = readEnum<RoomRequest>(in, 2);
             m.reason = readEnum<JoinFailure>(in, 3);
             return m;
         }
-        case ServerKind::left: return Left{};
-        case ServerKind::playerEntered: return PlayerEntered{readPlayer(in)};
-        case ServerKind::playerLeft: return PlayerLeft{in.i32()};
-        case ServerKind::masterChanged: return MasterChanged{in.i32()};
-        case ServerKind::nicknameChanged: return NicknameChanged{readPlayer(in)};
-        case ServerKind::sceneLoaded: return SceneLoaded{readText(in, kMaxNameBytes)};
+        case ServerKind::left:
+            return Left{};
+        case ServerKind::playerEntered:
+            return PlayerEntered{readPlayer(in)};
+        case ServerKind::playerLeft:
+            return PlayerLeft{in.i32()};
+        case ServerKind::masterChanged:
+            return MasterChanged{in.i32()};
+        case ServerKind::nicknameChanged:
+            return NicknameChanged{readPlayer(in)};
+        case ServerKind::sceneLoaded:
+            return SceneLoaded{readText(in, kMaxNameBytes)};
         case ServerKind::instantiated: {
             Instantiated m;
             m.owner = in.i32();
             m.view = readView(in);
             return m;
         }
-        case ServerKind::removed: return Removed{in.i32()};
+        case ServerKind::removed:
+            return Removed{in.i32()};
         case ServerKind::callRelayed: {
             CallRelayed m;
             m.sender = in.i32();

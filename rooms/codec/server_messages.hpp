@@ -89,8 +89,9 @@ struct StreamRelayed {
     Bytes entries;
 };
 
-using ServerMessage = std::variant<Welcome, Kicked, Joined, JoinFailed, Left, PlayerEntered, PlayerLeft, MasterChanged,
-                                   NicknameChanged, SceneLoaded, Instantiated, Removed, CallRelayed, StreamRelayed>;
+using ServerMessage =
+    std::variant<Welcome, Kicked, Joined, JoinFailed, Left, PlayerEntered, PlayerLeft, MasterChanged,
+                 NicknameChanged, SceneLoaded, Instantiated, Removed, CallRelayed, StreamRelayed>;
 
 void encode(ByteWriter& out, const ServerMessage& message);
 // Relays without decoding the body again: the sender's call as it came, behind the sender.

@@ -19,11 +19,11 @@ Bytes readStreamEntries(ByteReader& in, std::size_t count);
 
 // Walks entries that readStreamEntries has checked.
 class StreamEntryCursor {
-public:
+  public:
     StreamEntryCursor(Bytes entries, std::size_t count) : in_(entries), left_(count) {}
     bool next(StreamEntry& out);
 
-private:
+  private:
     ByteReader in_;
     std::size_t left_;
 };
@@ -31,7 +31,7 @@ private:
 // Appends entries to a batch under construction. An entry into which nothing was written is
 // taken back, so a view that has nothing to say sends nothing.
 class StreamEntryWriter {
-public:
+  public:
     explicit StreamEntryWriter(std::vector<uint8_t>& out) : out_(out) {}
 
     void beginEntry(int32_t viewId);
@@ -46,7 +46,7 @@ public:
     std::size_t entryValues() const { return entryValues_; }
     std::size_t entries() const { return entries_; }
 
-private:
+  private:
     std::vector<uint8_t>& out_;
     std::size_t entryStart_ = 0;
     std::size_t entryValues_ = 0;

@@ -15,7 +15,9 @@ int sequenceLength(uint8_t lead) {
     return 0;
 }
 
-bool isControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+bool isControl(uint32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+}
 }  // namespace
 
 bool isCleanText(std::string_view text) {

@@ -7,7 +7,9 @@
 
 namespace rooms {
 namespace {
-void tag(ByteWriter& out, ValueType type) { out.u8(static_cast<uint8_t>(type)); }
+void tag(ByteWriter& out, ValueType type) {
+    out.u8(static_cast<uint8_t>(type));
+}
 
 std::string_view readStringPayload(ByteReader& in) {
     const std::string_view s = in.text(kMaxStringValueBytes);
@@ -101,38 +103,66 @@ void writeValue(ByteWriter& out, const Value& value) {
     std::visit(
         [&out](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, bool>) writeBool(out, v);
-            else if constexpr (std::is_same_v<T, int32_t>) writeInt(out, v);
-            else if constexpr (std::is_same_v<T, float>) writeFloat(out, v);
-            else if constexpr (std::is_same_v<T, std::string>) writeString(out, v);
-            else if constexpr (std::is_same_v<T, IntList>) writeIntList(out, v);
-            else if constexpr (std::is_same_v<T, Vec3>) writeVec3(out, v);
-            else writeQuat(out, v);
+            if constexpr (std::is_same_v<T, bool>)
+                writeBool(out, v);
+            else if constexpr (std::is_same_v<T, int32_t>)
+                writeInt(out, v);
+            else if constexpr (std::is_same_v<T, float>)
+                writeFloat(out, v);
+            else if constexpr (std::is_same_v<T, std::string>)
+                writeString(out, v);
+            else if constexpr (std::is_same_v<T, IntList>)
+                writeIntList(out, v);
+            else if constexpr (std::is_same_v<T, Vec3>)
+                writeVec3(out, v);
+            else
+                writeQuat(out, v);
         },
         value);
 }
 
 void skipValue(ByteReader& in) {
     switch (readTag(in)) {
-        case ValueType::boolean: in.boolean(); break;
-        case ValueType::int32: in.i32(); break;
-        case ValueType::float32: in.f32(); break;
-        case ValueType::string: readStringPayload(in); break;
-        case ValueType::intList: skipIntListPayload(in); break;
-        case ValueType::vec3: readVec3Payload(in); break;
-        case ValueType::quat: readQuatPayload(in); break;
+        case ValueType::boolean:
+            in.boolean();
+            break;
+        case ValueType::int32:
+            in.i32();
+            break;
+        case ValueType::float32:
+            in.f32();
+            break;
+        case ValueType::string:
+            readStringPayload(in);
+            break;
+        case ValueType::intList:
+            skipIntListPayload(in);
+            break;
+        case ValueType::vec3:
+            readVec3Payload(in);
+            break;
+        case ValueType::quat:
+            readQuatPayload(in);
+            break;
     }
 }
 
 Value readValue(ByteReader& in) {
     switch (readTag(in)) {
-        case ValueType::boolean: return in.boolean();
-        case ValueType::int32: return in.i32();
-        case ValueType::float32: return in.f32();
-        case ValueType::string: return std::string(readStringPayload(in));
-        case ValueType::intList: return readIntListPayload(in);
-        case ValueType::vec3: return readVec3Payload(in);
-        case ValueType::quat: return readQuatPayload(in);
+        case ValueType::boolean:
+            return in.boolean();
+        case ValueType::int32:
+            return in.i32();
+        case ValueType::float32:
+            return in.f32();
+        case ValueType::string:
+            return std::string(readStringPayload(in));
+        case ValueType::intList:
+            return readIntListPayload(in);
+        case ValueType::vec3:
+            return readVec3Payload(in);
+        case ValueType::quat:
+            return readQuatPayload(in);
     }
     return false;
 }

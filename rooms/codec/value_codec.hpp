@@ -40,7 +40,7 @@ void decodeValues(const ValuesView& values, std::vector<Value>& out);
 // Typed reads from a checked run of values, in order. Asking for the wrong type or for more
 // values than there are throws ValueError naming the position and both types.
 class ValueCursor {
-public:
+  public:
     explicit ValueCursor(const ValuesView& values) : in_(values.bytes), count_(values.count) {}
 
     bool readBool();
@@ -55,7 +55,7 @@ public:
     std::size_t remaining() const { return count_ - index_; }
     std::size_t index() const { return index_; }
 
-private:
+  private:
     void expect(ValueType wanted);
     ByteReader in_;
     std::size_t count_;

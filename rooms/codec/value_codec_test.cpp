@@ -18,9 +18,18 @@ std::vector<uint8_t> encodeValues(const std::vector<Value>& values) {
 
 TEST(ValueCodec, EveryTypeRoundTrips) {
     const std::vector<Value> values = {
-        true, false, int32_t{-7}, std::numeric_limits<int32_t>::min(), 2.5f, -0.0f,
-        std::string("Hälfte"), std::string(), IntList{1, -2, 3}, IntList{},
-        Vec3{1.5f, -2, 3}, Quat{0, 0.7071f, 0, 0.7071f},
+        true,
+        false,
+        int32_t{-7},
+        std::numeric_limits<int32_t>::min(),
+        2.5f,
+        -0.0f,
+        std::string("Hälfte"),
+        std::string(),
+        IntList{1, -2, 3},
+        IntList{},
+        Vec3{1.5f, -2, 3},
+        Quat{0, 0.7071f, 0, 0.7071f},
     };
     const auto bytes = encodeValues(values);
     ByteReader in(bytes);
@@ -95,7 +104,8 @@ TEST(ValueCodec, MalformedRunsAreRefused) {
         {"string with a control character", cat({{1, str}, le32(2), {'a', 0x07}}), DecodeError::badText},
         {"string of broken UTF-8", cat({{1, str}, le32(2), {0xC3, 0x28}}), DecodeError::badText},
         {"negative list length", cat({{1, list}, le32(-5)}), DecodeError::negativeLength},
-        {"list longer than allowed", cat({{1, list}, le32(int32_t(kMaxIntListLength + 1))}), DecodeError::oversized},
+        {"list longer than allowed", cat({{1, list}, le32(int32_t(kMaxIntListLength + 1))}),
+         DecodeError::oversized},
         {"list longer than the input", cat({{1, list}, le32(3), le32(1)}), DecodeError::truncated},
         {"NaN float", cat({{1, flt}, nanBytes}), DecodeError::notFinite},
         {"too many values", std::vector<uint8_t>{uint8_t(kMaxCallArgs + 1)}, DecodeError::oversized},

@@ -32,12 +32,18 @@ std::string valueTypeWithArticle(ValueType type);
 
 template <class T>
 constexpr ValueType valueTypeOf() {
-    if constexpr (std::is_same_v<T, bool>) return ValueType::boolean;
-    else if constexpr (std::is_same_v<T, int32_t>) return ValueType::int32;
-    else if constexpr (std::is_same_v<T, float>) return ValueType::float32;
-    else if constexpr (std::is_same_v<T, std::string>) return ValueType::string;
-    else if constexpr (std::is_same_v<T, IntList>) return ValueType::intList;
-    else if constexpr (std::is_same_v<T, Vec3>) return ValueType::vec3;
+    if constexpr (std::is_same_v<T, bool>)
+        return ValueType::boolean;
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return ValueType::int32;
+    else if constexpr (std::is_same_v<T, float>)
+        return ValueType::float32;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return ValueType::string;
+    else if constexpr (std::is_same_v<T, IntList>)
+        return ValueType::intList;
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return ValueType::vec3;
     else {
         static_assert(std::is_same_v<T, Quat>, "not a wire value type");
         return ValueType::quat;
@@ -46,7 +52,7 @@ constexpr ValueType valueTypeOf() {
 
 // Reading a value as a type it does not have, or past the last value.
 class ValueError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 }  // namespace rooms

@@ -10,7 +10,7 @@
 
 namespace rooms {
 class EmbeddedServer {
-public:
+  public:
     // Listens on 127.0.0.1:`port` (0: any free port); throws when the port is taken.
     explicit EmbeddedServer(uint16_t port, ServerConfig config = {});
     ~EmbeddedServer();
@@ -22,7 +22,7 @@ public:
 
     uint16_t port() const { return server_->port(); }
 
-private:
+  private:
     std::unique_ptr<RoomServer> server_;
     std::atomic<bool> stop_{false};
     std::thread thread_;

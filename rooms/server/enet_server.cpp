@@ -19,13 +19,14 @@ void initialiseEnet() {
 }  // namespace
 
 class EnetTransport : public Transport {
-public:
+  public:
     explicit EnetTransport(ENetHost* host) : host_(host) {}
 
     // Streams stay unreliable when ENet splits them; without the fragment flag it would send
     // the pieces of a large batch reliably.
     void send(PeerId peer, uint8_t channel, Bytes packet) override {
-        const uint32_t flags = channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
+        const uint32_t flags =
+            channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
         ENetPacket* p = enet_packet_create(packet.data(), packet.size(), flags);
         if (p && enet_peer_send(&host_->peers[peer], channel, p) != 0) enet_packet_destroy(p);
     }
@@ -33,18 +34,20 @@ public:
         enet_peer_disconnect_later(&host_->peers[peer], static_cast<uint32_t>(reason));
     }
 
-private:
+  private:
     ENetHost* host_;
 };
 
-RoomServer::RoomServer(const ServerConfig& config) : config_(config), start_(std::chrono::steady_clock::now()) {
+RoomServer::RoomServer(const ServerConfig& config)
+    : config_(config), start_(std::chrono::steady_clock::now()) {
     initialiseEnet();
     ENetAddress address{};
     if (enet_address_set_host_ip(&address, config.bindAddress.c_str()) != 0)
         throw std::runtime_error(fmt::format("bad bind address {}", config.bindAddress));
     address.port = config.port;
     host_ = enet_host_create(&address, config.maxPeers + kSparePeerSlots, kChannelCount, 0, 0);
-    if (!host_) throw std::runtime_error(fmt::format("cannot listen on {}:{}", config.bindAddress, config.port));
+    if (!host_)
+        throw std::runtime_error(fmt::format("cannot listen on {}:{}", config.bindAddress, config.port));
     // ENet refuses packets over twice our own limit before buffering them; between the two,
     // the rules refuse them with a reason.
     host_->maximumPacketSize = 2 * kMaxClientPacketBytes;
@@ -83,13 +86,19 @@ void RoomServer::handleEvents(int timeoutMs) {
     while (result > 0) {
         const PeerId peer = event.peer->incomingPeerID;
         switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT: core_->peerConnected(peer); break;
-            case ENET_EVENT_TYPE_DISCONNECT: core_->peerDisconnected(peer); break;
+            case ENET_EVENT_TYPE_CONNECT:
+                core_->peerConnected(peer);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                core_->peerDisconnected(peer);
+                break;
             case ENET_EVENT_TYPE_RECEIVE:
-                core_->packetReceived(peer, event.channelID, Bytes(event.packet->data, event.packet->dataLength), now());
+                core_->packetReceived(peer, event.channelID,
+                                      Bytes(event.packet->data, event.packet->dataLength), now());
                 enet_packet_destroy(event.packet);
                 break;
-            case ENET_EVENT_TYPE_NONE: break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
         }
         result = enet_host_check_events(host_, &event);
     }

@@ -15,7 +15,7 @@ namespace rooms {
 class EnetTransport;
 
 class RoomServer {
-public:
+  public:
     // Binds at once; throws std::runtime_error when the address or port cannot be had.
     explicit RoomServer(const ServerConfig& config);
     ~RoomServer();
@@ -32,7 +32,7 @@ public:
 
     const ServerCore& core() const { return *core_; }
 
-private:
+  private:
     void handleEvents(int timeoutMs);
     void maybeLogCounts();
     double now() const;

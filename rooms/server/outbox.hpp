@@ -9,7 +9,7 @@
 
 namespace rooms {
 class Outbox {
-public:
+  public:
     explicit Outbox(Transport& transport) : transport_(transport) {}
 
     // The buffer to append the next message for `peer` to.
@@ -17,7 +17,7 @@ public:
     void flushPeer(PeerId peer);
     void flush();
 
-private:
+  private:
     struct Pending {
         PeerId peer = 0;
         std::vector<uint8_t> bytes;

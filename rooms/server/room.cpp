@@ -13,7 +13,8 @@ std::vector<std::pair<int32_t, const ViewRecord*>> Room::viewsInOrder() const {
     std::vector<std::pair<int32_t, const ViewRecord*>> out;
     out.reserve(views.size());
     for (const auto& [id, view] : views) out.emplace_back(id, &view);
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
+    std::sort(out.begin(), out.end(),
+              [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
     return out;
 }
 }  // namespace rooms

@@ -1,10 +1,12 @@
 #include "rooms/server/room_directory.hpp"
 
-#include <algorithm>
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace rooms {
-Room* RoomDirectory::create(const std::string& appKey, const RoomRequestOptions& options, JoinFailure& failure) {
+Room* RoomDirectory::create(const std::string& appKey, const RoomRequestOptions& options,
+                            JoinFailure& failure) {
     if (rooms_.size() >= maxRooms_) {
         failure = JoinFailure::tooManyRooms;
         return nullptr;
@@ -12,7 +14,8 @@ Room* RoomDirectory::create(const std::string& appKey, const RoomRequestOptions&
     auto& sameKey = byKey_[appKey];
     const uint32_t id = nextId_++;
     std::string name = options.name.empty() ? fmt::format("room-{}", id) : std::string(options.name);
-    const bool taken = std::any_of(sameKey.begin(), sameKey.end(), [&](const Room* r) { return r->name == name; });
+    const bool taken =
+        std::any_of(sameKey.begin(), sameKey.end(), [&](const Room* r) { return r->name == name; });
     if (taken) {
         failure = JoinFailure::nameTaken;
         return nullptr;

@@ -19,7 +19,7 @@ struct RoomRequestOptions {
 };
 
 class RoomDirectory {
-public:
+  public:
     explicit RoomDirectory(std::size_t maxRooms) : maxRooms_(maxRooms) {}
 
     // A new empty room, or the reason there is none.
@@ -29,7 +29,7 @@ public:
     void destroy(Room* room);
     std::size_t size() const { return rooms_.size(); }
 
-private:
+  private:
     std::size_t maxRooms_;
     uint32_t nextId_ = 1;
     std::unordered_map<uint32_t, std::unique_ptr<Room>> rooms_;

@@ -9,7 +9,8 @@ namespace rooms {
 bool ServerCore::onHello(PeerId peer, Session& s, const wire::Hello& m) {
     if (s.welcomed) return kick(peer, KickReason::notWelcomed, "a second greeting");
     if (m.protocol != kProtocolVersion)
-        return kick(peer, KickReason::protocolMismatch, fmt::format("peer speaks {}, server {}", m.protocol, kProtocolVersion));
+        return kick(peer, KickReason::protocolMismatch,
+                    fmt::format("peer speaks {}, server {}", m.protocol, kProtocolVersion));
     if (!isValidName(m.appId) || !isValidName(m.gameVersion))
         return kick(peer, KickReason::badName, "application id or version");
     if (!isValidNickname(m.nickname)) return kick(peer, KickReason::badNickname, "");

@@ -22,7 +22,8 @@ void ServerCore::peerConnected(PeerId peer) {
     s.messages = TokenBucket(l.messagesPerSecond, l.messageBurst);
     s.bytes = TokenBucket(l.bytesPerSecond, l.byteBurst);
     ++peers_;
-    if (peers_ > config_.maxPeers) kick(peer, KickReason::serverFull, fmt::format("{} peers at most", config_.maxPeers));
+    if (peers_ > config_.maxPeers)
+        kick(peer, KickReason::serverFull, fmt::format("{} peers at most", config_.maxPeers));
     outbox_.flush();
 }
 
@@ -52,7 +53,8 @@ void ServerCore::handlePacket(PeerId peer, Session& s, uint8_t channel, Bytes pa
     ++counters_.packetsIn;
     counters_.bytesIn += packet.size();
     if (packet.size() > kMaxClientPacketBytes) {
-        kick(peer, KickReason::oversized, fmt::format("packet of {} bytes, {} at most", packet.size(), kMaxClientPacketBytes));
+        kick(peer, KickReason::oversized,
+             fmt::format("packet of {} bytes, {} at most", packet.size(), kMaxClientPacketBytes));
         return;
     }
     if (!s.packets.take(1, now) || !s.bytes.take(double(packet.size()), now)) {
@@ -73,7 +75,8 @@ void ServerCore::handlePacket(PeerId peer, Session& s, uint8_t channel, Bytes pa
         }
         const bool isStream = std::holds_alternative<wire::StreamBatch>(message);
         if (isStream != (channel == kStreamChannel)) {
-            kick(peer, KickReason::wrongChannel, isStream ? "stream batch on the reliable channel" : "control message on the stream channel");
+            kick(peer, KickReason::wrongChannel,
+                 isStream ? "stream batch on the reliable channel" : "control message on the stream channel");
             return;
         }
         if (!handle(peer, s, message)) return;
@@ -86,16 +89,26 @@ bool ServerCore::handle(PeerId peer, Session& s, const wire::ClientMessage& mess
     return std::visit(
         [&](const auto& m) -> bool {
             using M = std::decay_t<decltype(m)>;
-            if constexpr (std::is_same_v<M, wire::Hello>) return false;
-            else if constexpr (std::is_same_v<M, wire::JoinRandom>) return onJoinRandom(peer, s);
-            else if constexpr (std::is_same_v<M, wire::CreateRoom>) return onCreateRoom(peer, s, m);
-            else if constexpr (std::is_same_v<M, wire::LeaveRoom>) return onLeaveRoom(peer, s);
-            else if constexpr (std::is_same_v<M, wire::SetNickname>) return onSetNickname(peer, s, m);
-            else if constexpr (std::is_same_v<M, wire::LoadScene>) return onLoadScene(peer, s, m);
-            else if constexpr (std::is_same_v<M, wire::Instantiate>) return onInstantiate(peer, s, m);
-            else if constexpr (std::is_same_v<M, wire::Remove>) return onRemove(peer, s, m);
-            else if constexpr (std::is_same_v<M, wire::Call>) return onCall(peer, s, m);
-            else return onStreamBatch(peer, s, m);
+            if constexpr (std::is_same_v<M, wire::Hello>)
+                return false;
+            else if constexpr (std::is_same_v<M, wire::JoinRandom>)
+                return onJoinRandom(peer, s);
+            else if constexpr (std::is_same_v<M, wire::CreateRoom>)
+                return onCreateRoom(peer, s, m);
+            else if constexpr (std::is_same_v<M, wire::LeaveRoom>)
+                return onLeaveRoom(peer, s);
+            else if constexpr (std::is_same_v<M, wire::SetNickname>)
+                return onSetNickname(peer, s, m);
+            else if constexpr (std::is_same_v<M, wire::LoadScene>)
+                return onLoadScene(peer, s, m);
+            else if constexpr (std::is_same_v<M, wire::Instantiate>)
+                return onInstantiate(peer, s, m);
+            else if constexpr (std::is_same_v<M, wire::Remove>)
+                return onRemove(peer, s, m);
+            else if constexpr (std::is_same_v<M, wire::Call>)
+                return onCall(peer, s, m);
+            else
+                return onStreamBatch(peer, s, m);
         },
         message);
 }
@@ -105,7 +118,8 @@ bool ServerCore::kick(PeerId peer, KickReason reason, const std::string& detail)
     if (s.kicked) return false;
     s.kicked = true;
     ++counters_.kicks;
-    engine::logInfo("peer {} disconnected: {}{}{}", peer, kickReasonText(reason), detail.empty() ? "" : ": ", detail);
+    engine::logInfo("peer {} disconnected: {}{}{}", peer, kickReasonText(reason), detail.empty() ? "" : ": ",
+                    detail);
     leaveRoom(s);
     sendTo(peer, wire::Kicked{reason, detail});
     outbox_.flushPeer(peer);
@@ -130,12 +144,13 @@ void ServerCore::join(PeerId peer, Session& s, Room& room) {
     room.members.push_back({peer, s.actor});
     if (room.members.size() == 1) room.masterActor = s.actor;
 
-    wire::Joined joined{room.id, room.name, s.actor, room.masterActor, room.maxPlayers, room.visible, room.open,
-                        room.scene, {}};
+    wire::Joined joined{room.id,   room.name,  s.actor, room.masterActor, room.maxPlayers, room.visible,
+                        room.open, room.scene, {}};
     for (const RoomMember& m : room.members) joined.players.push_back({m.actor, sessions_[m.peer].nickname});
     sendTo(peer, joined);
     for (const auto& [id, view] : room.viewsInOrder())
-        sendTo(peer, wire::Instantiated{view->owner, {id, view->templateName, view->position, view->rotation}});
+        sendTo(peer,
+               wire::Instantiated{view->owner, {id, view->templateName, view->position, view->rotation}});
     sendToOthers(room, peer, wire::PlayerEntered{{s.actor, s.nickname}});
 }
 

@@ -22,7 +22,7 @@ struct ServerCounters {
 };
 
 class ServerCore {
-public:
+  public:
     ServerCore(const ServerConfig& config, Transport& transport);
 
     void peerConnected(PeerId peer);
@@ -36,7 +36,7 @@ public:
     std::size_t peerCount() const { return peers_; }
     std::size_t roomCount() const { return directory_.size(); }
 
-private:
+  private:
     Session& session(PeerId peer);
     void handlePacket(PeerId peer, Session& s, uint8_t channel, Bytes packet, double now);
     // Each handler returns false when it has disconnected the sender.

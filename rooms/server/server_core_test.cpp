@@ -1,8 +1,8 @@
 #include "rooms/server/server_core.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
 #include <functional>
 #include <map>
 
@@ -32,16 +32,20 @@ struct Recorder : Transport {
             return fmt::format("joined {} actor={} master={} scene={} players{}", j->roomName, j->localActor,
                                j->masterActor, j->scene, players);
         }
-        if (auto* f = std::get_if<JoinFailed>(&m)) return fmt::format("join failed: {}", joinFailureText(f->reason));
-        if (auto* e = std::get_if<PlayerEntered>(&m)) return fmt::format("entered {}:{}", e->player.actor, e->player.nickname);
+        if (auto* f = std::get_if<JoinFailed>(&m))
+            return fmt::format("join failed: {}", joinFailureText(f->reason));
+        if (auto* e = std::get_if<PlayerEntered>(&m))
+            return fmt::format("entered {}:{}", e->player.actor, e->player.nickname);
         if (auto* l = std::get_if<PlayerLeft>(&m)) return fmt::format("left {}", l->actor);
         if (auto* c = std::get_if<MasterChanged>(&m)) return fmt::format("master {}", c->actor);
-        if (auto* n = std::get_if<NicknameChanged>(&m)) return fmt::format("nickname {}:{}", n->player.actor, n->player.nickname);
+        if (auto* n = std::get_if<NicknameChanged>(&m))
+            return fmt::format("nickname {}:{}", n->player.actor, n->player.nickname);
         if (auto* s = std::get_if<SceneLoaded>(&m)) return fmt::format("scene {}", s->scene);
         if (auto* i = std::get_if<Instantiated>(&m))
             return fmt::format("instantiated {} {} by {}", i->view.viewId, i->view.templateName, i->owner);
         if (auto* r = std::get_if<Removed>(&m)) return fmt::format("removed {}", r->viewId);
-        if (auto* c = std::get_if<CallRelayed>(&m)) return fmt::format("call {} on {} from {}", c->call.method, c->call.viewId, c->sender);
+        if (auto* c = std::get_if<CallRelayed>(&m))
+            return fmt::format("call {} on {} from {}", c->call.method, c->call.viewId, c->sender);
         if (auto* s = std::get_if<StreamRelayed>(&m)) {
             std::string views;
             StreamEntryCursor cursor(s->entries, s->entryCount);
@@ -123,7 +127,8 @@ TEST_F(ServerCoreTest, RandomJoinFailsUntilARoomIsCreated) {
     greet(kA, "Alice");
     send(kA, JoinRandom{});
     send(kA, CreateRoom{"", 2, true, true});
-    EXPECT_EQ(take(kA), (Lines{"welcome", "join failed: no open room", "joined room-1 actor=1 master=1 scene= players 1:Alice"}));
+    EXPECT_EQ(take(kA), (Lines{"welcome", "join failed: no open room",
+                               "joined room-1 actor=1 master=1 scene= players 1:Alice"}));
     greet(kB, "Bob");
     send(kB, JoinRandom{});
     EXPECT_EQ(take(kB), (Lines{"welcome", "joined room-1 actor=2 master=1 scene= players 1:Alice 2:Bob"}));
@@ -202,7 +207,8 @@ TEST_F(ServerCoreTest, CallsReachTheirTargetGroupInOrder) {
     call(kA, kAliceCastle, Target::master, "Mine");  // the master calling itself gets it back
     call(kA, kAliceCastle, Target::others, "SetLocalState");
     call(kA, makeViewId(0, 1), Target::all, "StartGame");
-    EXPECT_EQ(take(kA), (Lines{"call ClientSpawn on 100001 from 2", "call BombRPC on 100001 from 2", "call Mine on 100001 from 1"}));
+    EXPECT_EQ(take(kA), (Lines{"call ClientSpawn on 100001 from 2", "call BombRPC on 100001 from 2",
+                               "call Mine on 100001 from 1"}));
     EXPECT_EQ(take(kB), (Lines{"call SetLocalState on 100001 from 1", "call StartGame on 1 from 1"}));
 }
 
@@ -233,37 +239,62 @@ TEST_F(ServerCoreTest, APeerThatBreaksARuleIsDisconnectedAndTheRoomGoesOn) {
     };
     const Case cases[] = {
         {"non-master loads a scene", [](auto& t) { t.send(kB, LoadScene{"battle"}); }, KickReason::notMaster},
-        {"streams into another's view", [](auto& t) { t.stream(kB, 1, {kAliceCastle}); }, KickReason::notOwner},
-        {"streams into a scene view", [](auto& t) { t.stream(kB, 1, {makeViewId(0, 1)}); }, KickReason::notMaster},
+        {"streams into another's view", [](auto& t) { t.stream(kB, 1, {kAliceCastle}); },
+         KickReason::notOwner},
+        {"streams into a scene view", [](auto& t) { t.stream(kB, 1, {makeViewId(0, 1)}); },
+         KickReason::notMaster},
         {"removes another's view", [](auto& t) { t.send(kB, Remove{kAliceCastle}); }, KickReason::notOwner},
-        {"view id from another's range", [](auto& t) { t.send(kB, Instantiate{makeViewId(1, 9), "castle", {}, {}}); },
+        {"view id from another's range",
+         [](auto& t) {
+             t.send(kB, Instantiate{makeViewId(1, 9), "castle", {}, {}});
+         },
          KickReason::foreignViewId},
-        {"view id in use", [](auto& t) {
+        {"view id in use",
+         [](auto& t) {
              t.send(kB, Instantiate{kBobCastle, "castle", {}, {}});
              t.send(kB, Instantiate{kBobCastle, "castle", {}, {}});
-         }, KickReason::duplicateViewId},
-        {"nickname too long", [](auto& t) { t.send(kB, SetNickname{std::string(33, 'x')}); }, KickReason::badNickname},
-        {"nickname with a control character", [](auto& t) { t.send(kB, SetNickname{"a\tb"}); }, KickReason::badNickname},
-        {"empty method name", [](auto& t) { t.call(kB, kAliceCastle, Target::all, ""); }, KickReason::badName},
-        {"oversized packet", [](auto& t) {
+         },
+         KickReason::duplicateViewId},
+        {"nickname too long", [](auto& t) { t.send(kB, SetNickname{std::string(33, 'x')}); },
+         KickReason::badNickname},
+        {"nickname with a control character", [](auto& t) { t.send(kB, SetNickname{"a\tb"}); },
+         KickReason::badNickname},
+        {"empty method name", [](auto& t) { t.call(kB, kAliceCastle, Target::all, ""); },
+         KickReason::badName},
+        {"oversized packet",
+         [](auto& t) {
              std::vector<uint8_t> big(kMaxClientPacketBytes + 1, 0);
              t.core.packetReceived(kB, kReliableChannel, big, t.now);
-         }, KickReason::oversized},
-        {"garbage", [](auto& t) {
+         },
+         KickReason::oversized},
+        {"garbage",
+         [](auto& t) {
              const uint8_t junk[] = {0xEE, 1, 2};
              t.core.packetReceived(kB, kReliableChannel, junk, t.now);
-         }, KickReason::malformed},
-        {"flood of messages", [](auto& t) {
+         },
+         KickReason::malformed},
+        {"flood of messages",
+         [](auto& t) {
              std::vector<uint8_t> bytes;
              ByteWriter out(bytes);
              for (int i = 0; i < 200; ++i) encode(out, ClientMessage{SetNickname{"Bob"}});
              for (int i = 0; i < 20; ++i) t.core.packetReceived(kB, kReliableChannel, bytes, t.now);
-         }, KickReason::rateLimited},
-        {"flood of packets", [](auto& t) {
+         },
+         KickReason::rateLimited},
+        {"flood of packets",
+         [](auto& t) {
              for (int i = 0; i < 300; ++i) t.send(kB, SetNickname{"Bob"});
-         }, KickReason::rateLimited},
-        {"stream on the reliable channel", [](auto& t) { t.send(kB, StreamBatch{1, 1, 0, {}}); }, KickReason::wrongChannel},
-        {"a second greeting", [](auto& t) { t.send(kB, Hello{kProtocolVersion, "sandkeep", "1", "Bob"}); },
+         },
+         KickReason::rateLimited},
+        {"stream on the reliable channel",
+         [](auto& t) {
+             t.send(kB, StreamBatch{1, 1, 0, {}});
+         },
+         KickReason::wrongChannel},
+        {"a second greeting",
+         [](auto& t) {
+             t.send(kB, Hello{kProtocolVersion, "sandkeep", "1", "Bob"});
+         },
          KickReason::notWelcomed},
         {"joins while in a room", [](auto& t) { t.send(kB, JoinRandom{}); }, KickReason::alreadyInRoom},
     };
@@ -295,30 +326,42 @@ TEST_F(ServerCoreTest, MessagesOutsideARoomOrBeforeTheGreetingAreRefused) {
         KickReason reason;
     };
     const Case cases[] = {
-        {"call before the greeting", [](auto& h) {
+        {"call before the greeting",
+         [](auto& h) {
              h.core.peerConnected(kC);
              h.call(kC, kAliceCastle, Target::all, "Hi");
-         }, KickReason::notWelcomed},
-        {"wrong protocol", [](auto& h) {
+         },
+         KickReason::notWelcomed},
+        {"wrong protocol",
+         [](auto& h) {
              h.core.peerConnected(kC);
              h.send(kC, Hello{kProtocolVersion + 1, "sandkeep", "1", "Carl"});
-         }, KickReason::protocolMismatch},
-        {"empty application id", [](auto& h) {
+         },
+         KickReason::protocolMismatch},
+        {"empty application id",
+         [](auto& h) {
              h.core.peerConnected(kC);
              h.send(kC, Hello{kProtocolVersion, "", "1", "Carl"});
-         }, KickReason::badName},
-        {"call outside a room", [](auto& h) {
+         },
+         KickReason::badName},
+        {"call outside a room",
+         [](auto& h) {
              h.greet(kC, "Carl");
              h.call(kC, kAliceCastle, Target::all, "Hi");
-         }, KickReason::notInRoom},
-        {"instantiate outside a room", [](auto& h) {
+         },
+         KickReason::notInRoom},
+        {"instantiate outside a room",
+         [](auto& h) {
              h.greet(kC, "Carl");
              h.send(kC, Instantiate{makeViewId(1, 1), "castle", {}, {}});
-         }, KickReason::notInRoom},
-        {"room for no players", [](auto& h) {
+         },
+         KickReason::notInRoom},
+        {"room for no players",
+         [](auto& h) {
              h.greet(kC, "Carl");
              h.send(kC, CreateRoom{"", 0, true, true});
-         }, KickReason::badRoomOptions},
+         },
+         KickReason::badRoomOptions},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,7 +10,7 @@ namespace rooms {
 using PeerId = uint32_t;
 
 class Transport {
-public:
+  public:
     virtual ~Transport() = default;
     // Reliable and ordered on kReliableChannel, unreliable and sequenced on kStreamChannel.
     virtual void send(PeerId peer, uint8_t channel, Bytes packet) = 0;

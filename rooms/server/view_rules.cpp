@@ -11,12 +11,15 @@ bool ServerCore::onInstantiate(PeerId peer, Session& s, const wire::Instantiate&
     if (!s.room) return kick(peer, KickReason::notInRoom, "instantiate");
     Room& room = *s.room;
     if (!isValidViewId(m.viewId) || actorOfView(m.viewId) != s.actor)
-        return kick(peer, KickReason::foreignViewId, fmt::format("view {} from player {}", m.viewId, s.actor));
-    if (room.views.contains(m.viewId)) return kick(peer, KickReason::duplicateViewId, fmt::format("view {}", m.viewId));
+        return kick(peer, KickReason::foreignViewId,
+                    fmt::format("view {} from player {}", m.viewId, s.actor));
+    if (room.views.contains(m.viewId))
+        return kick(peer, KickReason::duplicateViewId, fmt::format("view {}", m.viewId));
     if (room.views.size() >= kMaxViewsPerRoom)
         return kick(peer, KickReason::tooManyViews, fmt::format("{} at most", kMaxViewsPerRoom));
     if (!isValidName(m.templateName)) return kick(peer, KickReason::badName, "template name");
-    room.views.emplace(m.viewId, ViewRecord{s.actor, std::string(m.templateName), m.position, m.rotation, room.nextViewOrder++});
+    room.views.emplace(m.viewId, ViewRecord{s.actor, std::string(m.templateName), m.position, m.rotation,
+                                            room.nextViewOrder++});
     sendToOthers(room, peer, wire::Instantiated{s.actor, m});
     return true;
 }
@@ -30,7 +33,8 @@ bool ServerCore::onRemove(PeerId peer, Session& s, const wire::Remove& m) {
         return true;
     }
     if (it->second.owner != s.actor && !isMaster(s))
-        return kick(peer, KickReason::notOwner, fmt::format("remove view {} of player {}", m.viewId, it->second.owner));
+        return kick(peer, KickReason::notOwner,
+                    fmt::format("remove view {} of player {}", m.viewId, it->second.owner));
     room.views.erase(it);
     sendToOthers(room, peer, wire::Removed{m.viewId});
     return true;
@@ -39,14 +43,16 @@ bool ServerCore::onRemove(PeerId peer, Session& s, const wire::Remove& m) {
 bool ServerCore::onCall(PeerId peer, Session& s, const wire::Call& m) {
     if (!s.room) return kick(peer, KickReason::notInRoom, "call");
     Room& room = *s.room;
-    if (!isValidViewId(m.viewId)) return kick(peer, KickReason::malformed, fmt::format("view id {}", m.viewId));
+    if (!isValidViewId(m.viewId))
+        return kick(peer, KickReason::malformed, fmt::format("view id {}", m.viewId));
     if (!isValidName(m.method)) return kick(peer, KickReason::badName, "method name");
     if (!isSceneViewId(m.viewId) && !room.views.contains(m.viewId)) {
         ++counters_.dropped;  // the view was removed while the call was on its way
         return true;
     }
     for (const RoomMember& member : room.members) {
-        const bool wanted = m.target == Target::master ? member.actor == room.masterActor : member.peer != peer;
+        const bool wanted =
+            m.target == Target::master ? member.actor == room.masterActor : member.peer != peer;
         if (!wanted) continue;
         ByteWriter out = outbox_.writerFor(member.peer);
         wire::encodeCallRelayed(out, s.actor, m);
@@ -67,9 +73,11 @@ bool ServerCore::onStreamBatch(PeerId peer, Session& s, const wire::StreamBatch&
     std::size_t kept = 0;
     StreamEntryCursor entries(m.entries, m.entryCount);
     for (StreamEntry e; entries.next(e);) {
-        if (!isValidViewId(e.viewId)) return kick(peer, KickReason::malformed, fmt::format("view id {}", e.viewId));
+        if (!isValidViewId(e.viewId))
+            return kick(peer, KickReason::malformed, fmt::format("view id {}", e.viewId));
         if (isSceneViewId(e.viewId)) {
-            if (!isMaster(s)) return kick(peer, KickReason::notMaster, fmt::format("stream into scene view {}", e.viewId));
+            if (!isMaster(s))
+                return kick(peer, KickReason::notMaster, fmt::format("stream into scene view {}", e.viewId));
         } else {
             const auto it = room.views.find(e.viewId);
             if (it == room.views.end()) {
@@ -77,7 +85,8 @@ bool ServerCore::onStreamBatch(PeerId peer, Session& s, const wire::StreamBatch&
                 continue;
             }
             if (it->second.owner != s.actor && !isMaster(s))
-                return kick(peer, KickReason::notOwner, fmt::format("stream into view {} of player {}", e.viewId, it->second.owner));
+                return kick(peer, KickReason::notOwner,
+                            fmt::format("stream into view {} of player {}", e.viewId, it->second.owner));
         }
         out.raw(e.raw);
         ++kept;

@@ -3,8 +3,8 @@
 namespace rooms::views {
 void detail::checkCount(std::string_view method, std::size_t wanted, const Args& args) {
     if (args.size() != wanted)
-        throw ValueError(std::string(method) + " takes " + std::to_string(wanted) + " arguments, the call has " +
-                         std::to_string(args.size()));
+        throw ValueError(std::string(method) + " takes " + std::to_string(wanted) +
+                         " arguments, the call has " + std::to_string(args.size()));
 }
 
 bool RemoteCalls::dispatch(engine::SceneObject& object, std::string_view method, const Args& args) const {

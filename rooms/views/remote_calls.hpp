@@ -19,19 +19,23 @@ namespace detail {
 template <class P>
 P argument(const Args& args, std::size_t i) {
     using T = std::decay_t<P>;
-    if constexpr (std::is_same_v<T, int>) return args.get<int32_t>(i);
-    else if constexpr (std::is_same_v<T, engine::Vec3>) return fromWire(args.get<rooms::Vec3>(i));
-    else if constexpr (std::is_same_v<T, engine::Quat>) return fromWire(args.get<rooms::Quat>(i));
+    if constexpr (std::is_same_v<T, int>)
+        return args.get<int32_t>(i);
+    else if constexpr (std::is_same_v<T, engine::Vec3>)
+        return fromWire(args.get<rooms::Vec3>(i));
+    else if constexpr (std::is_same_v<T, engine::Quat>)
+        return fromWire(args.get<rooms::Quat>(i));
     else if constexpr (std::is_same_v<T, std::vector<int>>) {
         const IntList& list = args.get<IntList>(i);
         return std::vector<int>(list.begin(), list.end());
-    } else return args.get<T>(i);
+    } else
+        return args.get<T>(i);
 }
 void checkCount(std::string_view method, std::size_t wanted, const Args& args);
 }  // namespace detail
 
 class RemoteCalls {
-public:
+  public:
     template <class T, class... P>
     void add(const std::string& method, void (T::*fn)(P...)) {
         entries_[method].push_back([fn, method](engine::Component& c, const Args& args) {
@@ -47,7 +51,7 @@ public:
     // arguments throw ValueError.
     bool dispatch(engine::SceneObject& object, std::string_view method, const Args& args) const;
 
-private:
+  private:
     template <class T, class... P, std::size_t... I>
     static void call(T& target, void (T::*fn)(P...), const Args& args, std::index_sequence<I...>) {
         std::tuple<std::decay_t<P>...> values{detail::argument<P>(args, I)...};

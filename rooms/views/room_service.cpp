@@ -18,11 +18,11 @@ struct OwnedSpawn {
 
 // Marks this peer's own actions, which take effect at once even while a scene load waits.
 class LocalAction {
-public:
+  public:
     explicit LocalAction(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
     ~LocalAction() { flag_ = before_; }
 
-private:
+  private:
     bool& flag_;
     bool before_;
 };
@@ -39,10 +39,13 @@ RoomService::~RoomService() {
 }
 
 void RoomService::addListener(RoomListener& listener) {
-    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) listeners_.push_back(&listener);
+    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end())
+        listeners_.push_back(&listener);
 }
 
-void RoomService::removeListener(RoomListener& listener) { std::erase(listeners_, &listener); }
+void RoomService::removeListener(RoomListener& listener) {
+    std::erase(listeners_, &listener);
+}
 
 engine::SceneObject* RoomService::instantiate(std::string_view templateName, const engine::Vec3& position,
                                               const engine::Quat& rotation) {
@@ -58,7 +61,8 @@ bool RoomService::remove(engine::SceneObject& object) {
     return client_.removeView(view->id());
 }
 
-bool RoomService::sendCall(int32_t viewId, std::string_view method, Target target, std::span<const Value> args) {
+bool RoomService::sendCall(int32_t viewId, std::string_view method, Target target,
+                           std::span<const Value> args) {
     LocalAction local(localAction_);
     return client_.call(viewId, method, target, args);
 }
@@ -92,7 +96,8 @@ void RoomService::attach(RoomView& view) {
         view.owner_ = spawning_->owner;
     } else if (view.viewId != 0) {
         if (!isSceneViewId(view.viewId)) {
-            engine::logError("room view on '{}': scene view ids are 1 to {}", view.object().name(), kViewIdsPerActor - 1);
+            engine::logError("room view on '{}': scene view ids are 1 to {}", view.object().name(),
+                             kViewIdsPerActor - 1);
             return;
         }
         view.id_ = view.viewId;
@@ -112,8 +117,10 @@ void RoomService::detach(RoomView& view) {
 }
 
 void RoomService::deferOr(std::function<void()> action) {
-    if (waitingForScene_ && !localAction_) deferred_.push_back(std::move(action));
-    else action();
+    if (waitingForScene_ && !localAction_)
+        deferred_.push_back(std::move(action));
+    else
+        action();
 }
 
 void RoomService::loadScene(const std::string& scene) {
@@ -122,7 +129,8 @@ void RoomService::loadScene(const std::string& scene) {
 }
 
 void RoomService::instantiate(const ViewSpawn& spawn) {
-    OwnedSpawn owned{spawn.viewId, spawn.owner, std::string(spawn.templateName), spawn.position, spawn.rotation};
+    OwnedSpawn owned{spawn.viewId, spawn.owner, std::string(spawn.templateName), spawn.position,
+                     spawn.rotation};
     deferOr([this, owned] { place(owned.view()); });
 }
 
@@ -133,7 +141,8 @@ void RoomService::place(const ViewSpawn& spawn) {
     try {
         object = &engine_.place(spawn.templateName, fromWire(spawn.position), fromWire(spawn.rotation));
     } catch (const engine::ContentError& e) {
-        engine::logError("room view {}: template '{}' cannot be placed: {}", spawn.viewId, spawn.templateName, e.what());
+        engine::logError("room view {}: template '{}' cannot be placed: {}", spawn.viewId, spawn.templateName,
+                         e.what());
     }
     spawning_ = nullptr;
     if (!object || spawnClaimed_) return;
@@ -155,9 +164,11 @@ void RoomService::call(const CallInfo& info, const Args& args) {
     deferOr([this, viewId = info.viewId, method = std::string(info.method), args] {
         engine::SceneObject* object = objectOf(viewId);
         try {
-            if (!object) engine::logWarn("call {} for view {}, which is not here", method, viewId);
+            if (!object)
+                engine::logWarn("call {} for view {}, which is not here", method, viewId);
             else if (!calls_.dispatch(*object, method, args))
-                engine::logWarn("call {} on '{}' (view {}): no component has that operation", method, object->name(), viewId);
+                engine::logWarn("call {} on '{}' (view {}): no component has that operation", method,
+                                object->name(), viewId);
         } catch (const ValueError& e) {
             engine::logWarn("call {} on view {}: {}", method, viewId, e.what());
         }
@@ -168,14 +179,16 @@ void RoomService::writeStream(int32_t viewId, StreamWriter& out) {
     const RoomView* view = viewOf(viewId);
     if (!view) return;
     for (const auto& c : view->object().components())
-        if (auto* observed = dynamic_cast<StateStream*>(c.get()); observed && !c->removed()) observed->writeState(out);
+        if (auto* observed = dynamic_cast<StateStream*>(c.get()); observed && !c->removed())
+            observed->writeState(out);
 }
 
 void RoomService::readStream(int32_t viewId, int32_t, StreamReader& in) {
     const RoomView* view = viewOf(viewId);
     if (!view || waitingForScene_) return;  // streams come again soon; this one may be for the old scene
     for (const auto& c : view->object().components())
-        if (auto* observed = dynamic_cast<StateStream*>(c.get()); observed && !c->removed()) observed->readState(in);
+        if (auto* observed = dynamic_cast<StateStream*>(c.get()); observed && !c->removed())
+            observed->readState(in);
 }
 
 void RoomService::forEachListener(const std::function<void(RoomListener&)>& fn) {

@@ -17,7 +17,7 @@
 
 namespace rooms::views {
 class RoomService : public engine::EngineSystem, private ViewHost, private RoomListener {
-public:
+  public:
     explicit RoomService(engine::Engine& engine);
     ~RoomService() override;
 
@@ -52,7 +52,7 @@ public:
     void attach(RoomView& view);
     void detach(RoomView& view);
 
-private:
+  private:
     // ViewHost
     void loadScene(const std::string& scene) override;
     void instantiate(const ViewSpawn& spawn) override;
@@ -91,5 +91,7 @@ private:
 };
 
 // Registers RoomView; call with the rest of the registry.
-inline void registerRoomTypes(engine::Registry& registry) { registerRoomView(registry); }
+inline void registerRoomTypes(engine::Registry& registry) {
+    registerRoomView(registry);
+}
 }  // namespace rooms::views

@@ -13,14 +13,17 @@ namespace rooms::views {
 namespace {
 // A unit-like behaviour: streams its health and position, and takes two remote calls.
 class Trooper : public engine::Behaviour, public StateStream {
-public:
+  public:
     float health = 100;
     static std::vector<std::string> journal;
 
     void ClientSpawn(engine::Vec3 at, int troop) {
-        journal.push_back(fmt::format("{} ClientSpawn ({},{},{}) {}", object().name(), at.x, at.y, at.z, troop));
+        journal.push_back(
+            fmt::format("{} ClientSpawn ({},{},{}) {}", object().name(), at.x, at.y, at.z, troop));
     }
-    void SetLocalState(bool local) { journal.push_back(fmt::format("{} SetLocalState {}", object().name(), local)); }
+    void SetLocalState(bool local) {
+        journal.push_back(fmt::format("{} SetLocalState {}", object().name(), local));
+    }
 
     void writeState(StreamWriter& out) override {
         out.writeFloat(health);
@@ -40,11 +43,12 @@ void registerTypes(engine::Registry& r) {
 
 // The engine peer (with the room service inside it) and a plain peer in the same process.
 class RoomServiceTest : public ::testing::Test {
-protected:
+  protected:
     EmbeddedServer server{0};
     struct Assets : engine::testing::TempAssets {
         Assets() {
-            write("templates/unit.json", R"({"name": "unit", "components": [{"type": "RoomView"}, {"type": "Trooper"}]})");
+            write("templates/unit.json",
+                  R"({"name": "unit", "components": [{"type": "RoomView"}, {"type": "Trooper"}]})");
             write("scenes/arena.json", R"({"objects": [
                 {"name": "Start", "components": [{"type": "RoomView", "viewId": 1}, {"type": "Trooper"}]}]})");
         }
@@ -112,7 +116,8 @@ TEST_F(RoomServiceTest, RemoteCallsRunTheOperationOfThatNameWithTypedArguments) 
     peer.call(100001, "ClientSpawn", Target::others, spawn);
     peer.call(100001, "SetLocalState", Target::all, local);
     ASSERT_TRUE(runUntil([&] { return Trooper::journal.size() >= 2; }));
-    EXPECT_EQ(Trooper::journal, (std::vector<std::string>{"unit ClientSpawn (1,0,2) 3", "unit SetLocalState true"}));
+    EXPECT_EQ(Trooper::journal,
+              (std::vector<std::string>{"unit ClientSpawn (1,0,2) 3", "unit SetLocalState true"}));
 }
 
 TEST_F(RoomServiceTest, ObservedComponentsWriteOnTheOwnerAndReadEverywhereElse) {

@@ -5,7 +5,9 @@
 
 namespace rooms::views {
 namespace {
-RoomService* serviceOf(const engine::Component& c) { return c.engine().system<RoomService>(); }
+RoomService* serviceOf(const engine::Component& c) {
+    return c.engine().system<RoomService>();
+}
 }  // namespace
 
 bool RoomView::isMine() const {
@@ -21,5 +23,7 @@ void RoomView::onDetach() {
     if (RoomService* service = serviceOf(*this)) service->detach(*this);
 }
 
-void registerRoomView(engine::Registry& registry) { registry.add<RoomView>("RoomView").field("viewId", &RoomView::viewId); }
+void registerRoomView(engine::Registry& registry) {
+    registry.add<RoomView>("RoomView").field("viewId", &RoomView::viewId);
+}
 }  // namespace rooms::views

@@ -9,7 +9,7 @@
 
 namespace rooms::views {
 class RoomView : public engine::Component {
-public:
+  public:
     int viewId = 0;  // scene data, for views placed in a scene
 
     RoomView() = default;
@@ -24,7 +24,7 @@ public:
     void onAttach() override;
     void onDetach() override;
 
-private:
+  private:
     friend class RoomService;
     int32_t id_ = 0;
     int32_t owner_ = 0;

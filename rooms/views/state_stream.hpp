@@ -5,7 +5,7 @@
 
 namespace rooms::views {
 class StateStream {
-public:
+  public:
     virtual ~StateStream() = default;
     virtual void writeState(StreamWriter& out) = 0;
     virtual void readState(StreamReader& in) = 0;

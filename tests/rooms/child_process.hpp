@@ -10,7 +10,7 @@
 
 namespace rooms::testing {
 class ChildProcess {
-public:
+  public:
     explicit ChildProcess(const std::vector<std::string>& argv);
     ~ChildProcess();  // kills the child if it still runs
     ChildProcess(const ChildProcess&) = delete;
@@ -26,7 +26,7 @@ public:
     int wait(double seconds = 10);
     pid_t pid() const { return pid_; }
 
-private:
+  private:
     bool readSome(int waitMs);
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1;

@@ -14,29 +14,40 @@ inline std::string describe(const Value& value) {
     return std::visit(
         [](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
-            else if constexpr (std::is_same_v<T, int32_t>) return std::to_string(v);
-            else if constexpr (std::is_same_v<T, float>) return fmt::format("{:g}", v);
-            else if constexpr (std::is_same_v<T, std::string>) return '"' + v + '"';
-            else if constexpr (std::is_same_v<T, IntList>) return fmt::format("[{}]", fmt::join(v, ","));
-            else if constexpr (std::is_same_v<T, Vec3>) return fmt::format("({:g},{:g},{:g})", v.x, v.y, v.z);
-            else return fmt::format("({:g},{:g},{:g},{:g})", v.x, v.y, v.z, v.w);
+            if constexpr (std::is_same_v<T, bool>)
+                return v ? "true" : "false";
+            else if constexpr (std::is_same_v<T, int32_t>)
+                return std::to_string(v);
+            else if constexpr (std::is_same_v<T, float>)
+                return fmt::format("{:g}", v);
+            else if constexpr (std::is_same_v<T, std::string>)
+                return '"' + v + '"';
+            else if constexpr (std::is_same_v<T, IntList>)
+                return fmt::format("[{}]", fmt::join(v, ","));
+            else if constexpr (std::is_same_v<T, Vec3>)
+                return fmt::format("({:g},{:g},{:g})", v.x, v.y, v.z);
+            else
+                return fmt::format("({:g},{:g},{:g},{:g})", v.x, v.y, v.z, v.w);
         },
         value);
 }
 
 inline const char* causeName(DisconnectCause cause) {
     switch (cause) {
-        case DisconnectCause::clientRequest: return "request";
-        case DisconnectCause::cannotConnect: return "unreachable";
-        case DisconnectCause::connectionLost: return "lost";
-        case DisconnectCause::kicked: return "kicked";
+        case DisconnectCause::clientRequest:
+            return "request";
+        case DisconnectCause::cannotConnect:
+            return "unreachable";
+        case DisconnectCause::connectionLost:
+            return "lost";
+        case DisconnectCause::kicked:
+            return "kicked";
     }
     return "?";
 }
 
 class EventLog : public RoomListener, public ViewHost {
-public:
+  public:
     std::vector<std::string> lines;
     std::function<void(const std::string&)> onLine;  // e.g. print as it happens
     std::function<void(int32_t viewId, StreamWriter&)> streamWriter;
@@ -46,9 +57,12 @@ public:
         if (onLine) onLine(line);
         lines.push_back(std::move(line));
     }
-    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    bool has(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
     std::size_t count(const std::string& prefix) const {
-        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.starts_with(prefix); });
     }
 
     explicit EventLog(RoomClient& client) : client_(client) {}
@@ -66,14 +80,18 @@ public:
     void onCreateRoomFailed(const std::string& reason) override { add("create failed: " + reason); }
     void onLeftRoom() override { add("left room"); }
     void onPlayerEntered(const Player& p) override { add(fmt::format("entered {}:{}", p.actor, p.nickname)); }
-    void onPlayerLeft(const Player& p) override { add(fmt::format("player left {}:{}", p.actor, p.nickname)); }
+    void onPlayerLeft(const Player& p) override {
+        add(fmt::format("player left {}:{}", p.actor, p.nickname));
+    }
     void onMasterChanged(const Player& p) override { add(fmt::format("master {}:{}", p.actor, p.nickname)); }
-    void onNicknameChanged(const Player& p) override { add(fmt::format("nickname {}:{}", p.actor, p.nickname)); }
+    void onNicknameChanged(const Player& p) override {
+        add(fmt::format("nickname {}:{}", p.actor, p.nickname));
+    }
 
     void loadScene(const std::string& scene) override { add("scene " + scene); }
     void instantiate(const ViewSpawn& s) override {
-        add(fmt::format("instantiate {} {} owner={} at {} {}", s.viewId, s.templateName, s.owner, describe(s.position),
-                        describe(s.rotation)));
+        add(fmt::format("instantiate {} {} owner={} at {} {}", s.viewId, s.templateName, s.owner,
+                        describe(s.position), describe(s.rotation)));
     }
     void remove(int32_t viewId) override { add(fmt::format("remove {}", viewId)); }
     void call(const CallInfo& c, const Args& args) override {
@@ -90,7 +108,7 @@ public:
         add(fmt::format("stream {} from {} ({})", viewId, sender, fmt::join(values, " ")));
     }
 
-private:
+  private:
     RoomClient& client_;
 };
 }  // namespace rooms::testing

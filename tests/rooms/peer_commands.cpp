@@ -24,10 +24,14 @@ Value parseValue(const std::string& text) {
     const char type = text.at(0);
     const std::string body = text.substr(2);
     switch (type) {
-        case 'b': return body == "true";
-        case 'i': return int32_t(std::stoi(body));
-        case 'f': return std::stof(body);
-        case 's': return body;
+        case 'b':
+            return body == "true";
+        case 'i':
+            return int32_t(std::stoi(body));
+        case 'f':
+            return std::stof(body);
+        case 's':
+            return body;
         case 'l': {
             IntList list;
             for (float f : floats(body)) list.push_back(int32_t(f));

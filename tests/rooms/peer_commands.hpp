@@ -9,14 +9,14 @@
 
 namespace rooms::testing {
 class ScriptedPeer {
-public:
+  public:
     ScriptedPeer(uint16_t port);
     // Runs one command; false once the peer should exit.
     bool run(const std::string& command);
     void poll() { client_.poll(); }
     bool finished() const { return finished_; }
 
-private:
+  private:
     void print(const std::string& line);
     void who();
 

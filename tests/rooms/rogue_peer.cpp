@@ -21,7 +21,7 @@ void say(const std::string& line) {
 }
 
 class RawLink {
-public:
+  public:
     explicit RawLink(uint16_t port) {
         enet_initialize();
         host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
@@ -33,7 +33,8 @@ public:
     ~RawLink() { enet_host_destroy(host_); }
 
     void send(const std::vector<uint8_t>& bytes, uint8_t channel) {
-        const uint32_t flags = channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
+        const uint32_t flags =
+            channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
         enet_peer_send(peer_, channel, enet_packet_create(bytes.data(), bytes.size(), flags));
         enet_host_flush(host_);
     }
@@ -70,7 +71,7 @@ public:
     int32_t actor = 0;
     std::vector<int32_t> views;
 
-private:
+  private:
     void read(Bytes packet) {
         ByteReader in(packet);
         while (in.ok() && !in.atEnd()) {
@@ -129,7 +130,8 @@ int runRoguePeer(uint16_t port, const std::string& offence) {
     if (!link.pump(5, [&] { return link.connected; })) return say("no connection"), 2;
     link.send(wire::Hello{kProtocolVersion, "sandkeep-e2e", "1", "Rogue"});
     link.send(wire::JoinRandom{});
-    if (!link.pump(5, [&] { return link.actor != 0 && !link.views.empty(); })) return say("no room with a view"), 2;
+    if (!link.pump(5, [&] { return link.actor != 0 && !link.views.empty(); }))
+        return say("no room with a view"), 2;
     offend(link, offence);
     link.pump(5, [&] { return link.disconnected; });
     return link.kicked && link.disconnected ? 0 : 1;

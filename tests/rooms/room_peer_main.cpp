@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     std::string rogue;
     CLI::App app{"room_peer: scripted room-service peer for the end-to-end tests"};
     app.add_option("--port", port, "room server port on 127.0.0.1")->required();
-    app.add_option("--rogue", rogue, "break one rule: loadscene, stream-foreign, foreign-id, oversized, flood");
+    app.add_option("--rogue", rogue,
+                   "break one rule: loadscene, stream-foreign, foreign-id, oversized, flood");
     CLI11_PARSE(app, argc, argv);
     if (!rogue.empty()) return rooms::testing::runRoguePeer(port, rogue);
 
@@ -42,8 +43,10 @@ int main(int argc, char** argv) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!peer.finished() && std::chrono::steady_clock::now() < deadline) {
         std::vector<std::string> commands;
-        if (open) open = readCommands(pending, commands, 1);
-        else usleep(1000);
+        if (open)
+            open = readCommands(pending, commands, 1);
+        else
+            usleep(1000);
         for (const std::string& c : commands)
             if (!peer.run(c)) return 0;
         if (!open && !quitSent) {

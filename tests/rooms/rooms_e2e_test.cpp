@@ -1,7 +1,7 @@
 // The room server and two (or three) peers, each in its own process, over loopback.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
 #include <memory>
 #include <thread>
 
@@ -12,9 +12,10 @@ namespace {
 using Lines = std::vector<std::string>;
 
 class RoomsEndToEnd : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        server_ = std::make_unique<ChildProcess>(std::vector<std::string>{ROOMS_SERVER, "--port", "0", "--log-level", "warn"});
+        server_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{ROOMS_SERVER, "--port", "0", "--log-level", "warn"});
         const auto line = server_->waitFor("sandkeep-rooms listening on 127.0.0.1:");
         ASSERT_TRUE(line) << "the server did not start";
         port_ = line->substr(line->rfind(':') + 1);
@@ -28,12 +29,14 @@ protected:
         return std::make_unique<ChildProcess>(std::vector<std::string>{ROOMS_PEER, "--port", port_});
     }
     std::unique_ptr<ChildProcess> rogue(const std::string& offence) {
-        return std::make_unique<ChildProcess>(std::vector<std::string>{ROOMS_PEER, "--port", port_, "--rogue", offence});
+        return std::make_unique<ChildProcess>(
+            std::vector<std::string>{ROOMS_PEER, "--port", port_, "--rogue", offence});
     }
     // Waits for a line that starts with `line`, after the line awaited before.
     static void expect(ChildProcess& p, const std::string& line, double seconds = 10) {
         const auto seen = p.waitFor(line, seconds);
-        ASSERT_TRUE(seen) << "waited for '" << line << "'; had:\n" << fmt::format("{}", fmt::join(p.lines(), "\n"));
+        ASSERT_TRUE(seen) << "waited for '" << line << "'; had:\n"
+                          << fmt::format("{}", fmt::join(p.lines(), "\n"));
     }
     static void quit(ChildProcess& p) {
         p.send("quit");
@@ -119,7 +122,8 @@ TEST_F(RoomsEndToEnd, CallsReachEachTargetGroupInTheOrderSent) {
     bob->send("spawn castle -8 0 1");
     expect(*alice, "instantiate 200001");
     for (int i = 0; i < 20; ++i) bob->send(fmt::format("call 200001 master ClientSpawn v:1,0,2 i:{}", i));
-    for (int i = 0; i < 20; ++i) expect(*alice, fmt::format("call ClientSpawn on 200001 from 2 ((1,0,2) {})", i));
+    for (int i = 0; i < 20; ++i)
+        expect(*alice, fmt::format("call ClientSpawn on 200001 from 2 ((1,0,2) {})", i));
     alice->send("call 200001 others SetLocalState b:false");
     expect(*bob, "call SetLocalState on 200001 from 1 (false)");
     // All: the sender runs it at once, the other peer when it arrives.
@@ -187,7 +191,9 @@ struct Offence {
     const char* reason;
 };
 
-void PrintTo(const Offence& o, std::ostream* out) { *out << o.name; }
+void PrintTo(const Offence& o, std::ostream* out) {
+    *out << o.name;
+}
 
 class RoomsRefusals : public RoomsEndToEnd, public ::testing::WithParamInterface<Offence> {};
 
