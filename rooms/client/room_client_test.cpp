@@ -153,3 +153,52 @@ TEST(Args, WrongTypesAndMissingArgumentsAreClearErrors) {
 }
 }  // namespace
 }  // namespace rooms
+
+namespace rooms {
+namespace {
+template <class Done>
+bool pumpBoth(RoomClient& a, RoomClient& b, Done done, double seconds = 5) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        a.poll();
+        b.poll();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST(RoomClientDefaults, TwoGamesWithNoServerAddressMeetOnTheFirstOnesEmbeddedServer) {
+    uint16_t port = 0;
+    {
+        EmbeddedServer probe(0);  // a port that is free now
+        port = probe.port();
+    }
+    Peer host("Alice"), guest("Bob");
+    const AppSettings noAddress{"sandkeep-test", "", port};
+    ASSERT_TRUE(host.client.connect(noAddress, "1"));   // starts the embedded server
+    ASSERT_TRUE(guest.client.connect(noAddress, "1"));  // finds the port taken and connects to it
+    ASSERT_TRUE(pumpBoth(host.client, guest.client,
+                         [&] { return host.client.isConnected() && guest.client.isConnected(); }));
+    host.client.createRoom({});
+    ASSERT_TRUE(pumpBoth(host.client, guest.client, [&] { return host.client.inRoom(); }));
+    guest.client.joinRandomRoom();
+    ASSERT_TRUE(pumpBoth(host.client, guest.client, [&] { return host.log.has("entered 2:Bob"); }));
+}
+
+TEST(RoomClientDefaults, APeerTheServerTurnsAwayHearsWhy) {
+    ServerConfig config;
+    config.maxPeers = 1;
+    EmbeddedServer server(0, config);
+    Peer first("Alice"), second("Bob");
+    const AppSettings settings{"sandkeep-test", "127.0.0.1", server.port()};
+    ASSERT_TRUE(first.client.connect(settings, "1"));
+    ASSERT_TRUE(pumpBoth(first.client, second.client, [&] { return first.client.isConnected(); }));
+    ASSERT_TRUE(second.client.connect(settings, "1"));
+    ASSERT_TRUE(pumpBoth(first.client, second.client, [&] { return second.log.count("disconnected") > 0; }));
+    EXPECT_EQ(second.log.lines.back(), "disconnected kicked: server full: 1 peers at most");
+    EXPECT_FALSE(second.client.isConnected());
+    EXPECT_TRUE(first.client.isConnected());
+}
+}  // namespace
+}  // namespace rooms
