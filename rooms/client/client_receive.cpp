@@ -62,13 +62,13 @@ void RoomClient::handleMessage(const wire::ServerMessage& message) {
                        const std::string reason = joinFailureText(m.reason);
                        if (!listener_) return;
                        if (m.request == RoomRequest::joinRandom)
-                           listener_->onJoinRandomFailed(reason);
+                           listener_->onRandomJoinFailed(reason);
                        else
                            listener_->onCreateRoomFailed(reason);
                    },
                    [&](const wire::Left&) {
                        dropRoom();
-                       if (listener_) listener_->onLeftRoom();
+                       if (listener_) listener_->onRoomLeft();
                    },
                    [&](const wire::PlayerEntered& m) {
                        players_.push_back({m.player.actor, std::string(m.player.nickname)});
@@ -114,7 +114,7 @@ void RoomClient::onJoined(const wire::Joined& m) {
     lastSerial_ = 0;
     lastSequence_.clear();
     engine::logInfo("room service: joined {} as player {} of {}", roomName_, localActor_, players_.size());
-    if (listener_) listener_->onJoinedRoom();
+    if (listener_) listener_->onRoomJoined();
     // The room's objects follow this message; they belong to the master client's scene.
     if (autoSceneSync_ && host_ && !scene_.empty()) host_->loadScene(scene_);
 }

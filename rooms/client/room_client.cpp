@@ -135,7 +135,7 @@ void RoomClient::onLinkClosed(DisconnectReason reason) {
     streamOut_.clear();
     if (inRoom_) {
         dropRoom();
-        if (listener_) listener_->onLeftRoom();
+        if (listener_) listener_->onRoomLeft();
     }
     engine::logInfo("room service: disconnected: {}", reason.text);
     if (listener_) listener_->onDisconnected(reason);

@@ -10,13 +10,13 @@ class RoomListener {
   public:
     virtual ~RoomListener() = default;
     virtual void onConnected() {}
-    // Also after a failed connect. When in a room, onLeftRoom comes first.
+    // Also after a failed connect. When in a room, onRoomLeft comes first.
     virtual void onDisconnected(const DisconnectReason&) {}
-    virtual void onJoinedRoom() {}
-    virtual void onJoinRandomFailed(const std::string& /*reason*/) {}
+    virtual void onRoomJoined() {}
+    virtual void onRandomJoinFailed(const std::string& /*reason*/) {}
     virtual void onCreateRoomFailed(const std::string& /*reason*/) {}
     // Every object instantiated over the room has been removed on this peer by then.
-    virtual void onLeftRoom() {}
+    virtual void onRoomLeft() {}
     virtual void onPlayerEntered(const Player&) {}
     // The leaver's objects have been removed by then.
     virtual void onPlayerLeft(const Player&) {}

@@ -203,17 +203,17 @@ void RoomService::onConnected() {
 void RoomService::onDisconnected(const DisconnectReason& reason) {
     forEachListener([&](RoomListener& l) { l.onDisconnected(reason); });
 }
-void RoomService::onJoinedRoom() {
-    forEachListener([](RoomListener& l) { l.onJoinedRoom(); });
+void RoomService::onRoomJoined() {
+    forEachListener([](RoomListener& l) { l.onRoomJoined(); });
 }
-void RoomService::onJoinRandomFailed(const std::string& reason) {
-    forEachListener([&](RoomListener& l) { l.onJoinRandomFailed(reason); });
+void RoomService::onRandomJoinFailed(const std::string& reason) {
+    forEachListener([&](RoomListener& l) { l.onRandomJoinFailed(reason); });
 }
 void RoomService::onCreateRoomFailed(const std::string& reason) {
     forEachListener([&](RoomListener& l) { l.onCreateRoomFailed(reason); });
 }
-void RoomService::onLeftRoom() {
-    forEachListener([](RoomListener& l) { l.onLeftRoom(); });
+void RoomService::onRoomLeft() {
+    forEachListener([](RoomListener& l) { l.onRoomLeft(); });
 }
 void RoomService::onPlayerEntered(const Player& player) {
     forEachListener([&](RoomListener& l) { l.onPlayerEntered(player); });

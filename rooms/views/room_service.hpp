@@ -63,10 +63,10 @@ class RoomService : public engine::EngineSystem, private ViewHost, private RoomL
     // RoomListener: handed on to every listener.
     void onConnected() override;
     void onDisconnected(const DisconnectReason& reason) override;
-    void onJoinedRoom() override;
-    void onJoinRandomFailed(const std::string& reason) override;
+    void onRoomJoined() override;
+    void onRandomJoinFailed(const std::string& reason) override;
     void onCreateRoomFailed(const std::string& reason) override;
-    void onLeftRoom() override;
+    void onRoomLeft() override;
     void onPlayerEntered(const Player& player) override;
     void onPlayerLeft(const Player& player) override;
     void onMasterChanged(const Player& player) override;

@@ -72,13 +72,13 @@ class EventLog : public RoomListener, public ViewHost {
         add(fmt::format("disconnected {}: {}", causeName(r.cause), r.text));
         if (onDisconnectedHook) onDisconnectedHook();
     }
-    void onJoinedRoom() override {
+    void onRoomJoined() override {
         add(fmt::format("joined actor={} master={} players={}", client_.localPlayer().actor,
                         client_.masterClient() ? client_.masterClient()->actor : 0, client_.playerCount()));
     }
-    void onJoinRandomFailed(const std::string& reason) override { add("join random failed: " + reason); }
+    void onRandomJoinFailed(const std::string& reason) override { add("join random failed: " + reason); }
     void onCreateRoomFailed(const std::string& reason) override { add("create failed: " + reason); }
-    void onLeftRoom() override { add("left room"); }
+    void onRoomLeft() override { add("left room"); }
     void onPlayerEntered(const Player& p) override { add(fmt::format("entered {}:{}", p.actor, p.nickname)); }
     void onPlayerLeft(const Player& p) override {
         add(fmt::format("player left {}:{}", p.actor, p.nickname));
