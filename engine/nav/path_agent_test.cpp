@@ -147,6 +147,21 @@ TEST(PathAgentTest, AnAgentPutDownByTheGameWalksOnFromThere) {
     EXPECT_NEAR(glm::distance(a.object().position(), Vec3(10, 0, 0)), 0, 0.06f);
 }
 
+TEST(PathAgentTest, PlacedCopiesOfATemplateWalkOnTheirOwn) {
+    NavScene scene;
+    ASSERT_TRUE(scene.bake());
+    SceneObject& proto = scene.world.objects().createPrototype("knight");
+    proto.add<PathAgent>().speed = 2;
+    SceneObject& a = scene.world.engine().place(TemplateRef{"knight", &proto}, {-10, 0, -5}, Quat(1, 0, 0, 0));
+    SceneObject& b = scene.world.engine().place(TemplateRef{"knight", &proto}, {-10, 0, 5}, Quat(1, 0, 0, 0));
+    a.get<PathAgent>()->setDestination({10, 0, -5});
+    scene.world.stepSeconds(2);
+    EXPECT_EQ(scene.crowd->agentsInCrowd(), 2);
+    EXPECT_NEAR(glm::length(a.get<PathAgent>()->velocity()), 2, 0.01f);
+    EXPECT_EQ(b.position(), Vec3(-10, 0, 5));
+    EXPECT_FALSE(proto.get<PathAgent>()->onWalkMesh());
+}
+
 TEST(PathAgentTest, NothingWalksAtTimeScaleZero) {
     NavScene scene;
     ASSERT_TRUE(scene.bake());
