@@ -54,9 +54,11 @@ void CrowdUpdate(benchmark::State& state) {
         }
     }
     const long allocated = bench::allocations.load() - before;
-    state.counters["allocations_per_frame"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocated) / static_cast<double>(state.iterations());
     state.counters["agents_in_crowd"] = crowd.agentsInCrowd();
-    state.counters["new_destinations_per_frame"] = static_cast<double>(retargets) / static_cast<double>(state.iterations());
+    state.counters["new_destinations_per_frame"] =
+        static_cast<double>(retargets) / static_cast<double>(state.iterations());
 }
 BENCHMARK(CrowdUpdate)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -13,15 +13,19 @@ using namespace engine;
 using engine::testing::TestWorld;
 
 // A 200 × 200 ground with `count` boxes, spheres and capsules standing on it at random.
-void fillField(TestWorld& world, int count, std::mt19937& random, std::vector<SceneObject*>* units = nullptr) {
+void fillField(TestWorld& world, int count, std::mt19937& random,
+               std::vector<SceneObject*>* units = nullptr) {
     world.objects().create("ground").add<GroundShape>().setSize({200, 200});
     std::uniform_real_distribution<float> spot(-95, 95);
     for (int i = 0; i < count; ++i) {
         SceneObject& o = world.objects().create("unit");
         o.setPosition({spot(random), 1, spot(random)});
-        if (i % 3 == 0) o.add<BoxShape>().setSize({1, 2, 1});
-        else if (i % 3 == 1) o.add<SphereShape>();
-        else o.add<CapsuleShape>();
+        if (i % 3 == 0)
+            o.add<BoxShape>().setSize({1, 2, 1});
+        else if (i % 3 == 1)
+            o.add<SphereShape>();
+        else
+            o.add<CapsuleShape>();
         if (units) units->push_back(&o);
     }
     physicsWorld(world.engine())->syncTransforms();
@@ -55,7 +59,8 @@ void RayCasts(benchmark::State& state) {
     }
     state.counters["allocations_per_10k"] =
         static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
-    state.counters["unit_hits_per_10k"] = static_cast<double>(hitUnits) / static_cast<double>(state.iterations());
+    state.counters["unit_hits_per_10k"] =
+        static_cast<double>(hitUnits) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * static_cast<long>(rays.size()));
 }
 BENCHMARK(RayCasts)->Arg(1000)->Unit(benchmark::kMillisecond);

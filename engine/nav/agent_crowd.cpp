@@ -13,16 +13,19 @@
 
 namespace engine {
 namespace {
-constexpr float kArrival = 0.05f;       // "at the destination" when the stopping distance is 0
-constexpr float kResumeMargin = 0.1f;   // a halted agent walks again once this much beyond its stopping distance
-constexpr float kMovedByGame = 1e-3f;   // an object moved further than this by the game is placed anew
-constexpr float kTurningShare = 0.1f;   // below this share of its top speed an agent keeps its facing
+constexpr float kArrival = 0.05f;  // "at the destination" when the stopping distance is 0
+constexpr float kResumeMargin =
+    0.1f;  // a halted agent walks again once this much beyond its stopping distance
+constexpr float kMovedByGame = 1e-3f;  // an object moved further than this by the game is placed anew
+constexpr float kTurningShare = 0.1f;  // below this share of its top speed an agent keeps its facing
 constexpr int kWalkingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                               DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
 // Halted agents neither steer around others nor drift apart; others still cannot walk through them.
 constexpr int kHoldingFlags = DT_CROWD_ANTICIPATE_TURNS;
 
-Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
+Vec3 vec(const float* p) {
+    return {p[0], p[1], p[2]};
+}
 
 // Reach around an agent's object within which it is put on the walk mesh.
 Vec3 placementReach(const PathAgent& a) {
@@ -47,11 +50,17 @@ dtCrowdAgentParams parametersFor(PathAgent& a, bool walking) {
 }
 }  // namespace
 
-void AgentCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+void AgentCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const {
+    dtFreeCrowd(crowd);
+}
 
-AgentCrowd* agentCrowd(const Engine& engine) { return engine.system<AgentCrowd>(); }
+AgentCrowd* agentCrowd(const Engine& engine) {
+    return engine.system<AgentCrowd>();
+}
 
-AgentCrowd::AgentCrowd() { agents_.reserve(256); }
+AgentCrowd::AgentCrowd() {
+    agents_.reserve(256);
+}
 AgentCrowd::~AgentCrowd() {
     for (PathAgent* a : agents_) {
         a->state_.crowdIndex = -1;
@@ -104,7 +113,8 @@ std::optional<Vec3> AgentCrowd::nearestPointOnWalkMesh(const Vec3& point) const 
 }
 
 int AgentCrowd::agentsInCrowd() const {
-    return static_cast<int>(std::count_if(agents_.begin(), agents_.end(), [](const PathAgent* a) { return a->onWalkMesh(); }));
+    return static_cast<int>(
+        std::count_if(agents_.begin(), agents_.end(), [](const PathAgent* a) { return a->onWalkMesh(); }));
 }
 
 // ---- agents joining and leaving -----------------------------------------------------------
@@ -138,7 +148,8 @@ bool AgentCrowd::join(PathAgent& a) {
     dtPolyRef poly = 0;
     if (!mesh_->nearestPoint(o.position(), placementReach(a), onMesh, poly)) {
         s.unplaceableVersion = o.transformVersion();
-        if (!s.toldOffMesh) logWarn("path agent on '{}' is not near the walk mesh and stands still", o.name());
+        if (!s.toldOffMesh)
+            logWarn("path agent on '{}' is not near the walk mesh and stands still", o.name());
         s.toldOffMesh = true;
         return false;
     }
@@ -180,7 +191,8 @@ void AgentCrowd::update(float dt) {
         return;
     }
     if (!(dt > 0)) return;  // time scale 0: nothing walks
-    if (static_cast<int>(agents_.size()) > capacity_) makeCrowd(std::max(capacity_ * 2, static_cast<int>(agents_.size())));
+    if (static_cast<int>(agents_.size()) > capacity_)
+        makeCrowd(std::max(capacity_ * 2, static_cast<int>(agents_.size())));
     for (PathAgent* a : agents_) prepare(*a);
     crowd_->update(dt, nullptr);
     for (PathAgent* a : agents_) finish(*a, dt);
@@ -190,19 +202,24 @@ void AgentCrowd::prepare(PathAgent& a) {
     PathAgent::CrowdState& s = a.state_;
     const SceneObject& o = a.object();
     if (s.crowdIndex >= 0 && o.transformVersion() != s.writtenVersion) {
-        if (glm::distance(o.position(), s.writtenPosition) > kMovedByGame) leave(a);  // put down by the game
-        else s.writtenVersion = o.transformVersion();                                // only turned
+        if (glm::distance(o.position(), s.writtenPosition) > kMovedByGame)
+            leave(a);  // put down by the game
+        else
+            s.writtenVersion = o.transformVersion();  // only turned
     }
     if (s.crowdIndex < 0 && !join(a)) return;
     takeDestination(a);
     const Vec3 at = vec(crowd_->getAgent(s.crowdIndex)->npos);
-    if (s.arrived && a.hasDestination_ && glm::distance(at, a.destination_) > a.stoppingDistance + kResumeMargin) {
+    if (s.arrived && a.hasDestination_ &&
+        glm::distance(at, a.destination_) > a.stoppingDistance + kResumeMargin) {
         s.arrived = false;
         s.targetDirty = true;
     }
     const bool walking = a.hasDestination_ && s.target != 0 && !a.stopped_ && !s.arrived;
-    if (!walking && (s.motion == PathAgent::Motion::walking || (a.stopped_ && s.velocity != Vec3(0)))) hold(a);
-    else if (walking && (s.motion != PathAgent::Motion::walking || s.targetDirty)) walk(a);
+    if (!walking && (s.motion == PathAgent::Motion::walking || (a.stopped_ && s.velocity != Vec3(0))))
+        hold(a);
+    else if (walking && (s.motion != PathAgent::Motion::walking || s.targetDirty))
+        walk(a);
     sendParameters(a, s.motion == PathAgent::Motion::walking);
 }
 
@@ -239,9 +256,11 @@ void AgentCrowd::hold(PathAgent& a) {
 void AgentCrowd::walk(PathAgent& a) {
     PathAgent::CrowdState& s = a.state_;
     dtCrowdAgent* agent = crowd_->getEditableAgent(s.crowdIndex);
-    const bool adjust = s.motion == PathAgent::Motion::walking && agent->targetState == DT_CROWDAGENT_TARGET_VALID &&
+    const bool adjust = s.motion == PathAgent::Motion::walking &&
+                        agent->targetState == DT_CROWDAGENT_TARGET_VALID &&
                         glm::distance(vec(agent->corridor.getTarget()), a.destination_) <= 2 * a.radius;
-    if (adjust && agent->corridor.moveTargetPosition(&a.destination_.x, &mesh_->query(), crowd_->getFilter(0))) {
+    if (adjust &&
+        agent->corridor.moveTargetPosition(&a.destination_.x, &mesh_->query(), crowd_->getFilter(0))) {
         dtVcopy(agent->targetPos, agent->corridor.getTarget());
         agent->targetRef = agent->corridor.getLastPoly();
     } else {
@@ -297,7 +316,8 @@ float AgentCrowd::pathLeft(const PathAgent& a) const {
         left += dtVdist(from, &agent->cornerVerts[i * 3]);
         from = &agent->cornerVerts[i * 3];
     }
-    const bool toTheEnd = agent->ncorners > 0 && (agent->cornerFlags[agent->ncorners - 1] & DT_STRAIGHTPATH_END);
+    const bool toTheEnd =
+        agent->ncorners > 0 && (agent->cornerFlags[agent->ncorners - 1] & DT_STRAIGHTPATH_END);
     if (!toTheEnd) left += dtVdist(from, agent->corridor.getTarget());
     return left;
 }

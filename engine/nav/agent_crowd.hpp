@@ -18,7 +18,7 @@ class PathAgent;
 class WalkMesh;
 
 class AgentCrowd : public EngineSystem {
-public:
+  public:
     AgentCrowd();
     ~AgentCrowd() override;
     AgentCrowd(const AgentCrowd&) = delete;
@@ -40,7 +40,7 @@ public:
     void sceneLoaded(Engine& engine, const nlohmann::json& settings) override;
     void sceneUnloading(Engine& engine) override;
 
-private:
+  private:
     friend class PathAgent;
     struct CrowdDeleter {
         void operator()(dtCrowd* crowd) const;

@@ -15,7 +15,8 @@ inline testing::TestWorldOptions options(float frameTime) {
 
 struct NavScene {
     // A flat ground `width` × `width` around the origin at height 0.
-    explicit NavScene(float width = 40, float frameTime = 1.0f / 30) : world(registerNavTypes, options(frameTime)) {
+    explicit NavScene(float width = 40, float frameTime = 1.0f / 30)
+        : world(registerNavTypes, options(frameTime)) {
         crowd = &installNav(world.engine());
         world.objects().create("ground").add<WalkableSurface>().size = Vec3(width, 0, width);
     }
@@ -37,7 +38,10 @@ struct NavScene {
     // Steps until the agent has halted at its destination, at most `seconds`.
     bool settle(const PathAgent& a, float seconds = 20) {
         return world.stepUntil(
-            [&] { return a.velocity() == Vec3(0) && a.hasPath() && a.remainingDistance() <= a.stoppingDistance + 0.1f; },
+            [&] {
+                return a.velocity() == Vec3(0) && a.hasPath() &&
+                       a.remainingDistance() <= a.stoppingDistance + 0.1f;
+            },
             seconds);
     }
 

@@ -41,8 +41,10 @@ void PathAgent::resetPath() {
 void PathAgent::onActivationChanged(bool activeAndEnabled) {
     AgentCrowd* crowd = agentCrowd(engine());
     if (!crowd) return;
-    if (activeAndEnabled) crowd->enlist(*this);
-    else crowd->dismiss(*this);
+    if (activeAndEnabled)
+        crowd->enlist(*this);
+    else
+        crowd->dismiss(*this);
 }
 
 void PathAgent::onDetach() {

@@ -8,14 +8,14 @@
 
 namespace engine {
 class PathAgent : public Component {
-public:
+  public:
     static void describe(TypeBuilder<PathAgent>& t);
 
     // Tuning, from scene data; read every frame.
-    float speed = 3.5f;          // units per second at most
-    float acceleration = 8.0f;   // units per second² at most
-    float angularSpeed = 360.0f; // degrees per second the object turns towards its walk; 0 turns at once
-    float stoppingDistance = 0;  // halts once this close to the destination (along the path)
+    float speed = 3.5f;           // units per second at most
+    float acceleration = 8.0f;    // units per second² at most
+    float angularSpeed = 360.0f;  // degrees per second the object turns towards its walk; 0 turns at once
+    float stoppingDistance = 0;   // halts once this close to the destination (along the path)
     float radius = 0.5f;
     float height = 2.0f;
 
@@ -41,7 +41,7 @@ public:
     void onActivationChanged(bool activeAndEnabled) override;
     void onDetach() override;
 
-private:
+  private:
     friend class AgentCrowd;
     enum class Motion : std::uint8_t { holding, walking };
     // The crowd's side of the agent; a copy (a placed template) starts with none.
@@ -56,7 +56,7 @@ private:
         Motion motion = Motion::holding;
         bool arrived = false;
         bool targetDirty = false;
-        bool pending = false;   // the crowd is still planning the path
+        bool pending = false;  // the crowd is still planning the path
         bool toldOffMesh = false;
         bool avoiding = false;  // the parameters the crowd has: walking ones or holding ones
         float sentSpeed = -1, sentAcceleration = -1, sentRadius = -1, sentHeight = -1;

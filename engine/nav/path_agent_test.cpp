@@ -81,7 +81,8 @@ TEST(PathAgentTest, AgentsSentToOnePointDoNotOverlap) {
             scene.world.step();
             for (std::size_t i = 0; i < agents.size(); ++i)
                 for (std::size_t j = i + 1; j < agents.size(); ++j)
-                    closest = std::min(closest, glm::distance(agents[i]->object().position(), agents[j]->object().position()));
+                    closest = std::min(closest, glm::distance(agents[i]->object().position(),
+                                                              agents[j]->object().position()));
         }
         const float radius = agents[0]->radius;
         EXPECT_GE(closest, 0.95f * 2 * radius);
@@ -152,7 +153,8 @@ TEST(PathAgentTest, PlacedCopiesOfATemplateWalkOnTheirOwn) {
     ASSERT_TRUE(scene.bake());
     SceneObject& proto = scene.world.objects().createPrototype("knight");
     proto.add<PathAgent>().speed = 2;
-    SceneObject& a = scene.world.engine().place(TemplateRef{"knight", &proto}, {-10, 0, -5}, Quat(1, 0, 0, 0));
+    SceneObject& a =
+        scene.world.engine().place(TemplateRef{"knight", &proto}, {-10, 0, -5}, Quat(1, 0, 0, 0));
     SceneObject& b = scene.world.engine().place(TemplateRef{"knight", &proto}, {-10, 0, 5}, Quat(1, 0, 0, 0));
     a.get<PathAgent>()->setDestination({10, 0, -5});
     scene.world.stepSeconds(2);

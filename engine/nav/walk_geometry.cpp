@@ -32,8 +32,11 @@ bool inUse(const Component& c) {
 
 // The convex outline of points on the xz plane (Andrew's monotone chain), counter-clockwise.
 std::vector<Vec2> outline(std::vector<Vec2> points) {
-    std::sort(points.begin(), points.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    const auto turn = [](Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    std::sort(points.begin(), points.end(),
+              [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    const auto turn = [](Vec2 o, Vec2 a, Vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
     std::vector<Vec2> hull(points.size() * 2);
     std::size_t k = 0;
     for (const Vec2& p : points) {
@@ -56,14 +59,18 @@ void WalkGeometry::addWalkable(const Mat4& world, const Vec3& center, const Vec3
         const Vec3 p = Vec3(world * Vec4(corner(center, size, i), 1));
         vertices.insert(vertices.end(), {p.x, p.y, p.z});
     }
-    const auto at = [&](int i) { return Vec3(vertices[3 * (base + i)], vertices[3 * (base + i) + 1], vertices[3 * (base + i) + 2]); };
+    const auto at = [&](int i) {
+        return Vec3(vertices[3 * (base + i)], vertices[3 * (base + i) + 1], vertices[3 * (base + i) + 2]);
+    };
     for (const Face& f : kFaces) {
         if (flat && f.normal.y <= 0) continue;
         const auto [a, b, c, d] = f.corners;
         const Vec3 outwards = Vec3(world * Vec4(f.normal, 0));
         const bool keep = glm::dot(glm::cross(at(b) - at(a), at(c) - at(a)), outwards) >= 0;
-        if (keep) triangles.insert(triangles.end(), {base + a, base + b, base + c, base + a, base + c, base + d});
-        else triangles.insert(triangles.end(), {base + a, base + c, base + b, base + a, base + d, base + c});
+        if (keep)
+            triangles.insert(triangles.end(), {base + a, base + b, base + c, base + a, base + c, base + d});
+        else
+            triangles.insert(triangles.end(), {base + a, base + c, base + b, base + a, base + d, base + c});
     }
 }
 

@@ -57,8 +57,8 @@ bool voxelise(rcContext& ctx, const WalkGeometry& g, const WalkMeshSettings& s, 
     std::vector<unsigned char> areas(static_cast<std::size_t>(triangleCount), RC_NULL_AREA);
     rcMarkWalkableTriangles(&ctx, c.walkableSlopeAngle, g.vertices.data(), vertexCount, g.triangles.data(),
                             triangleCount, areas.data());
-    if (!rcRasterizeTriangles(&ctx, g.vertices.data(), vertexCount, g.triangles.data(), areas.data(), triangleCount,
-                              *solid, c.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, g.vertices.data(), vertexCount, g.triangles.data(), areas.data(),
+                              triangleCount, *solid, c.walkableClimb))
         return false;
     rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, c.walkableHeight, c.walkableClimb, *solid);
@@ -74,8 +74,8 @@ bool voxelise(rcContext& ctx, const WalkGeometry& g, const WalkMeshSettings& s, 
 }
 
 // Polygons and their detail meshes as Detour tile data; nullptr when there is nothing walkable.
-unsigned char* tileData(rcContext& ctx, rcCompactHeightfield& chf, const WalkMeshSettings& s, const rcConfig& c,
-                        int& size) {
+unsigned char* tileData(rcContext& ctx, rcCompactHeightfield& chf, const WalkMeshSettings& s,
+                        const rcConfig& c, int& size) {
     Owned<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
     if (!rcBuildContours(&ctx, chf, c.maxSimplificationError, c.maxEdgeLen, *contours)) return nullptr;
     Owned<rcPolyMesh, rcFreePolyMesh> polys(rcAllocPolyMesh());
@@ -84,7 +84,8 @@ unsigned char* tileData(rcContext& ctx, rcCompactHeightfield& chf, const WalkMes
     if (!rcBuildPolyMeshDetail(&ctx, *polys, chf, c.detailSampleDist, c.detailSampleMaxError, *detail))
         return nullptr;
     if (polys.p->npolys == 0) return nullptr;
-    for (int i = 0; i < polys.p->npolys; ++i) polys.p->flags[i] = polys.p->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    for (int i = 0; i < polys.p->npolys; ++i)
+        polys.p->flags[i] = polys.p->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
     dtNavMeshCreateParams p{};
     p.verts = polys.p->verts;
@@ -124,10 +125,13 @@ std::unique_ptr<WalkMesh> WalkMesh::bake(const WalkGeometry& geometry, const Wal
     const rcConfig config = configFor(geometry, settings);
     Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
     int size = 0;
-    unsigned char* data = voxelise(ctx, geometry, settings, config, *chf) ? tileData(ctx, *chf, settings, config, size)
-                                                                          : nullptr;
+    unsigned char* data = voxelise(ctx, geometry, settings, config, *chf)
+                              ? tileData(ctx, *chf, settings, config, size)
+                              : nullptr;
     if (!data) {
-        logWarn("walk mesh: nothing walkable came out of the bake (or it is too large for one tile: raise cellSize)");
+        logWarn(
+            "walk mesh: nothing walkable came out of the bake (or it is too large for one tile: raise "
+            "cellSize)");
         return nullptr;
     }
     std::unique_ptr<WalkMesh> mesh(new WalkMesh());
@@ -159,7 +163,8 @@ int WalkMesh::polygonCount() const {
 bool WalkMesh::nearestPoint(const Vec3& point, const Vec3& reach, Vec3& onMesh, dtPolyRef& poly) const {
     poly = 0;
     float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(&point.x, &reach.x, &filter_, &poly, nearest)) || !poly) return false;
+    if (dtStatusFailed(query_->findNearestPoly(&point.x, &reach.x, &filter_, &poly, nearest)) || !poly)
+        return false;
     onMesh = Vec3(nearest[0], nearest[1], nearest[2]);
     return true;
 }

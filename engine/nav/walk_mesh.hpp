@@ -1,9 +1,9 @@
 #pragma once
 // A baked walk mesh (one Detour tile) and the queries agents need from it.
-#include <memory>
-
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+
+#include <memory>
 
 #include "engine/core/math.hpp"
 #include "engine/nav/walk_geometry.hpp"
@@ -11,7 +11,7 @@
 
 namespace engine {
 class WalkMesh {
-public:
+  public:
     // Bakes the geometry; nullptr (and a log line) when nothing walkable comes out of it.
     static std::unique_ptr<WalkMesh> bake(const WalkGeometry& geometry, const WalkMeshSettings& settings);
     ~WalkMesh();
@@ -30,7 +30,7 @@ public:
     const Vec3& low() const { return low_; }
     const Vec3& high() const { return high_; }
 
-private:
+  private:
     WalkMesh() = default;
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;

@@ -12,9 +12,12 @@ struct Entry {
     float lowest;
 };
 constexpr Entry kEntries[] = {
-    {"agentRadius", &WalkMeshSettings::agentRadius, 0.0f},  {"agentHeight", &WalkMeshSettings::agentHeight, 0.01f},
-    {"maxClimb", &WalkMeshSettings::maxClimb, 0.0f},        {"maxSlope", &WalkMeshSettings::maxSlope, 0.0f},
-    {"cellSize", &WalkMeshSettings::cellSize, 0.01f},       {"cellHeight", &WalkMeshSettings::cellHeight, 0.01f},
+    {"agentRadius", &WalkMeshSettings::agentRadius, 0.0f},
+    {"agentHeight", &WalkMeshSettings::agentHeight, 0.01f},
+    {"maxClimb", &WalkMeshSettings::maxClimb, 0.0f},
+    {"maxSlope", &WalkMeshSettings::maxSlope, 0.0f},
+    {"cellSize", &WalkMeshSettings::cellSize, 0.01f},
+    {"cellHeight", &WalkMeshSettings::cellHeight, 0.01f},
 };
 }  // namespace
 
@@ -35,8 +38,10 @@ WalkMeshSettings WalkMeshSettings::fromScene(const nlohmann::json& settings) {
         const Entry* entry = nullptr;
         for (const Entry& e : kEntries)
             if (key == e.key) entry = &e;
-        if (entry && value.is_number() && value.get<float>() >= entry->lowest) out.*(entry->value) = value.get<float>();
-        else logWarn("scene settings: walkMesh.{} is not a setting or has a wrong value", key);
+        if (entry && value.is_number() && value.get<float>() >= entry->lowest)
+            out.*(entry->value) = value.get<float>();
+        else
+            logWarn("scene settings: walkMesh.{} is not a setting or has a wrong value", key);
     }
     return out;
 }

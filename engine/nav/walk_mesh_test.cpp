@@ -13,7 +13,8 @@ TEST(WalkMeshTest, SettingsComeFromTheSceneAndBadOnesKeepTheirDefaults) {
     EXPECT_FLOAT_EQ(settings.agentHeight, 1.5f);
     EXPECT_FLOAT_EQ(settings.cellSize, WalkMeshSettings{}.cellSize);
     EXPECT_EQ(settings.maxAgents, 64);
-    EXPECT_FLOAT_EQ(WalkMeshSettings::fromScene(nlohmann::json::object()).agentRadius, WalkMeshSettings{}.agentRadius);
+    EXPECT_FLOAT_EQ(WalkMeshSettings::fromScene(nlohmann::json::object()).agentRadius,
+                    WalkMeshSettings{}.agentRadius);
 }
 
 // A battlefield in scene data: a scaled ground, a wall turned by 45°, an agent, walk mesh settings.

@@ -7,14 +7,14 @@
 
 namespace engine {
 class WalkableSurface : public Component {
-public:
+  public:
     static void describe(TypeBuilder<WalkableSurface>& t);
     Vec3 size{1, 0, 1};
     Vec3 center{0, 0, 0};
 };
 
 class WalkObstacle : public Component {
-public:
+  public:
     static void describe(TypeBuilder<WalkObstacle>& t);
     Vec3 size{1, 1, 1};
     Vec3 center{0, 0, 0};

@@ -33,7 +33,7 @@ TEST(KinematicTest, AKinematicChildMovesWithItsParent) {
 
 // An arrow that sticks in what it strikes: it stops, turns kinematic and becomes a child of it.
 class StickOnEntry : public Behaviour {
-public:
+  public:
     void onTriggerEnter(SceneObject& other) override {
         ++entries;
         auto* body = object().get<RigidBody>();

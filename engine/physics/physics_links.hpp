@@ -1,10 +1,10 @@
 #pragma once
 // What the physics world keeps for each shape and body it holds (inside the components, so that
 // nothing has to be looked up per frame).
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
 #include <memory>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/math.hpp"
 

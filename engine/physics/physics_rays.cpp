@@ -1,9 +1,9 @@
 // Ray casts. An unlimited ray is first cut to the bounds of everything in the world, so that the
 // hit point keeps its precision however far the ray could reach.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/bullet_convert.hpp"
@@ -20,26 +20,32 @@ namespace {
 bool wanted(const btBroadphaseProxy* proxy, RayTriggers triggers) {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!o->getUserPointer()) return false;  // a body without a shape
-    return triggers == RayTriggers::hit || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    return triggers == RayTriggers::hit ||
+           !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
 }
 
 class NearestHit : public btCollisionWorld::ClosestRayResultCallback {
-public:
+  public:
     NearestHit(const btVector3& from, const btVector3& to, RayTriggers triggers)
         : ClosestRayResultCallback(from, to), triggers_(triggers) {
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact to 1e-4 on boxes
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return wanted(proxy, triggers_); }
 
-private:
+  private:
     RayTriggers triggers_;
 };
 
 class EveryHit : public btCollisionWorld::RayResultCallback {
-public:
+  public:
     EveryHit(const Vec3& from, const Vec3& direction, float start, float length, RayTriggers triggers,
              std::vector<RayHit>& hits)
-        : from_(from), direction_(direction), start_(start), length_(length), triggers_(triggers), hits_(hits) {
+        : from_(from),
+          direction_(direction),
+          start_(start),
+          length_(length),
+          triggers_(triggers),
+          hits_(hits) {
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return wanted(proxy, triggers_); }
@@ -55,7 +61,7 @@ public:
         return m_closestHitFraction;  // keep looking along the whole ray
     }
 
-private:
+  private:
     Vec3 from_, direction_;
     float start_, length_;
     RayTriggers triggers_;
@@ -63,7 +69,8 @@ private:
 };
 
 // The part [enter, leave] of the ray inside the box, or false when it misses it.
-bool slab(const Vec3& origin, const Vec3& direction, const Vec3& low, const Vec3& high, float& enter, float& leave) {
+bool slab(const Vec3& origin, const Vec3& direction, const Vec3& low, const Vec3& high, float& enter,
+          float& leave) {
     for (int axis = 0; axis < 3; ++axis) {
         if (std::abs(direction[axis]) < 1e-12f) {
             if (origin[axis] < low[axis] || origin[axis] > high[axis]) return false;
@@ -104,8 +111,8 @@ std::optional<RayHit> PhysicsWorld::castRay(const Ray& ray, float maxDistance, R
     auto* shape = static_cast<PhysicsShape*>(nearest.m_collisionObject->getUserPointer());
     const float along = nearest.m_closestHitFraction * glm::length(to - from);
     const Vec3 direction = glm::normalize(ray.direction);
-    return RayHit{&shape->object(), shape, from + direction * along, glm::normalize(toVec(nearest.m_hitNormalWorld)),
-                  start + along};
+    return RayHit{&shape->object(), shape, from + direction * along,
+                  glm::normalize(toVec(nearest.m_hitNormalWorld)), start + along};
 }
 
 std::optional<RayHit> PhysicsWorld::castRayDown(const Vec3& from, float length, RayTriggers triggers) const {
@@ -120,6 +127,7 @@ void PhysicsWorld::castRayAll(const Ray& ray, float maxDistance, std::vector<Ray
     if (!clipToScene(ray, maxDistance, from, to, start)) return;
     EveryHit every(from, glm::normalize(ray.direction), start, glm::length(to - from), triggers, hits);
     bullet_->world.rayTest(toBt(from), toBt(to), every);
-    std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(),
+              [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
 }
 }  // namespace engine

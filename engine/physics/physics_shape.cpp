@@ -1,8 +1,8 @@
 #include "engine/physics/physics_shape.hpp"
 
-#include <algorithm>
-
 #include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
 
 #include "engine/core/engine.hpp"
 #include "engine/physics/physics_links.hpp"
@@ -29,8 +29,10 @@ PhysicsShape::~PhysicsShape() = default;
 void PhysicsShape::onActivationChanged(bool activeAndEnabled) {
     PhysicsWorld* world = physicsWorld(engine());
     if (!world) return;
-    if (activeAndEnabled) world->addShape(*this);
-    else world->removeShape(*this);
+    if (activeAndEnabled)
+        world->addShape(*this);
+    else
+        world->removeShape(*this);
 }
 
 void PhysicsShape::onDetach() {
@@ -86,7 +88,9 @@ std::unique_ptr<btCollisionShape> SphereShape::makeShape(const Vec3& scale) cons
 
 void CapsuleShape::describe(TypeBuilder<CapsuleShape>& t) {
     describeShape(t);
-    t.field("radius", &CapsuleShape::radius_).field("height", &CapsuleShape::height_).field("axis", &CapsuleShape::axis_);
+    t.field("radius", &CapsuleShape::radius_)
+        .field("height", &CapsuleShape::height_)
+        .field("axis", &CapsuleShape::axis_);
 }
 
 void CapsuleShape::setDimensions(float radius, float height, Axis axis) {
@@ -120,5 +124,7 @@ std::unique_ptr<btCollisionShape> GroundShape::makeShape(const Vec3& scale) cons
     return box(Vec3(std::abs(size_.x * scale.x), depth_, std::abs(size_.y * scale.z)) * 0.5f);
 }
 
-Vec3 GroundShape::shapeOffset(const Vec3& scale) const { return center() * scale - Vec3(0, depth_ * 0.5f, 0); }
+Vec3 GroundShape::shapeOffset(const Vec3& scale) const {
+    return center() * scale - Vec3(0, depth_ * 0.5f, 0);
+}
 }  // namespace engine

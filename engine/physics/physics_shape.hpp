@@ -13,7 +13,7 @@ namespace engine {
 struct ShapeLink;
 
 class PhysicsShape : public Component {
-public:
+  public:
     ~PhysicsShape() override;
 
     // The shape's centre in the object's local space.
@@ -31,7 +31,7 @@ public:
     void onActivationChanged(bool activeAndEnabled) override;
     void onDetach() override;
 
-protected:
+  protected:
     PhysicsShape();
     PhysicsShape(const PhysicsShape& other);
     // Scene data fields every shape shares.
@@ -42,7 +42,7 @@ protected:
     // Called after a size field changed: the world makes the shape again.
     void shapeChanged();
 
-private:
+  private:
     friend class PhysicsWorld;
     Vec3 center_{0, 0, 0};
     bool trigger_ = false;
@@ -50,30 +50,30 @@ private:
 };
 
 class BoxShape : public PhysicsShape {
-public:
+  public:
     static void describe(TypeBuilder<BoxShape>& t);
     const Vec3& size() const { return size_; }
     void setSize(const Vec3& size);
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) const override;
 
-private:
+  private:
     Vec3 size_{1, 1, 1};
 };
 
 class SphereShape : public PhysicsShape {
-public:
+  public:
     static void describe(TypeBuilder<SphereShape>& t);
     float radius() const { return radius_; }
     void setRadius(float radius);
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 
 // A capsule standing along one of the object's axes; `height` counts the two round ends.
 class CapsuleShape : public PhysicsShape {
-public:
+  public:
     enum Axis { x = 0, y = 1, z = 2 };
     static void describe(TypeBuilder<CapsuleShape>& t);
     float radius() const { return radius_; }
@@ -82,7 +82,7 @@ public:
     void setDimensions(float radius, float height, Axis axis);
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     Axis axis_ = y;
@@ -91,7 +91,7 @@ private:
 // Static ground: a slab whose top face lies at the centre, `size` wide along x and z (times the
 // object's scale) and `depth` world units thick, so flattened ground objects still have a solid slab.
 class GroundShape : public PhysicsShape {
-public:
+  public:
     static void describe(TypeBuilder<GroundShape>& t);
     const Vec2& size() const { return size_; }
     void setSize(const Vec2& size);
@@ -99,7 +99,7 @@ public:
     std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) const override;
     Vec3 shapeOffset(const Vec3& scale) const override;
 
-private:
+  private:
     Vec2 size_{1, 1};
     float depth_ = 1.0f;
 };

@@ -10,7 +10,7 @@
 namespace engine::physics_testing {
 // Writes the name of every object it is told has entered a trigger volume with it.
 class TriggerLog : public Behaviour {
-public:
+  public:
     std::vector<std::string> entered;
     void onTriggerEnter(SceneObject& other) override { entered.push_back(other.name()); }
 };

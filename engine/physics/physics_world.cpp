@@ -40,10 +40,14 @@ btTransform poseOf(const SceneObject& object, const Vec3& offset) {
     return btTransform(toBt(rotation), toBt(object.position() + rotation * offset));
 }
 
-bool sameScale(const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f))); }
+bool sameScale(const Vec3& a, const Vec3& b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f)));
+}
 }  // namespace
 
-PhysicsWorld* physicsWorld(const Engine& engine) { return engine.system<PhysicsWorld>(); }
+PhysicsWorld* physicsWorld(const Engine& engine) {
+    return engine.system<PhysicsWorld>();
+}
 
 PhysicsWorld::PhysicsWorld(float stepsPerSecond)
     : bullet_(std::make_unique<Bullet>()), triggers_(std::make_unique<TriggerPairs>()) {
@@ -65,7 +69,9 @@ void PhysicsWorld::setStepsPerSecond(float stepsPerSecond) {
     step_ = stepsPerSecond > 0 ? 1.0 / stepsPerSecond : 0.02;
 }
 
-Vec3 PhysicsWorld::gravity() const { return toVec(bullet_->world.getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+    return toVec(bullet_->world.getGravity());
+}
 
 void PhysicsWorld::setGravity(const Vec3& gravity) {
     bullet_->world.setGravity(toBt(gravity));  // bodies that do not use gravity are flagged to keep none
@@ -112,8 +118,10 @@ void PhysicsWorld::remakeShape(PhysicsShape& s) {
     dropStandAlone(s);
     const auto old = std::move(s.link_->shape);  // a body may still hold it until it is made again
     buildShape(s);
-    if (s.link_->body) remakeBody(*s.link_->body);
-    else standAlone(s);
+    if (s.link_->body)
+        remakeBody(*s.link_->body);
+    else
+        standAlone(s);
 }
 
 void PhysicsWorld::standAlone(PhysicsShape& s) {
@@ -293,7 +301,8 @@ void PhysicsWorld::deliverTriggerEntries() {
     const auto notify = [](const ObjRef& target, const ObjRef& other) {
         for (std::size_t i = 0; target && other && i < target->components().size(); ++i) {
             Component& c = *target->components()[i];
-            if (c.typeInfo().behaviour && c.isActiveAndEnabled()) static_cast<Behaviour&>(c).onTriggerEnter(*other);
+            if (c.typeInfo().behaviour && c.isActiveAndEnabled())
+                static_cast<Behaviour&>(c).onTriggerEnter(*other);
         }
     };
     for (const TriggerPairs::Entry& e : triggers_->entries()) {

@@ -17,7 +17,7 @@ class RigidBody;
 class TriggerPairs;
 
 class PhysicsWorld : public EngineSystem {
-public:
+  public:
     explicit PhysicsWorld(float stepsPerSecond = 50);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -53,7 +53,7 @@ public:
     void runPhase(FramePhase phase, Engine& engine) override;
     void sceneLoaded(Engine& engine, const nlohmann::json& settings) override;
 
-private:
+  private:
     friend class PhysicsShape;
     friend class RigidBody;
     struct Bullet;

@@ -8,7 +8,7 @@ using physics_testing::PhysicsScene;
 
 // Ground at y = 0, then along +z from the origin: a trigger volume, a box, a sphere, a capsule.
 class RayCastTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scene.shaped<GroundShape>("ground", {0, 0, 0}).setSize({200, 200});
         scene.shaped<BoxShape>("fence", {0, 1, 5}).setTrigger(true);
@@ -32,21 +32,57 @@ struct RayCase {
 TEST_F(RayCastTest, ReturnsTheNearestShapeOrMissesCleanly) {
     const Vec3 ahead(0, 0, 1);
     const RayCase cases[] = {
-        {"trigger volumes stop rays by default", {{0, 1, -10}, ahead}, kUnlimited, RayTriggers::hit, "fence",
-         {0, 1, 4.5f}, {0, 0, -1}},
-        {"nearest solid shape past a skipped trigger", {{0, 1, -10}, ahead}, kUnlimited, RayTriggers::skip, "box",
-         {0, 1, 9}, {0, 0, -1}},
-        {"a bounded ray that stops short misses", {{0, 1, -10}, ahead}, 18.9f, RayTriggers::skip, nullptr, {}, {}},
-        {"a sphere behind the box, from between them", {{0, 1, 15}, ahead}, kUnlimited, RayTriggers::hit, "sphere",
-         {0, 1, 19.5f}, {0, 0, -1}},
-        {"a capsule from behind", {{0, 1, 40}, -ahead}, kUnlimited, RayTriggers::hit, "capsule", {0, 1, 30.5f},
+        {"trigger volumes stop rays by default",
+         {{0, 1, -10}, ahead},
+         kUnlimited,
+         RayTriggers::hit,
+         "fence",
+         {0, 1, 4.5f},
+         {0, 0, -1}},
+        {"nearest solid shape past a skipped trigger",
+         {{0, 1, -10}, ahead},
+         kUnlimited,
+         RayTriggers::skip,
+         "box",
+         {0, 1, 9},
+         {0, 0, -1}},
+        {"a bounded ray that stops short misses",
+         {{0, 1, -10}, ahead},
+         18.9f,
+         RayTriggers::skip,
+         nullptr,
+         {},
+         {}},
+        {"a sphere behind the box, from between them",
+         {{0, 1, 15}, ahead},
+         kUnlimited,
+         RayTriggers::hit,
+         "sphere",
+         {0, 1, 19.5f},
+         {0, 0, -1}},
+        {"a capsule from behind",
+         {{0, 1, 40}, -ahead},
+         kUnlimited,
+         RayTriggers::hit,
+         "capsule",
+         {0, 1, 30.5f},
          {0, 0, 1}},
-        {"the ground from above, along a slant", {{-3, 4, 50}, {3, -4, 0}}, kUnlimited, RayTriggers::hit, "ground",
-         {0, 0, 50}, {0, 1, 0}},
+        {"the ground from above, along a slant",
+         {{-3, 4, 50}, {3, -4, 0}},
+         kUnlimited,
+         RayTriggers::hit,
+         "ground",
+         {0, 0, 50},
+         {0, 1, 0}},
         {"up into the empty sky", {{0, 1, 0}, {0, 1, 0}}, kUnlimited, RayTriggers::hit, nullptr, {}, {}},
         {"a direction of zero length", {{0, 1, 0}, {0, 0, 0}}, kUnlimited, RayTriggers::hit, nullptr, {}, {}},
-        {"from far away the point keeps its precision", {{0, 1, -20000}, ahead}, kUnlimited, RayTriggers::skip,
-         "box", {0, 1, 9}, {0, 0, -1}},
+        {"from far away the point keeps its precision",
+         {{0, 1, -20000}, ahead},
+         kUnlimited,
+         RayTriggers::skip,
+         "box",
+         {0, 1, 9},
+         {0, 0, -1}},
     };
     for (const RayCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -33,8 +33,10 @@ void RigidBody::describe(TypeBuilder<RigidBody>& t) {
 void RigidBody::onActivationChanged(bool activeAndEnabled) {
     PhysicsWorld* world = physicsWorld(engine());
     if (!world) return;
-    if (activeAndEnabled) world->addBody(*this);
-    else world->removeBody(*this);
+    if (activeAndEnabled)
+        world->addBody(*this);
+    else
+        world->removeBody(*this);
 }
 
 void RigidBody::onDetach() {
@@ -70,9 +72,13 @@ void RigidBody::setFreezeRotation(bool freeze) {
     settingsChanged();
 }
 
-Vec3 RigidBody::velocity() const { return link_ ? toVec(link_->body->getLinearVelocity()) : velocity_; }
+Vec3 RigidBody::velocity() const {
+    return link_ ? toVec(link_->body->getLinearVelocity()) : velocity_;
+}
 
-Vec3 RigidBody::angularVelocity() const { return link_ ? toVec(link_->body->getAngularVelocity()) : Vec3(0); }
+Vec3 RigidBody::angularVelocity() const {
+    return link_ ? toVec(link_->body->getAngularVelocity()) : Vec3(0);
+}
 
 void RigidBody::setVelocity(const Vec3& velocity) {
     velocity_ = velocity;

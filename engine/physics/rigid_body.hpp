@@ -15,7 +15,7 @@ enum class ForceKind {
 };
 
 class RigidBody : public Component {
-public:
+  public:
     RigidBody();
     RigidBody(const RigidBody& other);
     ~RigidBody() override;
@@ -41,7 +41,7 @@ public:
     void onActivationChanged(bool activeAndEnabled) override;
     void onDetach() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     void settingsChanged();
 

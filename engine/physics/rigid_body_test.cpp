@@ -89,7 +89,8 @@ TEST(RigidBodyTest, AFallingBoxComesToRestOnTheGround) {
 
 TEST(RigidBodyTest, StepsPerSecondComeFromTheSceneSettings) {
     testing::TempAssets assets;
-    assets.write("scenes/field.json", R"({"settings": {"physics": {"stepsPerSecond": 100, "gravity": [0, -5, 0]}},
+    assets.write("scenes/field.json",
+                 R"({"settings": {"physics": {"stepsPerSecond": 100, "gravity": [0, -5, 0]}},
         "objects": [{"name": "ball", "position": [0, 10, 0],
                      "components": [{"type": "SphereShape"}, {"type": "RigidBody", "mass": 2}]}]})");
     testing::TestWorldOptions options = physics_testing::options(0.01f);

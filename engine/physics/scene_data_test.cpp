@@ -60,7 +60,8 @@ TEST(SceneDataTest, EveryPlacedCopyOfATemplateHasItsOwnBody) {
     EXPECT_EQ(b.position(), Vec3(4, 5, 0));
     EXPECT_EQ(scene.physics->castRayDown({0, 10, 2}, 20)->object, &a);
     EXPECT_EQ(scene.physics->castRayDown({4, 10, 0}, 20)->object, &b);
-    EXPECT_FALSE(scene.physics->castRayDown({0, 10, 0}, 20).has_value());  // the prototype is not in the world
+    EXPECT_FALSE(
+        scene.physics->castRayDown({0, 10, 0}, 20).has_value());  // the prototype is not in the world
 }
 }  // namespace
 }  // namespace engine

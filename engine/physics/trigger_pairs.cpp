@@ -1,8 +1,8 @@
 #include "engine/physics/trigger_pairs.hpp"
 
-#include <algorithm>
-
 #include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
 
 #include "engine/physics/physics_shape.hpp"
 
@@ -49,7 +49,8 @@ void TriggerPairs::update(btDispatcher& dispatcher) {
     for (const Pair& p : touching_) {
         if (!now_.empty() && now_.back() == p.key) continue;
         now_.push_back(p.key);
-        if (!std::binary_search(before_.begin(), before_.end(), p.key)) entries_.push_back({p.first, p.second});
+        if (!std::binary_search(before_.begin(), before_.end(), p.key))
+            entries_.push_back({p.first, p.second});
     }
     std::swap(before_, now_);
 }

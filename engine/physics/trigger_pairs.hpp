@@ -10,7 +10,7 @@ class btDispatcher;
 
 namespace engine {
 class TriggerPairs {
-public:
+  public:
     struct Entry {
         ObjRef first;
         ObjRef second;
@@ -22,7 +22,7 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
     void clear();
 
-private:
+  private:
     struct Pair {
         std::uint64_t key;
         ObjRef first;

@@ -10,7 +10,7 @@ using Names = std::vector<std::string>;
 
 // A trigger volume "gate" two units wide standing on the origin.
 class TriggerTest : public ::testing::Test {
-protected:
+  protected:
     TriggerTest() : gate(scene.object("gate", {0, 1, 0})) {
         gate.add<BoxShape>().setSize({2, 2, 2});
         gate.get<BoxShape>()->setTrigger(true);
@@ -74,7 +74,7 @@ TEST_F(TriggerTest, ShapesWithoutBodiesDoNotReportToEachOther) {
 
 // Removing an object from inside its own entry moment, as an arrow that vanishes on the ground does.
 class VanishOnEntry : public Behaviour {
-public:
+  public:
     void onTriggerEnter(SceneObject&) override { object().store().removeNow(object()); }
 };
 
