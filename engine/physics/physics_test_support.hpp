@@ -12,7 +12,11 @@ namespace engine::physics_testing {
 class TriggerLog : public Behaviour {
   public:
     std::vector<std::string> entered;
-    void onTriggerEnter(SceneObject& other) override { entered.push_back(other.name()); }
+    bool heardBeforeFirstActive = false;
+    void onTriggerEnter(SceneObject& other) override {
+        entered.push_back(other.name());
+        heardBeforeFirstActive = heardBeforeFirstActive || !started();
+    }
 };
 
 inline void registerTypes(Registry& registry) {

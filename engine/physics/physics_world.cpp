@@ -40,6 +40,16 @@ btTransform poseOf(const SceneObject& object, const Vec3& offset) {
     return btTransform(toBt(rotation), toBt(object.position() + rotation * offset));
 }
 
+// An object placed this frame has its first activation after the physics phase; it hears of the
+// volumes it touches at the first step after that, so that its behaviours are set up when they do.
+bool readyForEntries(const SceneObject& object) {
+    for (const auto& c : object.components())
+        if (c->typeInfo().behaviour && c->isActiveAndEnabled() &&
+            !static_cast<const Behaviour&>(*c).started())
+            return false;
+    return true;
+}
+
 bool sameScale(const Vec3& a, const Vec3& b) {
     return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f)));
 }
@@ -271,7 +281,7 @@ void PhysicsWorld::stepOnce() {
     bullet_->world.stepSimulation(static_cast<btScalar>(step_), 0, static_cast<btScalar>(step_));
     ++stepsTaken_;
     writeBackBodies();
-    triggers_->update(bullet_->dispatcher);
+    triggers_->update(bullet_->dispatcher, &readyForEntries);
     deliverTriggerEntries();
 }
 

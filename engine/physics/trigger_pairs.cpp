@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/scene_object.hpp"
 #include "engine/physics/physics_shape.hpp"
 
 namespace engine {
@@ -26,7 +27,7 @@ TriggerPairs::TriggerPairs() {
     entries_.reserve(64);
 }
 
-void TriggerPairs::update(btDispatcher& dispatcher) {
+void TriggerPairs::update(btDispatcher& dispatcher, Ready ready) {
     touching_.clear();
     entries_.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
@@ -48,9 +49,10 @@ void TriggerPairs::update(btDispatcher& dispatcher) {
     now_.clear();
     for (const Pair& p : touching_) {
         if (!now_.empty() && now_.back() == p.key) continue;
+        const bool known = std::binary_search(before_.begin(), before_.end(), p.key);
+        if (!known && !(ready(*p.first) && ready(*p.second))) continue;
         now_.push_back(p.key);
-        if (!std::binary_search(before_.begin(), before_.end(), p.key))
-            entries_.push_back({p.first, p.second});
+        if (!known) entries_.push_back({p.first, p.second});
     }
     std::swap(before_, now_);
 }

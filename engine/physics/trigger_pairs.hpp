@@ -9,6 +9,8 @@
 class btDispatcher;
 
 namespace engine {
+class SceneObject;
+
 class TriggerPairs {
   public:
     struct Entry {
@@ -16,9 +18,13 @@ class TriggerPairs {
         ObjRef second;
     };
 
+    // Whether an object may hear of an entry now.
+    using Ready = bool (*)(const SceneObject& object);
+
     TriggerPairs();
-    // Reads the contacts of the last step; entries() then holds the pairs that began touching.
-    void update(btDispatcher& dispatcher);
+    // Reads the contacts of the last step; entries() then holds the pairs that began touching and
+    // whose objects are both ready. A pair that is not ready stays new until it is.
+    void update(btDispatcher& dispatcher, Ready ready);
     const std::vector<Entry>& entries() const { return entries_; }
     void clear();
 

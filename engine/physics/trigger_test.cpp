@@ -49,6 +49,21 @@ TEST_F(TriggerTest, EachEntryIsReportedOnceToBothObjects) {
     EXPECT_EQ(log(r), (Names{"gate", "gate"}));
 }
 
+// An arrow placed at the bow, inside its own archer, takes its owner's tag when first active;
+// it must not hear of the archer before that.
+TEST_F(TriggerTest, AnObjectPlacedInsideAVolumeHearsOfItAfterItsFirstActivation) {
+    SceneObject& r = rider({0, 1, 0});  // placed inside the gate between two frames
+    scene.world.step();                 // physics runs before the first activation
+    EXPECT_TRUE(log(gate).empty());
+    EXPECT_TRUE(log(r).empty());
+    scene.world.step();
+    EXPECT_EQ(log(gate), Names{"rider"});
+    EXPECT_EQ(log(r), Names{"gate"});
+    EXPECT_FALSE(r.get<TriggerLog>()->heardBeforeFirstActive);
+    scene.world.step(10);
+    EXPECT_EQ(log(r), Names{"gate"});
+}
+
 TEST_F(TriggerTest, AFallingTriggerMeetsTheGroundOnceAndFallsThrough) {
     scene.shaped<GroundShape>("ground", {0, 0, 10}).setSize({10, 10});
     scene.world.find("ground").add<TriggerLog>();
