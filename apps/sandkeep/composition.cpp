@@ -28,6 +28,10 @@
 #include "engine/ui/ui_system.hpp"
 #endif
 
+#ifdef SANDKEEP_HAS_ROOMS_VIEWS
+#include "rooms/views/room_service.hpp"
+#endif
+
 namespace sandkeep {
 namespace {
 using Check = std::vector<std::string> (*)(const engine::AssetCatalog&);
@@ -54,6 +58,9 @@ std::unique_ptr<engine::Registry> makeRegistry() {
 #endif
 #ifdef SANDKEEP_HAS_ENGINE_UI
     engine::ui::registerUiTypes(*registry);
+#endif
+#ifdef SANDKEEP_HAS_ROOMS_VIEWS
+    rooms::views::registerRoomTypes(*registry);
 #endif
 #ifdef SANDKEEP_HAS_GAME_BATTLE
     game::battle::registerBattleTypes(*registry);
@@ -90,6 +97,9 @@ void installServices(engine::Engine& engine) {
         return engine::ui::ViewInfo{camera->projectionMatrix() * camera->viewMatrix(), {px.width, px.height}, {px.x, px.y}};
     });
 #endif
+#endif
+#ifdef SANDKEEP_HAS_ROOMS_VIEWS
+    engine.addSystem<rooms::views::RoomService>(engine);  // idle until the online menu connects
 #endif
 #ifdef SANDKEEP_HAS_GAME_BATTLE
     game::battle::installBattleSystems(engine, false);  // the touch layout: true with --touch
