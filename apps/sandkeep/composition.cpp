@@ -19,6 +19,12 @@
 #include "engine/audio/audio_types.hpp"
 #include "engine/audio/sound_check.hpp"
 #endif
+#ifdef SANDKEEP_HAS_ENGINE_PHYSICS
+#include "engine/physics/physics.hpp"
+#endif
+#ifdef SANDKEEP_HAS_ENGINE_NAV
+#include "engine/nav/nav.hpp"
+#endif
 #ifdef SANDKEEP_HAS_GAME_BATTLE
 #include "game/battle/battle_types.hpp"
 #include "game/battle/touch_layout.hpp"
@@ -62,6 +68,12 @@ std::unique_ptr<engine::Registry> makeRegistry() {
 #ifdef SANDKEEP_HAS_ROOMS_VIEWS
     rooms::views::registerRoomTypes(*registry);
 #endif
+#ifdef SANDKEEP_HAS_ENGINE_PHYSICS
+    engine::registerPhysicsTypes(*registry);
+#endif
+#ifdef SANDKEEP_HAS_ENGINE_NAV
+    engine::registerNavTypes(*registry);
+#endif
 #ifdef SANDKEEP_HAS_GAME_BATTLE
     game::battle::registerBattleTypes(*registry);
 #endif
@@ -100,6 +112,12 @@ void installServices(engine::Engine& engine) {
 #endif
 #ifdef SANDKEEP_HAS_ROOMS_VIEWS
     engine.addSystem<rooms::views::RoomService>(engine);  // idle until the online menu connects
+#endif
+#ifdef SANDKEEP_HAS_ENGINE_PHYSICS
+    engine::installPhysics(engine);
+#endif
+#ifdef SANDKEEP_HAS_ENGINE_NAV
+    engine::installNav(engine);
 #endif
 #ifdef SANDKEEP_HAS_GAME_BATTLE
     game::battle::installBattleSystems(engine, false);  // the touch layout: true with --touch

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/physics/rigid_body.hpp"
 #include "game/battle/archer_force.hpp"
 #include "game/battle/arrow.hpp"
 #include "game/battle/character.hpp"
@@ -50,7 +51,7 @@ void archer::afterTick() {
     const engine::Vec3 aim = aimPoint();
     shootingForce = glm::distance(object().position(), aim);
     const engine::Vec3 world = object().rotation() * arrowForceLocal(object().position(), aim);
-    (void)world;
+    if (auto* body = newArrow->get<engine::RigidBody>()) body->addForce(world, engine::ForceKind::force);
     addArrowForce = false;
 }
 }  // namespace game::battle

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/physics/rigid_body.hpp"
 
 namespace game::battle {
 class Arrow : public engine::Behaviour {
@@ -13,8 +14,10 @@ public:
 
     engine::ObjRef arrowOwner;
     std::string archerTag;
+    engine::RigidBody* rb = nullptr;
 
     void onFirstActive() override;
+    void tick() override;
     void onTriggerEnter(engine::SceneObject& other) override;
 
     bool stuck() const { return stuck_; }

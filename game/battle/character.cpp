@@ -1,9 +1,13 @@
 #include "game/battle/character.hpp"
 
+#include "engine/physics/physics_world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/battle/battle_events.hpp"
 #include "game/battle/effect_placement.hpp"
+#include "game/battle/mobile.hpp"
+#include "game/battle/pointer_ray.hpp"
+#include "game/battle/primary_pointer.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
@@ -40,6 +44,8 @@ void Character::onFirstActive() {
     source = object().get<engine::AudioSource>();
     selected = false;
     goingToClickedPos = false;
+    agent = object().get<engine::PathAgent>();
+    if (agent) stoppingDistance = agent->stoppingDistance;
     animators.clear();
     object().getAllInChildren(animators, true);
     health = object().findChild("Health");
@@ -71,9 +77,41 @@ void Character::findCurrentTarget() {
     currentTarget = chooseTarget(object().position(), currentTarget.get(), candidates);
 }
 
+void Character::setDestination(const engine::Vec3& point) {
+    destination = point;
+    hasDestination = true;
+}
+
+void Character::steer() {
+    if (!agent) return;
+    agent->stoppingDistance = stoppingDistance;
+    agent->setStopped(isStopped);
+    if (hasDestination) agent->setDestination(destination);
+}
+
+void Character::checkForClickedPosition() {
+    if (!selected) return;
+    const engine::InputState& input = engine().input();
+    const bool touch = engine().objects().find("Mobile") != nullptr;
+    const bool ordered = touch ? primaryDown(input) && Mobile::selectionModeMove : input.mouseDown(1);
+    if (!ordered) return;
+    const auto hit = castPointerRay(engine(), touch ? primaryPosition(input) : input.pointer());
+    if (!hit || !hit->object || !hit->object->compareTag(tags::battleGround)) return;
+    orderMoveTo(hit->point);
+}
+
+engine::Vec3 Character::getRandomPosition(const WalkArea& walkArea) {
+    const float dx = random::range(-walkArea.area.x / 2, walkArea.area.x / 2);
+    const float dz = random::range(-walkArea.area.z / 2, walkArea.area.z / 2);
+    const engine::Vec3 from{walkArea.center.x + dx, walkArea.center.y + walkArea.area.y / 2, walkArea.center.z + dz};
+    const engine::PhysicsWorld* physics = engine::physicsWorld(engine());
+    const auto hit = physics ? physics->castRayDown(from, walkArea.area.y) : std::nullopt;
+    return hit ? hit->point : engine::Vec3(0, 0, 0);
+}
+
 void Character::orderMoveTo(const engine::Vec3& point) {
     isStopped = false;
-    destination = point;
+    setDestination(point);
     targetPosition = point;
     goingToClickedPos = true;
     setAttacking(false);
@@ -122,8 +160,12 @@ void Character::tick() {
     else noCastle = false;
     if (lives < 1) startDeath();
     updateDust();
+    checkForClickedPosition();
 
-    if (noCastle && !goingToClickedPos) return wander();
+    if (noCastle && !goingToClickedPos) {
+        wander();
+        return steer();
+    }
     if (stoppingDistance != defaultStoppingDistance) stoppingDistance = defaultStoppingDistance;
 
     const engine::Vec3 here = object().position();
@@ -133,11 +175,13 @@ void Character::tick() {
             goingToClickedPos = false;
             if (!wizardSpawns) isStopped = false;
         }
-        return;
+        return steer();
     }
     if (engine::SceneObject* t = currentTarget.get(); t && glm::distance(here, t->position()) < minAttackDistance)
-        return fightTarget(*t->get<Character>(), *t);
-    attackCastle();
+        fightTarget(*t->get<Character>(), *t);
+    else
+        attackCastle();
+    steer();
 }
 
 void Character::showHealthBar() {
@@ -152,7 +196,7 @@ void Character::fightTarget(Character& target, engine::SceneObject& targetObject
     const engine::Vec3 here = object().position();
     const engine::Vec3 there = targetObject.position();
     if (!wizardSpawns) isStopped = false;
-    destination = there;
+    setDestination(there);
     const float d = glm::distance(here, there);
     if (d <= stoppingDistance) {
         object().lookAt({there.x, here.y, there.z});
@@ -168,7 +212,7 @@ void Character::fightTarget(Character& target, engine::SceneObject& targetObject
 
 void Character::attackCastle() {
     if (!wizardSpawns) isStopped = false;
-    destination = castleAttackPosition;
+    setDestination(castleAttackPosition);
     Castle* part = castle ? castle->get<Castle>() : nullptr;
     if (part && glm::distance(object().position(), castleAttackPosition) <= castleStoppingDistance + part->size) {
         isStopped = true;
@@ -186,14 +230,14 @@ void Character::wander() {
     if (!area) return;
     if (stoppingDistance > 2) stoppingDistance = 2;
     const bool none = glm::dot(randomTarget, randomTarget) < 1e-10f;
-    if (none || glm::distance(object().position(), randomTarget) < 3) randomTarget = engine::Vec3(0, 0, 0);
+    if (none || glm::distance(object().position(), randomTarget) < 3) randomTarget = getRandomPosition(*area);
     if (glm::dot(randomTarget, randomTarget) < 1e-10f) return;
     if (attackingNow()) {
         setAttacking(false);
         switchAudio(runAudio);
     }
     isStopped = false;
-    destination = randomTarget;
+    setDestination(randomTarget);
 }
 
 void Character::startDeath() {
@@ -239,6 +283,7 @@ engine::Routine Character::spawnSkeletons() {
             co_await engine::seconds(newSkeletonsWaitTime);
         wizardSpawns = true;
         isStopped = true;
+        if (agent) agent->setStopped(true);
         setSpawning(true);
         co_await engine::seconds(0.5f);
         if (spawnEffect) spawnEffect->play();

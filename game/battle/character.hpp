@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/effects/particle_effect.hpp"
+#include "engine/nav/path_agent.hpp"
 
 namespace game::battle {
 class WalkArea;
@@ -40,6 +41,7 @@ public:
     engine::ObjRef currentTarget;
     engine::Vec3 castleAttackPosition{0, 0, 0};
     engine::ObjRef castle;
+    engine::PathAgent* agent = nullptr;
     std::vector<engine::AnimationController*> animators;  // on the unit's own tree
     engine::AudioSource* source = nullptr;
     engine::ParticleEffect* dustEffect = nullptr;
@@ -53,8 +55,10 @@ public:
     engine::Vec3 randomTarget{0, 0, 0};
     bool wizardSpawns = false;
 
-    // What the unit asks of its path agent this frame.
+    // What the unit asks of its path agent this frame (handed to the agent at the end of the
+    // tick; without an agent the unit stands where it is).
     engine::Vec3 destination{0, 0, 0};
+    bool hasDestination = false;
     bool isStopped = false;
     float stoppingDistance = 0;
     // "Attacking" as last set on every animation controller, "Spawning" on the first one.
@@ -88,6 +92,8 @@ private:
     void fightTarget(Character& target, engine::SceneObject& targetObject);
     void attackCastle();
     void startDeath();
+    void setDestination(const engine::Vec3& point);
+    void steer();
 
     bool dying_ = false;
 };

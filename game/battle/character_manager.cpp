@@ -16,6 +16,8 @@
 #include "engine/render/render_system.hpp"
 #include "game/battle/battle_events.hpp"
 #include "game/battle/effect_placement.hpp"
+#include "game/battle/pointer_ray.hpp"
+#include "game/battle/primary_pointer.hpp"
 #include "game/battle/character.hpp"
 #include "game/battle/mobile.hpp"
 #include "game/common/pref_keys.hpp"
@@ -283,7 +285,8 @@ namespace game::battle {
 void CharacterManager::tick() {
     engine::InputState& input = engine().input();
     auto* ui = engine::ui::UiSystem::find(engine());
-    const bool overUi = ui && ui->isOverInterface(input.pointer());
+    const engine::Vec2 pointer = primaryPosition(input);
+    const bool overUi = ui && ui->isOverInterface(pointer);
     const bool touch = touchLayout();
 
     // 1. Bomb charge; the button works from the frame after the charge is full.
@@ -293,16 +296,21 @@ void CharacterManager::tick() {
     // 2. Gold text.
     setText(goldText.get(), "Your Gold: " + std::to_string(gold));
 
+    // 3-5. What the pointer strikes; a press deploys, drops or cancels the bomb; aiming.
+    const std::optional<PointerHit> hit = castPointerRay(engine(), pointer);
+    const bool pressed = primaryDown(input);
+    if (pressed) handlePress(hit, overUi);
+    if (hit && isPlacingBomb && !overUi) aimBomb(hit->point);
+
     // 6, 7. Selection drag.
-    const bool pressed = input.mouseDown(0);
     if (pressed && selectionMode && !isPlacingBomb && (!touch || !Mobile::selectionModeMove)) {
-        mouseDownPos = input.pointer();
+        mouseDownPos = pointer;
         visible = true;
         isDown = true;
     }
     if (isDown) {
-        mouseLastPos = input.pointer();
-        if (input.mouseUp(0)) {
+        mouseLastPos = pointer;
+        if (primaryUp(input)) {
             visible = false;
             isDown = false;
         }
@@ -315,10 +323,15 @@ void CharacterManager::tick() {
     // 11. Buttons the purse cannot pay are grey.
     for (const Troop& t : troops)
         if (t.button) setColor(t.button.get(), gold < t.troopCosts ? engine::Color{0.7f, 0.7f, 0.7f, 1} : engine::Color{1, 1, 1, 1});
+    // 12. Releasing a dragged troop places it where it was let go.
+    const bool touchOverUi = input.touchCount() > 0 && ui && ui->isOverInterface(input.touch(0).position);
+    if (primaryUp(input) && mobileDragInput && canDrag) {
+        canDrag = false;
+        if (dragPreview) engine().objects().remove(*dragPreview);
+        if (hit && input.touchCount() > 0 && !touchOverUi) CreateUnit(*hit);
+    }
     // 13. The drag preview follows the pointer.
-    const bool touchOverUi = input.touchCount() > 0 && ui && ui->isPointerOverInterface(input.touch(0).fingerId);
-    if (input.mouseHeld(0) && canDrag && dragPreview) followDrag(touchOverUi);
-    (void)overUi;
+    if (primaryHeld(input) && canDrag && dragPreview) followDrag(touchOverUi);
 }
 
 void CharacterManager::showDeployState() {
@@ -332,7 +345,7 @@ void CharacterManager::showDeployState() {
 }
 
 void CharacterManager::followDrag(bool touchOverUi) {
-    if (auto* rect = dragPreview->get<engine::ui::LayoutRect>()) rect->setScreenPosition(engine().input().pointer());
+    if (auto* rect = dragPreview->get<engine::ui::LayoutRect>()) rect->setScreenPosition(primaryPosition(engine().input()));
     if (auto* image = imageOf(dragPreview.get())) image->color.a = touchOverUi ? 0.0f : 1.0f;
 }
 

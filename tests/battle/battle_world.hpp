@@ -4,6 +4,10 @@
 #include "engine/audio/audio_device.hpp"
 #include "engine/audio/audio_types.hpp"
 #include "engine/effects/effects_types.hpp"
+#include "engine/nav/agent_crowd.hpp"
+#include "engine/nav/nav.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/render/render_types.hpp"
 #include "engine/testing/test_world.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -16,6 +20,8 @@ inline void registerAll(engine::Registry& r) {
     engine::registerEffectsTypes(r);
     engine::registerAudioTypes(r);
     engine::ui::registerUiTypes(r);
+    engine::registerPhysicsTypes(r);
+    engine::registerNavTypes(r);
     game::battle::registerBattleTypes(r);
 }
 
@@ -25,6 +31,8 @@ inline void installAll(engine::Engine& e) {
     engine::installEffects(e);
     engine::installAudio(e);
     engine::ui::installUi(e);
+    engine::installPhysics(e);
+    engine::installNav(e);
 }
 
 struct ShippedWorld {

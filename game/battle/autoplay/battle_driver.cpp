@@ -29,8 +29,15 @@ BattleView BattleDriver::view() const {
     const engine::SceneObject* bomb = deployment_.bombButton.get();
     const auto* bombButton = bomb ? bomb->get<engine::ui::Button>() : nullptr;
     v.bombCharged = bombButton && bombButton->interactable && bomb->activeInHierarchy();
-    for (const engine::SceneObject* e : objects.findAllWithTag(tags::enemy)) v.enemies.push_back(e->position());
-    for (const engine::SceneObject* k : objects.findAllWithTag(tags::knight)) v.knights.push_back(k->position());
+    // Only what the player can see and reach: on the screen and not behind the interface.
+    const auto visible = [&](const engine::Vec3& p) {
+        const auto s = onScreen(p);
+        return s && !overInterface(*s);
+    };
+    for (const engine::SceneObject* e : objects.findAllWithTag(tags::enemy))
+        if (visible(e->position())) v.enemies.push_back(e->position());
+    for (const engine::SceneObject* k : objects.findAllWithTag(tags::knight))
+        if (visible(k->position())) v.knights.push_back(k->position());
     v.playerCastle = centreOfTag(objects, tags::playerCastle);
     v.enemyCastle = centreOfTag(objects, tags::enemyCastle);
     return v;
