@@ -100,3 +100,35 @@ TEST(ArcherCycle, LoosesAtTheEndOfAnAttackCycleAndHoldsTheArrowDuringTheDraw) {
 }
 }  // namespace
 }  // namespace game::battle
+
+#include "engine/physics/physics.hpp"
+
+namespace game::battle {
+namespace {
+TEST(ArrowFlight, TurnsAlongItsFlightAndStopsDeadInItsTarget) {
+    engine::testing::TestWorld world([](engine::Registry& r) {
+        testing::registerAll(r);
+        engine::registerPhysicsTypes(r);
+    });
+    engine::installPhysics(world.engine());
+    auto& owner = world.objects().create("Bowman");
+    owner.setTag(std::string(tags::knight));
+    auto& a = world.objects().create("Arrow");
+    a.setPosition({0, 5, 0});
+    auto& body = a.add<engine::RigidBody>();
+    auto& arrow = a.add<Arrow>();
+    arrow.arrowOwner = owner;
+    world.step();
+    body.setVelocity({0, 0, 10});
+    world.step(3);
+    EXPECT_GT(a.forward().z, 0.9f);  // points where it flies, dipping as it falls
+    EXPECT_LT(a.forward().y, 0.0f);
+    auto& orc = world.objects().create("Orc");
+    orc.setTag(std::string(tags::enemy));
+    arrow.onTriggerEnter(orc);
+    EXPECT_TRUE(body.kinematic());
+    EXPECT_EQ(body.velocity(), engine::Vec3(0, 0, 0));
+    EXPECT_EQ(a.parent(), &orc);
+}
+}  // namespace
+}  // namespace game::battle

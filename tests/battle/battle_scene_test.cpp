@@ -86,3 +86,101 @@ TEST_F(BattleScene, TheTouchLayoutIsThereOnlyWhenAskedFor) {
     EXPECT_EQ(world.objects().find("Mobile"), nullptr);
 }
 }  // namespace
+
+#include "engine/physics/rigid_body.hpp"
+#include "engine/render/camera.hpp"
+#include "game/battle/archer.hpp"
+#include "game/battle/arrow.hpp"
+#include "game/battle/character.hpp"
+#include "game/battle/walk_area.hpp"
+
+namespace {
+class BattleField : public BattleScene {
+protected:
+    void SetUp() override {
+        load(1);
+        world.tap(centreOf(world, "Start button"));
+        world.stepSeconds(1.0f);
+    }
+    engine::Vec2 screenOf(engine::Vec3 p) {
+        const engine::Vec3 s = engine::Camera::main(world.engine())->worldToScreenPoint(p);
+        return {s.x, s.y};
+    }
+    std::size_t troopsOnField() { return world.find("Characters").children().size(); }
+    game::battle::CharacterManager& deployment() { return *world.find("Manager").get<game::battle::CharacterManager>(); }
+};
+
+TEST_F(BattleField, ATapPlacesTheTroopOnTheBattleGroundOnlyAndNeverThroughTheInterface) {
+    const int gold = game::battle::CharacterManager::gold;
+    world.tap(screenOf({6, 0, -30}));
+    ASSERT_EQ(troopsOnField(), 1u);
+    const engine::SceneObject* unit = world.find("Characters").children().front();
+    EXPECT_NEAR(unit->position().x, 6, 0.3f);
+    EXPECT_NEAR(unit->position().z, -30, 0.3f);
+    EXPECT_EQ(game::battle::CharacterManager::gold, gold - deployment().troops[0].troopCosts);
+
+    world.tap(centreOf(world, "Surrender button") + engine::Vec2(0, 60));  // the minimap view, over the field
+    world.tap(screenOf({0, 3, -50}));  // the player's castle gate is no battle ground
+    EXPECT_EQ(troopsOnField(), 1u);
+}
+
+TEST_F(BattleField, ARightClickSendsTheSelectedUnitsToTheGround) {
+    world.tap(screenOf({0, 0, -30}));
+    ASSERT_EQ(troopsOnField(), 1u);
+    auto& unit = *world.find("Characters").children().front()->get<game::battle::Character>();
+    world.step();
+    unit.selected = true;
+    world.input().setPointer(screenOf({-15, 0, -20}));
+    world.input().pressMouse(1);
+    world.step();
+    world.input().releaseMouse(1);
+    EXPECT_TRUE(unit.goingToClickedPos);
+    EXPECT_NEAR(unit.targetPosition.x, -15, 0.3f);
+    EXPECT_TRUE(world.find("target").activeSelf());
+    // It walks there, and on arrival the order is done (and it goes back to the battle).
+    ASSERT_TRUE(world.stepUntil([&] { return !unit.goingToClickedPos; }, 12));
+    EXPECT_LT(glm::distance(unit.object().position(), engine::Vec3(-15, 0, -20)), unit.stoppingDistance + 1.0f);
+}
+
+TEST_F(BattleField, WanderPointsLieOnTheGroundInsideTheWalkAreaOrAreZero) {
+    auto* area = world.engine().objects().findOfType<game::battle::WalkArea>();
+    ASSERT_NE(area, nullptr);
+    world.tap(screenOf({0, 0, -30}));
+    auto& unit = *world.find("Characters").children().front()->get<game::battle::Character>();
+    for (int i = 0; i < 50; ++i) {
+        const engine::Vec3 p = unit.getRandomPosition(*area);
+        EXPECT_LE(std::abs(p.x - area->center.x), area->area.x / 2 + 1e-3f);
+        EXPECT_LE(std::abs(p.z - area->center.z), area->area.z / 2 + 1e-3f);
+        EXPECT_TRUE(p.y > -0.05f && p.y < 2.0f) << p.y;  // the ground, or a unit standing on it
+    }
+    game::battle::WalkArea nowhere;
+    nowhere.center = {500, 0, 500};
+    nowhere.area = {10, 20, 10};
+    EXPECT_EQ(unit.getRandomPosition(nowhere), engine::Vec3(0, 0, 0));
+}
+
+TEST_F(BattleField, AnArcherPushesItsArrowWithTheForceOfItsAim) {
+    auto& d = deployment();
+    d.selectUnit(1);  // the archer
+    world.tap(screenOf({0, 0, -30}));
+    ASSERT_EQ(troopsOnField(), 1u);
+    engine::SceneObject& bowman = *world.find("Characters").children().front();
+    auto& bow = *bowman.get<game::battle::archer>();
+    auto& unit = *bowman.get<game::battle::Character>();
+    world.step();
+    bowman.setRotation(engine::Quat(1, 0, 0, 0));
+    unit.currentTarget.reset();
+    unit.castleAttackPosition = bowman.position() + engine::Vec3(0, 0, 10);
+    const engine::Vec3 start = bowman.position();
+    bow.startRoutine(bow.Shoot());  // loose by hand; the push follows after the frame's ticks
+    ASSERT_TRUE(bow.newArrow);
+    auto* body = bow.newArrow->get<engine::RigidBody>();
+    ASSERT_NE(body, nullptr);
+    bowman.setPosition(start);
+    bow.afterTick();
+    EXPECT_NEAR(bow.shootingForce, 10, 1e-3f);
+    EXPECT_NEAR(body->pendingForce().x, 0, 1e-3f);
+    EXPECT_NEAR(body->pendingForce().y, 120, 1e-2f);
+    EXPECT_NEAR(body->pendingForce().z, 550, 1e-2f);
+}
+}  // namespace
