@@ -37,6 +37,12 @@
 #ifdef SANDKEEP_HAS_ROOMS_VIEWS
 #include "rooms/views/room_service.hpp"
 #endif
+#ifdef SANDKEEP_HAS_ENGINE_PHYSICS
+#include "engine/physics/physics.hpp"
+#endif
+#ifdef SANDKEEP_HAS_ENGINE_NAV
+#include "engine/nav/nav.hpp"
+#endif
 
 namespace sandkeep {
 namespace {
@@ -50,6 +56,12 @@ using Check = std::vector<std::string> (*)(const engine::AssetCatalog&);
 
 std::unique_ptr<engine::Registry> makeRegistry() {
     auto registry = std::make_unique<engine::Registry>();
+#ifdef SANDKEEP_HAS_ENGINE_PHYSICS
+    engine::registerPhysicsTypes(*registry);
+#endif
+#ifdef SANDKEEP_HAS_ENGINE_NAV
+    engine::registerNavTypes(*registry);
+#endif
 #ifdef SANDKEEP_HAS_ENGINE_RENDER
     engine::registerRenderTypes(*registry);
 #endif
@@ -81,6 +93,12 @@ std::unique_ptr<engine::Registry> makeRegistry() {
 }
 
 void installServices(engine::Engine& engine) {
+#ifdef SANDKEEP_HAS_ENGINE_PHYSICS
+    engine::installPhysics(engine);
+#endif
+#ifdef SANDKEEP_HAS_ENGINE_NAV
+    engine::installNav(engine);
+#endif
 #ifdef SANDKEEP_HAS_ENGINE_RENDER
     engine::RenderSystem& render = engine::installRender(engine);
     engine.addContentCheck([&render](std::vector<std::string>& errors) {

@@ -2,33 +2,15 @@
 // frame of dust effects, one per unit. Allocations inside the timed frames are counted.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
+
+#include "bench/engine/allocation_count.hpp"
 
 #include "engine/anim/anim_types.hpp"
 #include "engine/anim/animation_controller.hpp"
 #include "engine/effects/effects_types.hpp"
 #include "engine/effects/particle_effect.hpp"
 #include "engine/testing/test_world.hpp"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Out of line, so that the compiler does not pair the inlined malloc and free across them.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 using engine::AnimationController;
@@ -74,11 +56,11 @@ void AnimatedUnitsFrame(benchmark::State& state) {
         tracks += anim->boundTracks();
     }
     world.step(3);
-    const long before = allocations.load();
+    const long before = bench::allocations.load();
     for (auto _ : state) world.step();
     state.counters["units"] = n;
     state.counters["tracks"] = static_cast<double>(tracks);
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocations.load() - before),
                                                         benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(AnimatedUnitsFrame)
@@ -101,10 +83,10 @@ void DustEffectsFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) world.objects().copy(proto, Vec3(i % 40, 0, i / 40), Quat(1, 0, 0, 0));
     world.stepSeconds(1);  // to the steady count
-    const long before = allocations.load();
+    const long before = bench::allocations.load();
     for (auto _ : state) world.step();
     state.counters["effects"] = n;
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocations.load() - before),
                                                         benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(DustEffectsFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -2,33 +2,13 @@
 // keeping the draw groups right as renderers switch on and off.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/engine/allocation_count.hpp"
 
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/render_types.hpp"
 #include "engine/testing/temp_assets.hpp"
 #include "engine/testing/test_world.hpp"
-
-// Counts heap allocations, to show that a frame's gather makes none.
-namespace {
-std::atomic<std::size_t> allocations{0};
-}
-
-// Kept out of line: inlined, g++ takes the malloc/free pair for a mismatched new/delete.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 using engine::MeshRenderer;
@@ -71,14 +51,14 @@ std::size_t instanceCount(const std::vector<engine::DrawGroup>& groups) {
 void GatherStill(benchmark::State& state) {
     Field field(static_cast<int>(state.range(0)));
     std::size_t instances = 0;
-    const std::size_t before = allocations.load();
+    const std::size_t before = bench::allocations.load();
     for (auto _ : state) {
         instances = instanceCount(field.render.gather());
         benchmark::DoNotOptimize(instances);
     }
     state.counters["instances"] = static_cast<double>(instances);
     state.counters["allocs/frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(GatherStill)->Arg(1000);
 
@@ -86,14 +66,14 @@ BENCHMARK(GatherStill)->Arg(1000);
 void GatherMoving(benchmark::State& state) {
     Field field(static_cast<int>(state.range(0)));
     float t = 0;
-    const std::size_t before = allocations.load();
+    const std::size_t before = bench::allocations.load();
     for (auto _ : state) {
         t += 0.01f;
         for (SceneObject* o : field.objects) o->translate({t * 0.001f, 0, 0});
         benchmark::DoNotOptimize(field.render.gather().data());
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(GatherMoving)->Arg(1000);
 
