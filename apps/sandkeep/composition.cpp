@@ -19,12 +19,6 @@
 #include "engine/audio/audio_types.hpp"
 #include "engine/audio/sound_check.hpp"
 #endif
-#ifdef SANDKEEP_HAS_ENGINE_PHYSICS
-#include "engine/physics/physics.hpp"
-#endif
-#ifdef SANDKEEP_HAS_ENGINE_NAV
-#include "engine/nav/nav.hpp"
-#endif
 #ifdef SANDKEEP_HAS_GAME_BATTLE
 #include "game/battle/battle_types.hpp"
 #include "game/battle/touch_layout.hpp"
@@ -80,12 +74,6 @@ std::unique_ptr<engine::Registry> makeRegistry() {
 #ifdef SANDKEEP_HAS_ROOMS_VIEWS
     rooms::views::registerRoomTypes(*registry);
 #endif
-#ifdef SANDKEEP_HAS_ENGINE_PHYSICS
-    engine::registerPhysicsTypes(*registry);
-#endif
-#ifdef SANDKEEP_HAS_ENGINE_NAV
-    engine::registerNavTypes(*registry);
-#endif
 #ifdef SANDKEEP_HAS_GAME_BATTLE
     game::battle::registerBattleTypes(*registry);
 #endif
@@ -130,12 +118,6 @@ void installServices(engine::Engine& engine) {
 #endif
 #ifdef SANDKEEP_HAS_ROOMS_VIEWS
     engine.addSystem<rooms::views::RoomService>(engine);  // idle until the online menu connects
-#endif
-#ifdef SANDKEEP_HAS_ENGINE_PHYSICS
-    engine::installPhysics(engine);
-#endif
-#ifdef SANDKEEP_HAS_ENGINE_NAV
-    engine::installNav(engine);
 #endif
 #ifdef SANDKEEP_HAS_GAME_BATTLE
     game::battle::installBattleSystems(engine, false);  // the touch layout: true with --touch
