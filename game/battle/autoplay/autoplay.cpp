@@ -98,7 +98,9 @@ std::optional<BattleSummary> playBattle(engine::Engine& engine, const AutoplayOp
             driver.perform(player.next(driver.view()));
         }
         driver.script().feed(engine.input());
+        if (o.beforeFrame) o.beforeFrame();
         engine.step(o.frameTime);
+        if (o.afterFrame) o.afterFrame();
         if (!o.quiet && manager->time >= nextProgress) {
             nextProgress += progressEvery;
             std::printf("%s\n", summarise(engine, *manager, o, listener.placed, listener.bombs).progressLine().c_str());

@@ -3,6 +3,7 @@
 // buttons, taps on the ground, the bomb, selection and move orders), prints a progress line
 // every 10 s of battle time and a summary at the end.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,8 @@ struct AutoplayOptions {
     bool passive = false;       // a player who never acts (the castle falls)
     bool quiet = false;         // no progress lines
     std::string scene = "scene1";
+    // Called around every frame of the battle (benchmarks time frames and keep troops flowing).
+    std::function<void()> beforeFrame, afterFrame;
 };
 
 // Plays one battle to its end or to the time bound; returns the process exit code
