@@ -21,6 +21,13 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         ->capture_default_str();
     app.add_option("--level", o.level, "Campaign level to play (stored as the current level)")
         ->check(CLI::Range(1, 34));
+    app.add_flag("--autoplay", o.autoplay, "Play a campaign battle headless with a simple player (needs --headless)");
+    app.add_flag("--json", o.json, "With --autoplay: print the summary as one JSON line");
+    app.add_option("--events", o.eventsFile, "With --autoplay: write one JSON line per battle event to this file");
+    app.add_option("--seed", o.seed, "With --autoplay: fixes every random choice")->capture_default_str();
+    app.add_option("--max-seconds", o.maxSeconds, "With --autoplay: bound on battle seconds")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -28,6 +35,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     }
     if (o.frames && o.seconds) {
         std::fprintf(stderr, "--frames and --seconds cannot be used together\n");
+        return 2;
+    }
+    if (o.autoplay && !o.headless) {
+        std::fprintf(stderr, "--autoplay plays headless: add --headless\n");
+        return 2;
+    }
+    if ((o.json || !o.eventsFile.empty()) && !o.autoplay) {
+        std::fprintf(stderr, "--json and --events go with --autoplay\n");
         return 2;
     }
     return std::nullopt;

@@ -4,6 +4,9 @@
 #include <limits>
 
 #include "engine/core/log.hpp"
+#ifdef SANDKEEP_HAS_GAME_BATTLE
+#include "game/battle/autoplay/autoplay.hpp"
+#endif
 
 namespace sandkeep {
 namespace {
@@ -26,9 +29,29 @@ int runHeadless(engine::Engine& engine, const Options& options) {
                     engine.time().frame, engine.time().time, engine.activeSceneName());
     return 0;
 }
+int autoplay(engine::Engine& engine, const Options& options) {
+#ifdef SANDKEEP_HAS_GAME_BATTLE
+    game::battle::AutoplayOptions a;
+    a.level = options.level.value_or(1);
+    a.seed = options.seed;
+    a.maxSeconds = options.maxSeconds;
+    a.json = options.json;
+    a.eventsFile = options.eventsFile;
+    a.frameTime = options.dt;
+    if (!options.scene.empty()) a.scene = options.scene;
+    return game::battle::runAutoplay(engine, a);
+#else
+    (void)engine;
+    (void)options;
+    std::fprintf(stderr, "this build has no campaign battle to play\n");
+    return 2;
+#endif
+}
+
 }  // namespace
 
 int run(engine::Engine& engine, const Options& options) {
+    if (options.autoplay) return autoplay(engine, options);
     engine.loadSceneNow(firstScene(engine, options));
     if (options.headless) return runHeadless(engine, options);
     std::fprintf(stderr,
