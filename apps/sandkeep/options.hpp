@@ -15,6 +15,11 @@ struct Options {
     std::string assets;       // content folder
     std::string logLevel = "info";
     std::optional<int> level; // stored under "CurrentLevel" before the first scene loads
+    // The window (ignored headless)
+    bool fullscreen = false;
+    int width = 1280, height = 720;  // --size WxH
+    bool touch = false;              // the mouse acts as one finger
+    std::string screenshot;          // PNG of the last frame (after --frames N, default 1)
 };
 
 // Parses argv; returns an exit code when the program should stop at once (--help, bad input).

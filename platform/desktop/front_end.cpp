@@ -1,0 +1,92 @@
+#include "platform/desktop/front_end.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/log.hpp"
+#include "platform/desktop/frame_drawing.hpp"
+
+namespace desktop {
+namespace {
+constexpr float longestFrame = 0.1f;  // a stall (window drag, breakpoint) is not a jump in game time
+}
+
+FrontEnd::FrontEnd(engine::Engine& engine, DesktopOptions options)
+    : engine_(engine), options_(std::move(options)), window_(options_), renderer_(std::make_unique<Renderer>()) {
+    translator_.setMouseActsAsFinger(options_.touch);
+    followWindowSize();
+    frameDrawing(engine_).setTarget([this](engine::Engine& e) { draw(e); });
+}
+
+FrontEnd::~FrontEnd() {
+    frameDrawing(engine_).setTarget({});
+    renderer_.reset();  // its GL objects go while the context is still there
+}
+
+void FrontEnd::followWindowSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.handle(), &w, &h);
+    const int pw = window_.drawableWidth(), ph = window_.drawableHeight();
+    translator_.setGeometry(w, h, pw, ph);
+    engine_.setScreenSize({static_cast<float>(pw), static_cast<float>(ph)});
+}
+
+void FrontEnd::pumpEvents() {
+    translator_.beginFrame(engine_.input());
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (translator_.handle(event, engine_.input())) {
+            case EventOutcome::resized: followWindowSize(); break;
+            case EventOutcome::closeRequested: closed_ = true; break;
+            case EventOutcome::none: break;
+        }
+    }
+}
+
+void FrontEnd::draw(engine::Engine& engine) {
+    const int w = window_.drawableWidth(), h = window_.drawableHeight();
+    renderer_->draw(engine, w, h);
+    if (captureNext_) capture_ = readFramebuffer(w, h);
+}
+
+bool FrontEnd::frame(float delta) {
+    pumpEvents();
+    if (closed_) return false;
+    engine_.step(delta);
+    window_.swap();
+    return !engine_.quitRequested();
+}
+
+int FrontEnd::run() {
+    const long long frames = options_.frames.value_or(options_.screenshot.empty() ? -1 : 1);
+    std::uint64_t last = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (long long i = 0; frames < 0 || i < frames; ++i) {
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const float real = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
+        last = now;
+        captureNext_ = !options_.screenshot.empty() && i + 1 == frames;
+        if (!frame(options_.fixedDelta.value_or(std::min(real, longestFrame)))) break;
+    }
+    if (options_.screenshot.empty()) return 0;
+    if (capture_.rgba.empty()) {
+        engine::logError("the game ended before frame {}; no screenshot written", frames);
+        return 1;
+    }
+    return writePng(options_.screenshot, capture_) ? 0 : 1;
+}
+
+int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
+    try {
+        FrontEnd frontEnd(engine, options);
+        const int code = frontEnd.run();
+        engine::logInfo("window closed after {} frames in scene '{}'", engine.time().frame, engine.activeSceneName());
+        return code;
+    } catch (const DeviceError& e) {
+        std::fprintf(stderr, "sandkeep: %s. Run it headless instead: sandkeep --headless\n", e.what());
+        return 2;
+    }
+}
+}  // namespace desktop
