@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -21,6 +22,26 @@ void requestGles3() {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 }
 
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// SDL falls back to drawing off screen when there is no display; a player would see nothing.
+void requireDisplay() {
+    if (envSet("SDL_VIDEODRIVER")) return;  // asked for by name: trust it
+    if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY"))
+        throw DeviceError("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+}
+
+void requireRealDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (envSet("SDL_VIDEODRIVER") || (name != "offscreen" && name != "dummy")) return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw DeviceError("no display to open a window on (SDL found only its '" + name + "' driver)");
+}
+
 std::uint32_t windowFlags(const DesktopOptions& o) {
     std::uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -30,8 +51,10 @@ std::uint32_t windowFlags(const DesktopOptions& o) {
 }  // namespace
 
 Window::Window(const DesktopOptions& options) {
+    requireDisplay();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw DeviceError(std::string("no display to open a window on (") + SDL_GetError() + ")");
+    requireRealDriver();
     requestGles3();
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options.width, options.height, windowFlags(options));
