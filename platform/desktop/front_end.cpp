@@ -6,22 +6,41 @@
 #include <cstdio>
 
 #include "engine/core/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "platform/desktop/frame_drawing.hpp"
+#include "platform/desktop/text_measurer.hpp"
 
 namespace desktop {
 namespace {
 constexpr float longestFrame = 0.1f;  // a stall (window drag, breakpoint) is not a jump in game time
+
+// World canvases (health bars) reach the screen through the main camera.
+engine::ui::UiSystem::ViewSource mainCameraView(engine::Engine& engine) {
+    return [&engine]() -> std::optional<engine::ui::ViewInfo> {
+        const engine::Camera* camera = engine::Camera::main(engine);
+        if (!camera) return std::nullopt;
+        const engine::CameraView view = camera->view();
+        return engine::ui::ViewInfo{view.viewProjection(), {view.pixels.width, view.pixels.height}};
+    };
 }
+}  // namespace
 
 FrontEnd::FrontEnd(engine::Engine& engine, DesktopOptions options)
-    : engine_(engine), options_(std::move(options)), window_(options_), renderer_(std::make_unique<Renderer>()) {
+    : engine_(engine), options_(std::move(options)), window_(options_), renderer_(std::make_unique<Renderer>(engine)) {
     translator_.setMouseActsAsFinger(options_.touch);
     followWindowSize();
     frameDrawing(engine_).setTarget([this](engine::Engine& e) { draw(e); });
+    if (auto* ui = engine::ui::UiSystem::find(engine_)) {
+        ui->setTextMeasurer(std::make_shared<TtfTextMeasurer>(renderer_->fonts()));
+        if (!ui->currentView()) ui->setViewSource(mainCameraView(engine_));
+    }
 }
 
 FrontEnd::~FrontEnd() {
     frameDrawing(engine_).setTarget({});
+    if (auto* ui = engine::ui::UiSystem::find(engine_))
+        ui->setTextMeasurer(std::make_shared<engine::ui::FixedAdvanceMeasurer>());  // the fonts close now
     renderer_.reset();  // its GL objects go while the context is still there
 }
 
@@ -49,11 +68,13 @@ void FrontEnd::draw(engine::Engine& engine) {
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
     renderer_->draw(engine, w, h);
     if (captureNext_) capture_ = readFramebuffer(w, h);
+    captureNext_ = false;
 }
 
 bool FrontEnd::frame(float delta) {
     pumpEvents();
     if (closed_) return false;
+    screen_.apply(engine_, window_);
     engine_.step(delta);
     window_.swap();
     return !engine_.quitRequested();
@@ -67,7 +88,7 @@ int FrontEnd::run() {
         const std::uint64_t now = SDL_GetPerformanceCounter();
         const float real = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
         last = now;
-        captureNext_ = !options_.screenshot.empty() && i + 1 == frames;
+        if (!options_.screenshot.empty() && i + 1 == frames) captureNext_ = true;
         if (!frame(options_.fixedDelta.value_or(std::min(real, longestFrame)))) break;
     }
     if (options_.screenshot.empty()) return 0;

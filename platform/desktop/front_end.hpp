@@ -7,6 +7,7 @@
 #include "platform/desktop/input_translator.hpp"
 #include "platform/desktop/mixer_audio.hpp"
 #include "platform/desktop/renderer.hpp"
+#include "platform/desktop/screen_applier.hpp"
 #include "platform/desktop/screenshot.hpp"
 #include "platform/desktop/window.hpp"
 
@@ -26,7 +27,8 @@ public:
     // Frames until the window closes, the game quits or the frame bound is reached; then the
     // screenshot, if one was asked for. Returns the process exit code.
     int run();
-    // The frame drawn last, read back before it is shown.
+    // Reads the next frame back before it is shown (into lastCapture()).
+    void captureNextFrame() { captureNext_ = true; }
     const Pixels& lastCapture() const { return capture_; }
 
     Window& window() { return window_; }
@@ -43,6 +45,7 @@ private:
     DesktopOptions options_;
     Window window_;
     std::unique_ptr<Renderer> renderer_;
+    ScreenApplier screen_;
     MixerAudio audio_;
     InputTranslator translator_;
     Pixels capture_;

@@ -27,8 +27,8 @@ void pointInstancesAt(std::size_t first) {
     const std::size_t base = first * sizeof(Instance);
     for (GLuint column = 0; column < 4; ++column)
         glVertexAttribPointer(aModel + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              offset(base + offsetof(Instance, model) + column * sizeof(engine::Vec4)));
-    glVertexAttribPointer(aColour, 4, GL_FLOAT, GL_FALSE, stride, offset(base + offsetof(Instance, colour)));
+                              offset(base + offsetof(Instance, world) + column * sizeof(engine::Vec4)));
+    glVertexAttribPointer(aColour, 4, GL_FLOAT, GL_FALSE, stride, offset(base + offsetof(Instance, color)));
 }
 }  // namespace
 

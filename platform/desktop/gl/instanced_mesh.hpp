@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/render/draw_groups.hpp"
 #include "platform/desktop/gl/draw_stats.hpp"
 #include "platform/desktop/gl/gl_handles.hpp"
 
@@ -15,10 +16,9 @@ struct MeshVertex {
     engine::Vec2 uv;
 };
 
-struct Instance {
-    engine::Mat4 model;
-    engine::Vec4 colour;
-};
+// The render module's instances go to the GPU as they are: world matrix, then colour.
+using Instance = engine::InstanceData;
+static_assert(sizeof(Instance) == sizeof(engine::Mat4) + 4 * sizeof(float));
 
 // Attribute locations shared by every scene shader.
 enum Attribute : GLuint { aPosition = 0, aNormal = 1, aUv = 2, aModel = 3 /* 3..6 */, aColour = 7 };

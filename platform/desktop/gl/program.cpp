@@ -56,6 +56,14 @@ GLint Program::uniform(const char* name) {
     return location;
 }
 
+void Program::setArray(const char* name, const engine::Vec3* v, int count) {
+    glUniform3fv(uniform(name), count, glm::value_ptr(*v));
+}
+
+void Program::setArray(const char* name, const engine::Mat4* m, int count) {
+    glUniformMatrix4fv(uniform(name), count, GL_FALSE, glm::value_ptr(*m));
+}
+
 void Program::set(const char* name, const engine::Mat4& m) {
     glUniformMatrix4fv(uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }

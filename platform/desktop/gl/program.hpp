@@ -22,6 +22,10 @@ public:
     void set(const char* name, const engine::Vec3& v) { glUniform3f(uniform(name), v.x, v.y, v.z); }
     void set(const char* name, const engine::Vec4& v) { glUniform4f(uniform(name), v.x, v.y, v.z, v.w); }
     void set(const char* name, const engine::Mat4& m);
+    // Uniform arrays from their first element's name ("uSpotColour").
+    void setArray(const char* name, const float* v, int count) { glUniform1fv(uniform(name), count, v); }
+    void setArray(const char* name, const engine::Vec3* v, int count);
+    void setArray(const char* name, const engine::Mat4* m, int count);
 
 private:
     ProgramHandle handle_;

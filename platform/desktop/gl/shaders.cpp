@@ -50,9 +50,14 @@ uniform float uSpotCosInner[8];
 uniform float uSpotRange[8];
 uniform bool uUseTexture;
 uniform sampler2D uTexture;
+uniform bool uUnlit;
+uniform bool uReceiveShadows;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;  // start, end; negative: no fog
 out vec4 fragColour;
 
 float sunShadow(vec3 normal) {
+    if (!uReceiveShadows) return 1.0;
     float depth = dot(vWorld - uEye, uViewForward);
     for (int i = 0; i < 4; ++i) {
         if (i >= uCascadeCount || depth > uCascadeFar[i]) continue;
@@ -82,10 +87,18 @@ void main() {
     if (!gl_FrontFacing) normal = -normal;
     vec4 base = vColour;
     if (uUseTexture) base *= texture(uTexture, vUv);
-    vec3 light = uAmbient + uSunColour * max(dot(normal, -uSunDirection), 0.0) * sunShadow(normal);
-    for (int i = 0; i < 8; ++i)
-        if (i < uSpotCount) light += spotLight(i, normal);
-    fragColour = vec4(base.rgb * light, base.a);
+    vec3 colour = base.rgb;
+    if (!uUnlit) {
+        vec3 light = uAmbient + uSunColour * max(dot(normal, -uSunDirection), 0.0) * sunShadow(normal);
+        for (int i = 0; i < 8; ++i)
+            if (i < uSpotCount) light += spotLight(i, normal);
+        colour *= light;
+    }
+    if (uFogRange.x >= 0.0) {
+        float fog = clamp((length(vWorld - uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        colour = mix(colour, uFogColour, fog);
+    }
+    fragColour = vec4(colour, base.a);
 }
 )";
 
