@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
 
@@ -72,8 +73,12 @@ struct ProcessResult {
     std::string output;
 };
 
+// In the game's process the sanitizer unwinds fully, so that allocations of the GL driver it
+// unloads still name a library of lsan.supp (the test process keeps it loaded instead).
 ProcessResult runGame(const std::string& env, const std::string& args) {
-    const std::string cmd = env + " " SANDKEEP_GAME " " + args + " 2>&1";
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    const std::string unwind = "LSAN_OPTIONS=" + std::string(lsan ? lsan : "") + ":fast_unwind_on_malloc=0";
+    const std::string cmd = unwind + " " + env + " " SANDKEEP_GAME " " + args + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return {-1, "cannot start the game"};
     std::string out;
