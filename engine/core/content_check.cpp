@@ -52,6 +52,7 @@ ContentReport checkAllContent(Engine& engine) {
         ++report.scenes;
         checkScene(engine, file, report.errors);
     }
+    for (const auto& check : engine.contentChecks()) check(report.errors);
     return report;
 }
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The one engine instance: object storage, game time, routines, templates, scenes, input,
 // preferences and the services that take part in each frame.
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -87,6 +88,11 @@ public:
         return nullptr;
     }
 
+    // Extra checks of content that services own (materials, controllers ...), run by the content check.
+    using ContentCheck = std::function<void(std::vector<std::string>& errors)>;
+    void addContentCheck(ContentCheck check) { contentChecks_.push_back(std::move(check)); }
+    const std::vector<ContentCheck>& contentChecks() const { return contentChecks_; }
+
     // The screen (window) in pixels; headless 1280×720.
     Vec2 screenSize() const { return screenSize_; }
     void setScreenSize(Vec2 size) { screenSize_ = size; }
@@ -113,6 +119,7 @@ private:
     std::unique_ptr<PreferencesStore> preferences_;
     Scheduler scheduler_;
     std::vector<SystemEntry> systems_;
+    std::vector<ContentCheck> contentChecks_;
     ObjectStore objects_;
     TemplateStore templates_;
     std::vector<std::string> buildList_;

@@ -100,26 +100,27 @@ void ObjectStore::remapReferences(SceneObject& root, const Remap& remap) {
     for (SceneObject* child : root.children_) remapReferences(*child, remap);
 }
 
-SceneObject& ObjectStore::copy(const SceneObject& source, const Vec3& position, const Quat& rotation,
-                               SceneObject* parent) {
+// A live copy that has not joined the scene yet: no index, service or moment knows it.
+SceneObject& ObjectStore::copyDetached(const SceneObject& source, SceneObject* parent) {
     Remap& remap = scratchRemap_;
     remap.clear();
     SceneObject& root = copyTree(source, parent, true, remap);
     remap.seal();
     remapReferences(root, remap);
     remap.clear();
+    return root;
+}
+
+SceneObject& ObjectStore::copy(const SceneObject& source, const Vec3& position, const Quat& rotation,
+                               SceneObject* parent) {
+    SceneObject& root = copyDetached(source, parent);
     root.setPositionAndRotation(position, rotation);
     goLive(root);
     return root;
 }
 
 SceneObject& ObjectStore::copy(const SceneObject& source, SceneObject* parent) {
-    Remap& remap = scratchRemap_;
-    remap.clear();
-    SceneObject& root = copyTree(source, parent, true, remap);
-    remap.seal();
-    remapReferences(root, remap);
-    remap.clear();
+    SceneObject& root = copyDetached(source, parent);
     goLive(root);
     return root;
 }

@@ -95,6 +95,7 @@ public:
 
 private:
     SceneObject& allocate(std::string name, SceneObject* parent, bool live);
+    SceneObject& copyDetached(const SceneObject& source, SceneObject* parent);
     SceneObject& copyTree(const SceneObject& source, SceneObject* parent, bool live, Remap& remap);
     void remapReferences(SceneObject& copyRoot, const Remap& remap);
     void goLive(SceneObject& root) { goLive({&root}, {}); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fmt/format.h>
 
 #include "engine/testing/probe.hpp"
 #include "engine/testing/test_world.hpp"
@@ -51,7 +52,7 @@ TEST(TagIndex, ManyObjectsSwapCleanly) {
     auto& objects = world.objects();
     std::vector<SceneObject*> made;
     for (int i = 0; i < 200; ++i) {
-        auto& o = objects.create("o" + std::to_string(i));
+        auto& o = objects.create(fmt::format("o{}", i));
         o.setTag(i % 3 == 0 ? "Enemy" : "Knight");
         made.push_back(&o);
     }

@@ -1,0 +1,54 @@
+#pragma once
+// Synthetic peers that play like an online battle: per room a master client that streams its
+// castle and 10 to 40 units per side 3 times a second, and both peers sending a remote call at
+// every send (30 per second). Each message carries its send time, so relay latency is measured.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace rooms::load {
+struct TrafficConfig {
+    std::size_t rooms = 10;
+    double seconds = 10;  // measured
+    double warmup = 2;    // traffic before the measurement
+    int unitsMin = 10, unitsMax = 40;
+    int threads = 4;
+    uint16_t port = 0;
+    bool roomProtocol = true;  // false: a bare forwarder that pairs peers by connect data
+    uint32_t seed = 1;
+    int sendRate = 30;
+    int streamEvery = 10;  // sends per stream update: 3 per second at 30 sends
+};
+
+struct Direction {
+    uint64_t sent = 0, delivered = 0;
+    std::vector<uint32_t> latencyMicros;  // of every delivered message sent in the window
+};
+
+struct TrafficResult {
+    Direction calls, streams;
+    uint64_t streamEntries = 0;
+    double measuredSeconds = 0;
+    std::size_t readyPeers = 0, wantedPeers = 0;
+    uint64_t disconnects = 0;
+};
+
+// Connects, sets the rooms up, runs the traffic and returns what was measured. `onMeasureStart`
+// and `onMeasureEnd` are called at the edges of the measured window (to sample the server).
+template <class Start, class End>
+TrafficResult runTraffic(const TrafficConfig& config, Start onMeasureStart, End onMeasureEnd);
+
+TrafficResult runTrafficWithHooks(const TrafficConfig& config, void (*onStart)(void*), void (*onEnd)(void*),
+                                  void* context);
+
+template <class Start, class End>
+TrafficResult runTraffic(const TrafficConfig& config, Start onMeasureStart, End onMeasureEnd) {
+    struct Hooks {
+        Start& start;
+        End& end;
+    } hooks{onMeasureStart, onMeasureEnd};
+    return runTrafficWithHooks(
+        config, [](void* h) { static_cast<Hooks*>(h)->start(); },
+        [](void* h) { static_cast<Hooks*>(h)->end(); }, &hooks);
+}
+}  // namespace rooms::load

@@ -1,0 +1,105 @@
+#include "apps/sandkeep-rooms-load/report.hpp"
+
+#include <fmt/format.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace rooms::load {
+namespace {
+int usableCores() {
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
+                                                       : int(std::thread::hardware_concurrency());
+}
+}  // namespace
+
+double deliveredPerSecond(const RunReport& r) {
+    return double(r.traffic.calls.delivered + r.traffic.streams.delivered) / r.traffic.measuredSeconds;
+}
+
+double percentileMillis(std::vector<uint32_t> micros, double p) {
+    if (micros.empty()) return 0;
+    const auto k = static_cast<std::size_t>(p * double(micros.size() - 1));
+    std::nth_element(micros.begin(), micros.begin() + static_cast<std::ptrdiff_t>(k), micros.end());
+    return micros[k] / 1000.0;
+}
+
+namespace {
+std::vector<uint32_t> allLatencies(const RunReport& r) {
+    std::vector<uint32_t> all = r.traffic.calls.latencyMicros;
+    all.insert(all.end(), r.traffic.streams.latencyMicros.begin(), r.traffic.streams.latencyMicros.end());
+    return all;
+}
+
+double cpuPercent(const RunReport& r) {
+    return 100.0 * (r.atEnd.cpuSeconds - r.atStart.cpuSeconds) / r.traffic.measuredSeconds;
+}
+double perRoomKiB(const RunReport& r, std::size_t rooms) {
+    return (r.atEnd.rssKiB - r.idle.rssKiB) / double(rooms);
+}
+double share(uint64_t part, uint64_t whole) {
+    return whole ? 100.0 * double(part) / double(whole) : 0;
+}
+}  // namespace
+
+void printReport(const TrafficConfig& config, const std::vector<RunReport>& runs) {
+    fmt::print(
+        "rooms={} peers={} units per side={}..{} sends/s={} stream updates/s={} measured={}s warm-up={}s "
+        "load cores={} of {}\n",
+        config.rooms, 2 * config.rooms, config.unitsMin, config.unitsMax, config.sendRate,
+        config.sendRate / config.streamEvery, config.seconds, config.warmup, usableCores(),
+        std::thread::hardware_concurrency());
+    fmt::print("{:<28}", "");
+    for (const RunReport& r : runs) fmt::print("{:>16}", r.name);
+    fmt::print("\n");
+    auto row = [&](const char* label, auto value) {
+        fmt::print("{:<28}", label);
+        for (const RunReport& r : runs) fmt::print("{:>16}", value(r));
+        fmt::print("\n");
+    };
+    row("peers ready",
+        [](const RunReport& r) { return fmt::format("{}/{}", r.traffic.readyPeers, r.traffic.wantedPeers); });
+    row("messages delivered/s",
+        [](const RunReport& r) { return fmt::format("{:.0f}", deliveredPerSecond(r)); });
+    row("  calls delivered", [](const RunReport& r) {
+        return fmt::format("{:.2f}%", share(r.traffic.calls.delivered, r.traffic.calls.sent));
+    });
+    row("  stream batches delivered", [](const RunReport& r) {
+        return fmt::format("{:.2f}%", share(r.traffic.streams.delivered, r.traffic.streams.sent));
+    });
+    row("stream entries/s", [](const RunReport& r) {
+        return fmt::format("{:.0f}", r.traffic.streamEntries / r.traffic.measuredSeconds);
+    });
+    row("relay latency p50 (ms)",
+        [](const RunReport& r) { return fmt::format("{:.2f}", percentileMillis(allLatencies(r), 0.5)); });
+    row("relay latency p99 (ms)",
+        [](const RunReport& r) { return fmt::format("{:.2f}", percentileMillis(allLatencies(r), 0.99)); });
+    row("  calls p50 / p99 (ms)", [](const RunReport& r) {
+        return fmt::format("{:.2f} / {:.2f}", percentileMillis(r.traffic.calls.latencyMicros, 0.5),
+                           percentileMillis(r.traffic.calls.latencyMicros, 0.99));
+    });
+    row("  streams p50 / p99 (ms)", [](const RunReport& r) {
+        return fmt::format("{:.2f} / {:.2f}", percentileMillis(r.traffic.streams.latencyMicros, 0.5),
+                           percentileMillis(r.traffic.streams.latencyMicros, 0.99));
+    });
+    row("server CPU (% of a core)", [](const RunReport& r) { return fmt::format("{:.1f}", cpuPercent(r)); });
+    row("server RSS (MiB)", [](const RunReport& r) { return fmt::format("{:.1f}", r.atEnd.rssKiB / 1024); });
+    row("server RSS per room (KiB)",
+        [&](const RunReport& r) { return fmt::format("{:.1f}", perRoomKiB(r, config.rooms)); });
+    if (runs.size() < 2) return;
+    const RunReport& rooms = runs[0];
+    const RunReport& bare = runs[1];
+    const double throughput = deliveredPerSecond(rooms) / deliveredPerSecond(bare);
+    const double p99 =
+        percentileMillis(allLatencies(rooms), 0.99) / percentileMillis(allLatencies(bare), 0.99);
+    const double perRoom = perRoomKiB(rooms, config.rooms);
+    fmt::print("throughput ratio rooms/bare: {:.3f} (goal >= 0.80: {})\n", throughput,
+               throughput >= 0.8 ? "met" : "NOT met");
+    fmt::print("p99 latency ratio rooms/bare: {:.2f} (goal < 2: {})\n", p99, p99 < 2 ? "met" : "NOT met");
+    fmt::print("server memory per room: {:.1f} KiB (goal < 100 KiB: {})\n", perRoom,
+               perRoom < 100 ? "met" : "NOT met");
+}
+}  // namespace rooms::load

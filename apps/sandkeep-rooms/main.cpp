@@ -1,0 +1,65 @@
+// sandkeep-rooms: the realtime room server of the online battle.
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/core/log.hpp"
+#include "rooms/server/enet_server.hpp"
+
+namespace {
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from a signal handler");
+
+void onStopSignal(int) {
+    stopRequested.store(true);
+}
+
+void installStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    rooms::ServerConfig config;
+    std::string logLevel = "info";
+    CLI::App app{
+        "sandkeep-rooms: room server for Sandkeep's online battle (ENet, many rooms in one process)"};
+    app.add_option("--port", config.port, "UDP port to listen on (0: any free port)")->capture_default_str();
+    app.add_option("--bind", config.bindAddress, "address to listen on; 0.0.0.0 serves every interface")
+        ->capture_default_str();
+    app.add_option("--max-rooms", config.maxRooms, "rooms open at once")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--max-peers", config.maxPeers, "peers connected at once")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--log-level", logLevel, "debug, info, warn, error or off")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
+    app.add_option("--stats-seconds", config.statsIntervalSeconds,
+                   "seconds between lines of counts (0: none)")
+        ->capture_default_str();
+    CLI11_PARSE(app, argc, argv);
+
+    engine::Log::instance().setStderrLevel(engine::Log::parseLevel(logLevel, engine::LogLevel::info));
+    installStopHandlers();
+    try {
+        rooms::RoomServer server(config);
+        // Always printed: scripts and tests read the port from this line.
+        std::printf("sandkeep-rooms listening on %s:%u\n", config.bindAddress.c_str(),
+                    unsigned(server.port()));
+        std::fflush(stdout);
+        server.run(stopRequested);
+        engine::logInfo("stopped: {} peers were disconnected", server.core().counters().kicks);
+    } catch (const std::runtime_error& e) {
+        engine::logError("{}", e.what());
+        return 1;
+    }
+    return 0;
+}

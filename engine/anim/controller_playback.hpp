@@ -1,0 +1,46 @@
+#pragma once
+// The running state of one animation controller: parameter values, the current state and its
+// normalised time. Pure logic on a shared ControllerAsset; the component poses the children.
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/controller_asset.hpp"
+
+namespace engine {
+class ControllerPlayback {
+  public:
+    // Starts over: initial parameter values, the start state at normalised time 0.
+    void reset(const ControllerAsset& asset);
+    const ControllerAsset* asset() const { return asset_; }
+
+    // False when the controller has no parameter of that name and kind.
+    bool setBool(std::string_view name, bool value);
+    bool getBool(std::string_view name) const;
+    bool setTrigger(std::string_view name);
+    bool resetTrigger(std::string_view name);
+    bool isTriggerSet(std::string_view name) const;
+
+    // Jumps to a state at once (no transition); false for an unknown state.
+    bool play(std::string_view state, double normalizedTime = 0);
+
+    // Moves normalised time on by `delta` seconds × speed, then takes at most one transition.
+    void advance(float delta, float speed);
+
+    int state() const { return state_; }
+    // Cycles played in the current state: grows past 1 on loops (and on clips that do not loop).
+    double normalizedTime() const { return normalizedTime_; }
+    // Seconds into the clip where the pose is sampled: wraps for loops, holds the end otherwise.
+    float clipTime() const;
+
+  private:
+    int find(std::string_view name, ParameterKind kind) const;
+    bool conditionsHold(const Transition& t) const;
+    bool tryTransitions(bool anyState);
+    void enter(int state, double normalizedTime);
+
+    const ControllerAsset* asset_ = nullptr;
+    std::vector<char> values_;  // one per parameter: bool value or trigger set
+    int state_ = 0;
+    double normalizedTime_ = 0;
+};
+}  // namespace engine

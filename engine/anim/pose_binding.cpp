@@ -1,0 +1,54 @@
+#include "engine/anim/pose_binding.hpp"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.hpp"
+
+namespace engine {
+void PoseBinding::bind(SceneObject& root, const ControllerAsset& asset, std::vector<std::string>& missing) {
+    clear();
+    asset_ = &asset;
+    for (const ClipAsset& clip : asset.clips) {
+        clipStart_.push_back(static_cast<std::uint32_t>(targets_.size()));
+        for (const TransformTrack& track : clip.tracks) {
+            SceneObject* target = track.path.empty() ? &root : root.findChild(track.path);
+            if (!target && std::find(missing.begin(), missing.end(), track.path) == missing.end())
+                missing.push_back(track.path);
+            targets_.emplace_back(target);
+        }
+    }
+}
+
+void PoseBinding::clear() {
+    asset_ = nullptr;
+    targets_.clear();
+    clipStart_.clear();
+}
+
+void PoseBinding::apply(int clip, float time) const {
+    if (!asset_ || clip < 0) return;
+    const ClipAsset& c = asset_->clips[static_cast<std::size_t>(clip)];
+    const std::uint32_t start = clipStart_[static_cast<std::size_t>(clip)];
+    for (std::size_t i = 0; i < c.tracks.size(); ++i) {
+        SceneObject* target = targets_[start + i].get();
+        if (!target) continue;
+        const TransformTrack& track = c.tracks[i];
+        switch (track.property) {
+            case TrackProperty::position:
+                target->setLocalPosition(sampleVector(track, time));
+                break;
+            case TrackProperty::rotation:
+                target->setLocalRotation(sampleRotation(track, time));
+                break;
+            case TrackProperty::scale:
+                target->setLocalScale(sampleVector(track, time));
+                break;
+        }
+    }
+}
+
+std::size_t PoseBinding::boundTracks() const {
+    return static_cast<std::size_t>(
+        std::count_if(targets_.begin(), targets_.end(), [](const ObjRef& r) { return bool(r); }));
+}
+}  // namespace engine

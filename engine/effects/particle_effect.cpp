@@ -1,0 +1,142 @@
+#include "engine/effects/particle_effect.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+#include "engine/effects/effects_system.hpp"
+
+namespace engine {
+namespace {
+constexpr float standardGravity = 9.81f;
+
+Color blend(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+}  // namespace
+
+struct ParticleEffect::Frame {
+    Mat4 world{1.0f};
+    Quat rotation{1, 0, 0, 0};
+};
+
+ParticleEffect::ParticleEffect(const ParticleEffect& o)
+    : Component(o),
+      playOnStart(o.playOnStart),
+      looping(o.looping),
+      duration(o.duration),
+      burstCount(o.burstCount),
+      rate(o.rate),
+      lifetime(o.lifetime),
+      startSpeed(o.startSpeed),
+      startSize(o.startSize),
+      startColor(o.startColor),
+      endColor(o.endColor),
+      gravity(o.gravity),
+      shape(o.shape),
+      shapeRadius(o.shapeRadius),
+      shapeAngle(o.shapeAngle),
+      worldSpace(o.worldSpace),
+      maxParticles(o.maxParticles),
+      seed(o.seed) {}
+
+void ParticleEffect::onAttach() {
+    auto* service = engine().system<EffectsSystem>();
+    const std::uint32_t s = seed != 0 ? static_cast<std::uint32_t>(seed) : service ? service->nextSeed() : 1u;
+    random_.reseed(s);
+    particles_.reserve(static_cast<std::size_t>(std::max(maxParticles, 0)));
+}
+
+void ParticleEffect::onActivationChanged(bool activeAndEnabled) {
+    if (activeAndEnabled) {
+        if (playOnStart) play();
+        return;
+    }
+    stop();
+    clear();
+}
+
+void ParticleEffect::play() {
+    if (emitting_) return;
+    emitting_ = true;
+    burstDue_ = true;
+    cycleTime_ = 0;
+    emittedByRate_ = 0;
+}
+
+void ParticleEffect::stop() {
+    emitting_ = false;
+}
+
+void ParticleEffect::simulate(float delta) {
+    if (delta <= 0 && !burstDue_) return;
+    Frame frame;
+    if (worldSpace) {
+        frame.world = object().worldMatrix();
+        frame.rotation = object().rotation();
+    }
+    // Gravity pulls down in the world; a locally simulated effect feels it in its own axes.
+    const Vec3 down(0, -gravity * standardGravity, 0);
+    const Vec3 pull = worldSpace ? down : glm::inverse(object().rotation()) * down;
+    ageParticles(delta, pull * delta);
+    if (emitting_) emitDue(delta, frame);
+}
+
+void ParticleEffect::ageParticles(float delta, const Vec3& gravityStep) {
+    for (std::size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.age += delta;
+        if (p.age >= lifetime) {
+            p = particles_.back();  // order does not matter to the renderer
+            particles_.pop_back();
+            continue;
+        }
+        p.velocity += gravityStep;
+        p.position += p.velocity * delta;
+        p.color = blend(startColor, endColor, lifetime > 0 ? p.age / lifetime : 1.0f);
+        ++i;
+    }
+}
+
+// Bursts at the start of each cycle; the rate's particles whenever the cycle's clock passes
+// another 1/rate seconds.
+void ParticleEffect::emitDue(float delta, const Frame& frame) {
+    const double length = std::max(duration, 1e-3f);
+    double remaining = delta;
+    for (;;) {
+        if (burstDue_) {
+            burstDue_ = false;
+            emit(burstCount, frame);
+        }
+        const double end = std::min(cycleTime_ + remaining, length);
+        remaining -= end - cycleTime_;
+        cycleTime_ = end;
+        const long due = static_cast<long>(std::floor(rate * cycleTime_ + 1e-6));
+        emit(static_cast<int>(due - emittedByRate_), frame);
+        emittedByRate_ = due;
+        if (cycleTime_ < length) return;
+        if (!looping) {
+            emitting_ = false;
+            return;
+        }
+        cycleTime_ = 0;
+        emittedByRate_ = 0;
+        burstDue_ = true;
+        if (remaining <= 0) return;
+    }
+}
+
+void ParticleEffect::emit(int count, const Frame& frame) {
+    const int room = std::max(maxParticles, 0) - static_cast<int>(particles_.size());
+    count = std::min(count, room);
+    for (int i = 0; i < count; ++i) {
+        const EmitterSpot spot = sampleEmitterShape(shape, shapeRadius, shapeAngle, random_);
+        Particle p;
+        p.position = Vec3(frame.world * Vec4(spot.offset, 1.0f));
+        p.velocity = frame.rotation * spot.direction * startSpeed;
+        p.size = startSize;
+        p.color = startColor;
+        particles_.push_back(p);
+    }
+}
+}  // namespace engine

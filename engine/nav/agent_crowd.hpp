@@ -1,0 +1,73 @@
+#pragma once
+// The path agents' service: bakes the scene's walk mesh when the scene loads and moves every
+// agent with one crowd update per frame (the motion phase), by game time.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/engine_system.hpp"
+#include "engine/core/math.hpp"
+#include "engine/nav/walk_mesh_settings.hpp"
+
+class dtCrowd;
+
+namespace engine {
+class Engine;
+class ObjectStore;
+class PathAgent;
+class WalkMesh;
+
+class AgentCrowd : public EngineSystem {
+  public:
+    AgentCrowd();
+    ~AgentCrowd() override;
+    AgentCrowd(const AgentCrowd&) = delete;
+    AgentCrowd& operator=(const AgentCrowd&) = delete;
+
+    // Bakes the walk mesh from the scene's walkable surfaces and obstacles (scene loads do this);
+    // false when nothing walkable came out, and agents then stand still.
+    bool bake(const ObjectStore& objects, const WalkMeshSettings& settings);
+    bool hasWalkMesh() const { return mesh_ != nullptr; }
+    const WalkMeshSettings& settings() const { return settings_; }
+    std::optional<Vec3> nearestPointOnWalkMesh(const Vec3& point) const;
+    // Agents on the walk mesh right now.
+    int agentsInCrowd() const;
+
+    // One crowd update for `gameSeconds` (the motion phase calls this with the frame's game time).
+    void update(float gameSeconds);
+
+    void runPhase(FramePhase phase, Engine& engine) override;
+    void sceneLoaded(Engine& engine, const nlohmann::json& settings) override;
+    void sceneUnloading(Engine& engine) override;
+
+  private:
+    friend class PathAgent;
+    struct CrowdDeleter {
+        void operator()(dtCrowd* crowd) const;
+    };
+
+    void enlist(PathAgent& agent);
+    void dismiss(PathAgent& agent);
+    void makeCrowd(int capacity);
+    bool join(PathAgent& agent);
+    void leave(PathAgent& agent);
+    void prepare(PathAgent& agent);
+    void finish(PathAgent& agent, float dt);
+    void takeDestination(PathAgent& agent);
+    void sendParameters(PathAgent& agent, bool walking);
+    void hold(PathAgent& agent);
+    void walk(PathAgent& agent);
+    float pathLeft(const PathAgent& agent) const;
+    void face(PathAgent& agent, const Vec3& velocity, float dt);
+
+    WalkMeshSettings settings_;
+    std::unique_ptr<WalkMesh> mesh_;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    int capacity_ = 0;
+    std::vector<PathAgent*> agents_;
+    bool toldNoMesh_ = false;
+};
+
+// The path agents' service of the running engine (nullptr when it was not installed).
+AgentCrowd* agentCrowd(const Engine& engine);
+}  // namespace engine

@@ -1,0 +1,343 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/physics/bullet_convert.hpp"
+#include "engine/physics/bullet_scene.hpp"
+#include "engine/physics/physics_links.hpp"
+#include "engine/physics/physics_shape.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/physics/trigger_pairs.hpp"
+
+namespace engine {
+using physics_detail::toBt;
+using physics_detail::toQuat;
+using physics_detail::toVec;
+
+namespace {
+constexpr float kMinMass = 1e-4f;
+
+template <class T>
+void joinList(std::vector<T*>& list, T* item, std::uint32_t& slot) {
+    slot = static_cast<std::uint32_t>(list.size());
+    list.push_back(item);
+}
+
+template <class T, class SlotOf>
+void leaveList(std::vector<T*>& list, std::uint32_t slot, SlotOf slotOf) {
+    T* last = list.back();
+    list[slot] = last;
+    slotOf(*last) = slot;
+    list.pop_back();
+}
+
+btTransform poseOf(const SceneObject& object, const Vec3& offset) {
+    const Quat rotation = object.rotation();
+    return btTransform(toBt(rotation), toBt(object.position() + rotation * offset));
+}
+
+// An object placed this frame has its first activation after the physics phase; it hears of the
+// volumes it touches at the first step after that, so that its behaviours are set up when they do.
+bool readyForEntries(const SceneObject& object) {
+    for (const auto& c : object.components())
+        if (c->typeInfo().behaviour && c->isActiveAndEnabled() &&
+            !static_cast<const Behaviour&>(*c).started())
+            return false;
+    return true;
+}
+
+bool sameScale(const Vec3& a, const Vec3& b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f)));
+}
+}  // namespace
+
+PhysicsWorld* physicsWorld(const Engine& engine) {
+    return engine.system<PhysicsWorld>();
+}
+
+PhysicsWorld::PhysicsWorld(float stepsPerSecond)
+    : bullet_(std::make_unique<Bullet>()), triggers_(std::make_unique<TriggerPairs>()) {
+    setStepsPerSecond(stepsPerSecond);
+    bullet_->world.setGravity(btVector3(0, -9.81f, 0));
+    // Shapes without bodies get their bounds updated when they move, not every step.
+    bullet_->world.setForceUpdateAllAabbs(false);
+    shapes_.reserve(1024);
+    bodies_.reserve(256);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outlive nothing here: the engine removes every object before its services go.
+    for (PhysicsShape* s : shapes_) s->link_.reset();
+    for (RigidBody* b : bodies_) b->link_.reset();
+}
+
+void PhysicsWorld::setStepsPerSecond(float stepsPerSecond) {
+    step_ = stepsPerSecond > 0 ? 1.0 / stepsPerSecond : 0.02;
+}
+
+Vec3 PhysicsWorld::gravity() const {
+    return toVec(bullet_->world.getGravity());
+}
+
+void PhysicsWorld::setGravity(const Vec3& gravity) {
+    bullet_->world.setGravity(toBt(gravity));  // bodies that do not use gravity are flagged to keep none
+}
+
+// ---- shapes -------------------------------------------------------------------------------
+
+void PhysicsWorld::buildShape(PhysicsShape& s) {
+    ShapeLink& link = *s.link_;
+    const Vec3 scale = s.object().lossyScale();
+    link.shape = s.makeShape(scale);
+    link.builtScale = scale;
+    link.offset = s.shapeOffset(scale);
+}
+
+void PhysicsWorld::addShape(PhysicsShape& s) {
+    if (s.link_) return;
+    s.link_ = std::make_unique<ShapeLink>();
+    s.link_->id = ++nextShapeId_;
+    joinList(shapes_, &s, s.link_->slot);
+    buildShape(s);
+    if (auto* body = s.object().get<RigidBody>(); body && body->link_ && !body->link_->shape) {
+        s.link_->body = body;
+        body->link_->shape = &s;
+        remakeBody(*body);
+    } else {
+        standAlone(s);
+    }
+}
+
+void PhysicsWorld::removeShape(PhysicsShape& s) {
+    if (!s.link_) return;
+    if (RigidBody* body = s.link_->body) {
+        body->link_->shape = nullptr;
+        remakeBody(*body);
+    }
+    dropStandAlone(s);
+    leaveList(shapes_, s.link_->slot, [](PhysicsShape& o) -> std::uint32_t& { return o.link_->slot; });
+    s.link_.reset();
+}
+
+void PhysicsWorld::remakeShape(PhysicsShape& s) {
+    if (!s.link_) return;
+    dropStandAlone(s);
+    const auto old = std::move(s.link_->shape);  // a body may still hold it until it is made again
+    buildShape(s);
+    if (s.link_->body)
+        remakeBody(*s.link_->body);
+    else
+        standAlone(s);
+}
+
+void PhysicsWorld::standAlone(PhysicsShape& s) {
+    ShapeLink& link = *s.link_;
+    link.body = nullptr;
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(link.shape.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (s.trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    object->setUserPointer(&s);
+    object->setUserIndex(static_cast<int>(link.id));
+    object->setWorldTransform(poseOf(s.object(), link.offset));
+    bullet_->world.addCollisionObject(object.get(), kStandAloneGroup, kBodyGroup);
+    link.standAlone = std::move(object);
+    link.seenVersion = s.object().transformVersion();
+}
+
+void PhysicsWorld::dropStandAlone(PhysicsShape& s) {
+    ShapeLink& link = *s.link_;
+    if (!link.standAlone) return;
+    bullet_->world.removeCollisionObject(link.standAlone.get());
+    link.standAlone.reset();
+}
+
+void PhysicsWorld::followObject(PhysicsShape& s) {
+    ShapeLink& link = *s.link_;
+    const std::uint64_t version = s.object().transformVersion();
+    if (version == link.seenVersion) return;
+    link.seenVersion = version;
+    if (!sameScale(s.object().lossyScale(), link.builtScale)) return remakeShape(s);
+    link.standAlone->setWorldTransform(poseOf(s.object(), link.offset));
+    bullet_->world.updateSingleAabb(link.standAlone.get());
+}
+
+// ---- bodies -------------------------------------------------------------------------------
+
+void PhysicsWorld::addBody(RigidBody& b) {
+    if (b.link_) return;
+    b.link_ = std::make_unique<BodyLink>();
+    joinList(bodies_, &b, b.link_->slot);
+    for (const auto& c : b.object().components()) {
+        auto* s = dynamic_cast<PhysicsShape*>(c.get());
+        if (!s || !s->link_ || s->link_->body) continue;
+        dropStandAlone(*s);
+        s->link_->body = &b;
+        b.link_->shape = s;
+        break;
+    }
+    remakeBody(b);
+}
+
+void PhysicsWorld::removeBody(RigidBody& b) {
+    if (!b.link_) return;
+    BodyLink& link = *b.link_;
+    if (link.body) {
+        b.velocity_ = toVec(link.body->getLinearVelocity());
+        bullet_->world.removeRigidBody(link.body.get());
+    }
+    leaveList(bodies_, link.slot, [](RigidBody& o) -> std::uint32_t& { return o.link_->slot; });
+    PhysicsShape* shape = link.shape;
+    b.link_.reset();
+    if (shape && shape->link_) standAlone(*shape);
+}
+
+// A body is made again whenever its shape, mass or kind changes; it keeps its velocities.
+void PhysicsWorld::remakeBody(RigidBody& b) {
+    BodyLink& link = *b.link_;
+    btVector3 linear = toBt(b.velocity_), angular(0, 0, 0);
+    if (link.body) {
+        linear = link.body->getLinearVelocity();
+        angular = link.body->getAngularVelocity();
+        bullet_->world.removeRigidBody(link.body.get());
+        link.body.reset();
+    }
+    PhysicsShape* shape = link.shape;
+    btCollisionShape* collision = shape ? shape->link_->shape.get() : nullptr;
+    if (!collision) {
+        if (!link.placeholder) link.placeholder = std::make_unique<btEmptyShape>();
+        collision = link.placeholder.get();
+    }
+    const float mass = b.kinematic_ ? 0.0f : std::max(b.mass_, kMinMass);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0 && shape) collision->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, collision, inertia);
+    info.m_startWorldTransform = poseOf(b.object(), shape ? shape->link_->offset : Vec3(0));
+    link.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *link.body;
+    int flags = body.getCollisionFlags();
+    if (b.kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (!shape || shape->trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags(flags);
+    body.setActivationState(DISABLE_DEACTIVATION);
+    body.setUserPointer(shape);
+    body.setUserIndex(shape ? static_cast<int>(shape->link_->id) : 0);
+    if (!b.useGravity_) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (b.freezeRotation_) body.setAngularFactor(0);
+    bullet_->world.addRigidBody(&body, kBodyGroup, shape ? (kStandAloneGroup | kBodyGroup) : 0);
+    if (!b.useGravity_) body.setGravity(btVector3(0, 0, 0));
+    if (!b.kinematic_) {
+        body.setLinearVelocity(linear);
+        body.setAngularVelocity(angular);
+    }
+    link.seenVersion = b.object().transformVersion();
+    if (shape) shape->link_->seenVersion = link.seenVersion;
+}
+
+void PhysicsWorld::followObject(RigidBody& b, bool teleport) {
+    BodyLink& link = *b.link_;
+    const std::uint64_t version = b.object().transformVersion();
+    if (version == link.seenVersion) return;
+    link.seenVersion = version;
+    if (PhysicsShape* s = link.shape; s && !sameScale(b.object().lossyScale(), s->link_->builtScale))
+        return remakeShape(*s);
+    const btTransform pose = poseOf(b.object(), link.shape ? link.shape->link_->offset : Vec3(0));
+    link.body->setWorldTransform(pose);
+    if (teleport) link.body->setInterpolationWorldTransform(pose);
+    bullet_->world.updateSingleAabb(link.body.get());
+}
+
+// ---- stepping -----------------------------------------------------------------------------
+
+void PhysicsWorld::syncTransforms() {
+    for (PhysicsShape* s : shapes_)
+        if (!s->link_->body) followObject(*s);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) followObject(*bodies_[i], !bodies_[i]->kinematic_);
+}
+
+void PhysicsWorld::advance(double gameSeconds) {
+    syncTransforms();
+    accumulated_ += gameSeconds;
+    // Frame times that are whole steps in float must step every frame without drifting.
+    const double slack = step_ * 1e-6;
+    int steps = 0;
+    while (accumulated_ >= step_ - slack && steps < maxSteps_) {
+        if (steps > 0) syncTransforms();
+        stepOnce();
+        accumulated_ -= step_;
+        if (std::abs(accumulated_) < slack) accumulated_ = 0;
+        ++steps;
+    }
+    if (accumulated_ >= step_) accumulated_ = std::fmod(accumulated_, step_);
+}
+
+void PhysicsWorld::stepOnce() {
+    applyPendingForces();
+    bullet_->world.stepSimulation(static_cast<btScalar>(step_), 0, static_cast<btScalar>(step_));
+    ++stepsTaken_;
+    writeBackBodies();
+    triggers_->update(bullet_->dispatcher, &readyForEntries);
+    deliverTriggerEntries();
+}
+
+void PhysicsWorld::applyPendingForces() {
+    for (RigidBody* b : bodies_) {
+        if (b->pendingForce_ == Vec3(0)) continue;
+        if (!b->kinematic_) b->link_->body->applyCentralForce(toBt(b->pendingForce_));
+        b->pendingForce_ = Vec3(0);
+    }
+}
+
+void PhysicsWorld::writeBackBodies() {
+    for (RigidBody* b : bodies_) {
+        if (b->kinematic_) continue;
+        BodyLink& link = *b->link_;
+        const btTransform& pose = link.body->getWorldTransform();
+        const Quat rotation = toQuat(pose.getRotation());
+        const Vec3 offset = link.shape ? link.shape->link_->offset : Vec3(0);
+        b->object().setPositionAndRotation(toVec(pose.getOrigin()) - rotation * offset, rotation);
+        link.seenVersion = b->object().transformVersion();
+    }
+}
+
+// Both objects of a new pair hear of it: the trigger's behaviours with the other object, and the
+// other object's behaviours with the trigger's object. Callbacks may remove or move either.
+void PhysicsWorld::deliverTriggerEntries() {
+    const auto notify = [](const ObjRef& target, const ObjRef& other) {
+        for (std::size_t i = 0; target && other && i < target->components().size(); ++i) {
+            Component& c = *target->components()[i];
+            if (c.typeInfo().behaviour && c.isActiveAndEnabled())
+                static_cast<Behaviour&>(c).onTriggerEnter(*other);
+        }
+    };
+    for (const TriggerPairs::Entry& e : triggers_->entries()) {
+        notify(e.first, e.second);
+        notify(e.second, e.first);
+    }
+}
+
+void PhysicsWorld::runPhase(FramePhase phase, Engine& engine) {
+    if (phase == FramePhase::physics) advance(engine.time().delta);
+}
+
+void PhysicsWorld::sceneLoaded(Engine& /*engine*/, const nlohmann::json& settings) {
+    accumulated_ = 0;
+    const auto it = settings.find("physics");
+    if (it == settings.end() || !it->is_object()) return;
+    for (const auto& [key, value] : it->items()) {
+        if (key == "stepsPerSecond" && value.is_number() && value.get<float>() > 0) {
+            setStepsPerSecond(value.get<float>());
+        } else if (key == "gravity" && value.is_array() && value.size() == 3 && value[0].is_number() &&
+                   value[1].is_number() && value[2].is_number()) {
+            setGravity({value[0].get<float>(), value[1].get<float>(), value[2].get<float>()});
+        } else {
+            logWarn("scene settings: physics.{} is not a setting or has the wrong kind of value", key);
+        }
+    }
+}
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics_test_support.hpp"
+
+namespace engine {
+namespace {
+using physics_testing::PhysicsScene;
+using physics_testing::TriggerLog;
+using Names = std::vector<std::string>;
+
+// A trigger volume "gate" two units wide standing on the origin.
+class TriggerTest : public ::testing::Test {
+  protected:
+    TriggerTest() : gate(scene.object("gate", {0, 1, 0})) {
+        gate.add<BoxShape>().setSize({2, 2, 2});
+        gate.get<BoxShape>()->setTrigger(true);
+        gate.add<TriggerLog>();
+    }
+    SceneObject& rider(const Vec3& at) {
+        SceneObject& o = scene.object("rider", at);
+        o.add<SphereShape>().setRadius(0.25f);
+        o.add<RigidBody>().setKinematic(true);
+        o.add<TriggerLog>();
+        return o;
+    }
+    static const Names& log(SceneObject& o) { return o.get<TriggerLog>()->entered; }
+    // Moves the object along x a little each frame from `from` to `to`.
+    void ride(SceneObject& o, float from, float to) {
+        const int frames = 40;
+        for (int i = 0; i <= frames; ++i) {
+            o.setPosition({from + (to - from) * static_cast<float>(i) / frames, 1, 0});
+            scene.world.step();
+        }
+    }
+
+    PhysicsScene scene;
+    SceneObject& gate;
+};
+
+TEST_F(TriggerTest, EachEntryIsReportedOnceToBothObjects) {
+    SceneObject& r = rider({-5, 1, 0});
+    ride(r, -5, 0);
+    scene.world.step(20);  // staying inside is not a new entry
+    EXPECT_EQ(log(gate), Names{"rider"});
+    EXPECT_EQ(log(r), Names{"gate"});
+    ride(r, 0, 5);
+    ride(r, 5, -5);  // out and back in again: a second entry
+    EXPECT_EQ(log(gate), (Names{"rider", "rider"}));
+    EXPECT_EQ(log(r), (Names{"gate", "gate"}));
+}
+
+// An arrow placed at the bow, inside its own archer, takes its owner's tag when first active;
+// it must not hear of the archer before that.
+TEST_F(TriggerTest, AnObjectPlacedInsideAVolumeHearsOfItAfterItsFirstActivation) {
+    SceneObject& r = rider({0, 1, 0});  // placed inside the gate between two frames
+    scene.world.step();                 // physics runs before the first activation
+    EXPECT_TRUE(log(gate).empty());
+    EXPECT_TRUE(log(r).empty());
+    scene.world.step();
+    EXPECT_EQ(log(gate), Names{"rider"});
+    EXPECT_EQ(log(r), Names{"gate"});
+    EXPECT_FALSE(r.get<TriggerLog>()->heardBeforeFirstActive);
+    scene.world.step(10);
+    EXPECT_EQ(log(r), Names{"gate"});
+}
+
+TEST_F(TriggerTest, AFallingTriggerMeetsTheGroundOnceAndFallsThrough) {
+    scene.shaped<GroundShape>("ground", {0, 0, 10}).setSize({10, 10});
+    scene.world.find("ground").add<TriggerLog>();
+    SceneObject& arrow = scene.object("arrow", {0, 2, 10});
+    arrow.add<BoxShape>().setSize({0.1f, 0.1f, 0.8f});
+    arrow.get<BoxShape>()->setTrigger(true);
+    arrow.add<RigidBody>();
+    arrow.add<TriggerLog>();
+    scene.world.stepSeconds(1.5f);
+    EXPECT_EQ(log(arrow), Names{"ground"});
+    EXPECT_EQ(log(scene.world.find("ground")), Names{"arrow"});
+    EXPECT_LT(arrow.position().y, -1.0f);  // a trigger pushes nothing and is not held up
+}
+
+TEST_F(TriggerTest, ShapesWithoutBodiesDoNotReportToEachOther) {
+    SceneObject& post = scene.object("post", {0, 1, 0});
+    post.add<BoxShape>();
+    post.add<TriggerLog>();
+    scene.world.step(10);
+    EXPECT_TRUE(log(gate).empty());
+    EXPECT_TRUE(log(post).empty());
+}
+
+// Removing an object from inside its own entry moment, as an arrow that vanishes on the ground does.
+class VanishOnEntry : public Behaviour {
+  public:
+    void onTriggerEnter(SceneObject&) override { object().store().removeNow(object()); }
+};
+
+TEST_F(TriggerTest, AnObjectMayRemoveItselfOnEntry) {
+    scene.world.engine().registry().add<VanishOnEntry>("VanishOnEntry");
+    SceneObject& r = rider({-5, 1, 0});
+    r.add<VanishOnEntry>();
+    const ObjRef riderRef = r.ref();
+    ride(r, -5, -2);  // not there yet
+    ASSERT_TRUE(riderRef);
+    for (int i = 0; i < 20 && riderRef; ++i) {
+        riderRef->translate({0.2f, 0, 0});
+        scene.world.step();
+    }
+    EXPECT_FALSE(riderRef);
+    scene.world.step(5);
+    EXPECT_LE(log(gate).size(), 1u);
+    EXPECT_FALSE(scene.physics->castRay({{-5, 1, 0}, {1, 0, 0}}, 10, RayTriggers::skip).has_value());
+}
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// One layout of every active canvas: places each widget in its parent's rectangle, writes the
+// objects' transforms, finds the widgets' screen rectangles, and lists them in draw order.
+#include <optional>
+#include <vector>
+
+#include "engine/core/object_ref.hpp"
+#include "engine/ui/rect.hpp"
+#include "engine/ui/view_info.hpp"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace engine::ui {
+class Canvas;
+class LayoutRect;
+
+struct WidgetNode {
+    ObjRef object;
+    LayoutRect* rect = nullptr;  // valid until the next change of widgets
+    const Canvas* canvas = nullptr;
+    Rect screen;      // pixels from the bottom-left
+    float alpha = 1;  // product of the group opacities above
+    float depth = 0;
+    bool visible = false;      // on the screen side of the camera
+    bool interactable = true;  // the groups above allow interaction
+    bool target = false;       // catches the pointer
+};
+
+class LayoutPass {
+  public:
+    void run(const std::vector<Canvas*>& canvases, Vec2 screenSize, const std::optional<ViewInfo>& view);
+    const std::vector<WidgetNode>& nodes() const { return nodes_; }
+    void clear() { nodes_.clear(); }
+
+  private:
+    struct Inherited {
+        float alpha = 1;
+        bool interactable = true;
+        bool blocks = true;
+    };
+    void layOutCanvas(Canvas& canvas);
+    void visitChildren(const SceneObject& parent, const Rect& parentLocal, const Inherited& inherited);
+    void addNode(SceneObject& object, LayoutRect& rect, Inherited& inherited);
+    bool project(const SceneObject& object, const Rect& local, Rect& screen, float& depth) const;
+
+    std::vector<Canvas*> order_;
+    std::vector<WidgetNode> nodes_;
+    Vec2 screenSize_{0, 0};
+    std::optional<ViewInfo> view_;
+    Canvas* canvas_ = nullptr;
+};
+
+// Where the widget `object` sits: its rectangle and the object's local position.
+void placeInParent(SceneObject& object, LayoutRect& rect, const Rect& parentLocal);
+}  // namespace engine::ui

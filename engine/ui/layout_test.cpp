@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/ui/slider.hpp"
+#include "engine/ui/test_support.hpp"
+
+namespace engine::ui {
+namespace {
+using test::Placement;
+using test::UiWorld;
+
+void expectRect(const Rect& actual, Rect expected, const std::string& what) {
+    EXPECT_NEAR(actual.min.x, expected.min.x, 0.01f) << what;
+    EXPECT_NEAR(actual.min.y, expected.min.y, 0.01f) << what;
+    EXPECT_NEAR(actual.size.x, expected.size.x, 0.01f) << what;
+    EXPECT_NEAR(actual.size.y, expected.size.y, 0.01f) << what;
+}
+
+struct ScreenCase {
+    Vec2 screen;
+    float match;
+    float scale;
+    Rect corner, bar, inPanel;
+};
+
+// The canvas is made for 1280×720; widgets: a button 10 units in from the top-right corner,
+// a bar stretched along the bottom with 10 units of margin, and a child 20 units in from the
+// top-left corner of a centred 400×300 panel.
+const ScreenCase screenCases[] = {
+    {{1280, 720}, 0.5f, 1.0f, {{1170, 660}, {100, 50}}, {{10, 10}, {1260, 40}}, {{460, 450}, {100, 40}}},
+    {{1920, 1080}, 0.5f, 1.5f, {{1755, 990}, {150, 75}}, {{15, 15}, {1890, 60}}, {{690, 675}, {150, 60}}},
+    // 4:3 matched on the width: the canvas is 1280×960 units at 0.8 pixels each.
+    {{1024, 768}, 0.0f, 0.8f, {{936, 720}, {80, 40}}, {{8, 8}, {1008, 32}}, {{368, 456}, {80, 32}}},
+};
+
+TEST(Layout, AnchoredWidgetsFollowTheScreen) {
+    for (const ScreenCase& c : screenCases) {
+        UiWorld w(c.screen);
+        SceneObject& canvas = w.canvas();
+        canvas.get<Canvas>()->matchWidthOrHeight = c.match;
+        SceneObject& corner = w.widget("Corner", canvas,
+                                       {.anchorMin = {1, 1},
+                                        .anchorMax = {1, 1},
+                                        .pivot = {1, 1},
+                                        .size = {100, 50},
+                                        .offset = {-10, -10}});
+        SceneObject& bar = w.widget("Bar", canvas,
+                                    {.anchorMin = {0, 0},
+                                     .anchorMax = {1, 0},
+                                     .pivot = {0.5f, 0},
+                                     .size = {-20, 40},
+                                     .offset = {0, 10}});
+        SceneObject& panel = w.widget("Panel", canvas, {.size = {400, 300}});
+        SceneObject& inPanel = w.widget("In panel", panel,
+                                        {.anchorMin = {0, 1},
+                                         .anchorMax = {0, 1},
+                                         .pivot = {0, 1},
+                                         .size = {100, 40},
+                                         .offset = {20, -20}});
+        w.world().step();
+        const std::string screen = std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y);
+        EXPECT_NEAR(canvas.get<Canvas>()->scaleFactor(), c.scale, 1e-4f) << screen;
+        expectRect(corner.get<LayoutRect>()->screenRect(), c.corner, "corner at " + screen);
+        expectRect(bar.get<LayoutRect>()->screenRect(), c.bar, "bar at " + screen);
+        expectRect(inPanel.get<LayoutRect>()->screenRect(), c.inPanel, "panel child at " + screen);
+        // The object's world position is its pivot in pixels.
+        EXPECT_NEAR(corner.position().x, c.corner.max().x, 0.01f) << screen;
+        EXPECT_NEAR(corner.position().y, c.corner.max().y, 0.01f) << screen;
+    }
+}
+
+TEST(Layout, TheCanvasTurnsScreenUnitsIntoItsOwnAndBack) {
+    UiWorld w({1920, 1080});
+    SceneObject& canvas = w.canvas();
+    w.world().step();
+    const Canvas& c = *canvas.get<Canvas>();
+    EXPECT_EQ(c.toCanvasUnits({150, 75}), Vec2(100, 50));
+    EXPECT_EQ(c.toScreenUnits({100, 50}), Vec2(150, 75));
+}
+
+TEST(Layout, MovingTheObjectByCodeMovesTheWidgetAndStaysAnchored) {
+    UiWorld w;
+    SceneObject& canvas = w.canvas();
+    SceneObject& box = w.widget("Box", canvas, {.size = {50, 50}});
+    w.world().step();
+    box.setPosition({100, 100, 0});  // pixels, as a drag would
+    w.world().step();
+    auto& rect = *box.get<LayoutRect>();
+    EXPECT_EQ(rect.offset, Vec2(-540, -260));
+    expectRect(rect.screenRect(), {{75, 75}, {50, 50}}, "moved");
+    // The widget keeps its offset from the centre anchor when the screen grows.
+    w.world().engine().setScreenSize({1920, 1080});
+    w.world().step();
+    expectRect(rect.screenRect(), {{960 - 540 * 1.5f - 37.5f, 540 - 260 * 1.5f - 37.5f}, {75, 75}},
+               "after resize");
+}
+
+TEST(Layout, ACopyUnderANewParentKeepsItsLayoutValues) {
+    UiWorld w;
+    SceneObject& canvas = w.canvas();
+    SceneObject& left = w.widget("Left", canvas, {.size = {200, 200}, .offset = {-300, 0}});
+    SceneObject& right = w.widget("Right", canvas, {.size = {200, 200}, .offset = {300, 0}});
+    SceneObject& line = w.widget("Line", left, {.size = {100, 20}, .offset = {0, 50}});
+    w.world().step();
+    SceneObject& copy = w.world().objects().copy(line, &right);
+    w.world().step();
+    expectRect(copy.get<LayoutRect>()->screenRect(), {{890, 400}, {100, 20}}, "copy under the right panel");
+    EXPECT_EQ(copy.get<LayoutRect>()->offset, Vec2(0, 50));
+}
+
+// A world canvas of 100×20 units, seen through a camera.
+struct WorldCanvas {
+    UiWorld w;
+    SceneObject& canvas = w.world().objects().create("Health");
+    SceneObject& bar = w.widget("Bar", canvas, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+    WorldCanvas() {
+        canvas.add<Canvas>().space = CanvasSpace::world;
+        canvas.add<LayoutRect>().size = {100, 20};
+        bar.add<Image>();
+    }
+};
+
+TEST(Layout, AWorldCanvasIsProjectedThroughTheView) {
+    WorldCanvas f;
+    f.canvas.setPosition({300, 200, 0});
+    f.w.world().step();
+    EXPECT_FALSE(f.bar.get<LayoutRect>()->onScreen()) << "no view: nothing to project with";
+
+    // An orthographic view in which one world unit is one pixel.
+    f.w.ui().setViewSource([] {
+        return ViewInfo{glm::orthoLH_NO(0.0f, 1280.0f, 0.0f, 720.0f, -100.0f, 100.0f), {1280, 720}};
+    });
+    f.w.world().step();
+    expectRect(f.bar.get<LayoutRect>()->screenRect(), {{250, 190}, {100, 20}}, "orthographic");
+    EXPECT_TRUE(f.w.ui().isOverInterface({300, 200}));
+    EXPECT_NEAR(f.canvas.get<Canvas>()->pixelsPerUnit().x, 1, 1e-4f);
+    EXPECT_NEAR(f.canvas.get<Canvas>()->pixelsPerUnit().y, 1, 1e-4f);
+}
+
+TEST(Layout, APointerReachesAWorldCanvasThroughTheView) {
+    WorldCanvas f;
+    f.canvas.setPosition({300, 200, 50});
+    // The camera's viewport is the right half of a 2560-pixel-wide screen.
+    f.w.ui().setViewSource([] {
+        return ViewInfo{
+            glm::orthoLH_NO(0.0f, 1280.0f, 0.0f, 720.0f, -100.0f, 100.0f), {1280, 720}, {1280, 0}};
+    });
+    auto& slider = f.bar.add<Slider>();
+    f.w.world().step();
+    f.w.world().tap({1280 + 325, 200});
+    EXPECT_FLOAT_EQ(slider.value(), 0.75f);
+
+    f.bar.get<LayoutRect>()->setScreenPosition({1280 + 400, 100});
+    f.w.world().step();
+    EXPECT_NEAR(f.bar.get<LayoutRect>()->screenRect().center().x, 1680, 1e-3f);
+    EXPECT_NEAR(f.bar.get<LayoutRect>()->screenRect().center().y, 100, 1e-3f);
+}
+
+TEST(Layout, AWorldCanvasBehindTheCameraIsNotOnScreen) {
+    WorldCanvas f;
+    f.canvas.setLocalScale({0.01f, 0.01f, 0.01f});
+    const Mat4 view = glm::lookAtLH(Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0));
+    const Mat4 projection = glm::perspectiveLH_NO(glm::radians(60.0f), 1280.0f / 720.0f, 0.1f, 100.0f);
+    f.w.ui().setViewSource([&] { return ViewInfo{projection * view, {1280, 720}}; });
+
+    f.canvas.setPosition({0, 0, 10});
+    f.w.world().step();
+    const Rect seen = f.bar.get<LayoutRect>()->screenRect();
+    EXPECT_TRUE(f.bar.get<LayoutRect>()->onScreen());
+    EXPECT_NEAR(seen.center().x, 640, 0.01f);
+    EXPECT_NEAR(seen.center().y, 360, 0.01f);
+    EXPECT_LT(seen.size.x, 100) << "ten units away, a 1-unit-wide bar is small";
+
+    f.canvas.setPosition({0, 0, -10});
+    f.w.world().step();
+    EXPECT_FALSE(f.bar.get<LayoutRect>()->onScreen());
+    EXPECT_FALSE(f.w.ui().isOverInterface({640, 360}));
+}
+}  // namespace
+}  // namespace engine::ui

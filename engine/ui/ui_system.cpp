@@ -1,0 +1,146 @@
+#include "engine/ui/ui_system.hpp"
+
+#include <algorithm>
+
+#include "engine/core/engine.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/text_input.hpp"
+
+namespace engine::ui {
+UiSystem::UiSystem(Engine& engine) : engine_(engine), measurer_(std::make_shared<FixedAdvanceMeasurer>()) {}
+
+UiSystem* UiSystem::find(Engine& engine) {
+    return engine.system<UiSystem>();
+}
+
+void UiSystem::runPhase(FramePhase phase, Engine& engine) {
+    if (phase == FramePhase::events) {
+        layOut();
+        router_.route(*this, engine.input());
+        takeTyping();
+    } else if (phase == FramePhase::interface) {
+        boxCount_ = 0;
+        layOut();
+        const TextInput* input = focusedInput();
+        drawList_.build(layout_.nodes(), input ? input->textLabel.get() : nullptr,
+                        input ? input->caret() : -1);
+    }
+}
+
+void UiSystem::sceneUnloading(Engine&) {
+    router_.reset();
+    focused_.reset();
+    layout_.clear();
+    drawList_.clear();
+    boxCount_ = 0;
+    stale_ = true;
+}
+
+void UiSystem::layOut() {
+    stale_ = false;
+    layout_.run(canvases_, engine_.screenSize(), currentView());
+}
+
+void UiSystem::ensureLaidOut() {
+    if (stale_) layOut();
+}
+
+const std::vector<WidgetNode>& UiSystem::widgets() {
+    ensureLaidOut();
+    return layout_.nodes();
+}
+
+namespace {
+bool catches(const WidgetNode& n, Vec2 point) {
+    if (!n.target || !n.screen.contains(point)) return false;
+    const SceneObject* o = n.object.get();
+    return o && o->activeInHierarchy();
+}
+}  // namespace
+
+const WidgetNode* UiSystem::topmostNodeAt(Vec2 point) {
+    const auto& nodes = widgets();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if (catches(*it, point)) return &*it;
+    return nullptr;
+}
+
+SceneObject* UiSystem::topmostAt(Vec2 point) {
+    const WidgetNode* n = topmostNodeAt(point);
+    return n ? n->object.get() : nullptr;
+}
+
+void UiSystem::raycast(Vec2 point, std::vector<SceneObject*>& out) {
+    const auto& nodes = widgets();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if (catches(*it, point)) out.push_back(it->object.get());
+}
+
+bool UiSystem::isOverInterface(Vec2 point) {
+    return topmostNodeAt(point) != nullptr;
+}
+
+bool UiSystem::isPointerOverInterface() {
+    return isOverInterface(engine_.input().pointer());
+}
+
+bool UiSystem::isPointerOverInterface(int fingerId) {
+    for (const Touch& t : engine_.input().touches())
+        if (t.fingerId == fingerId) return isOverInterface(t.position);
+    return false;
+}
+
+SceneObject* UiSystem::canvasObjectOf(const SceneObject& widget) {
+    for (const WidgetNode& n : widgets())
+        if (n.object == &widget) return &n.canvas->object();
+    return nullptr;
+}
+
+void UiSystem::addBox(const Rect& topLeftPixels, const BoxStyle& style, std::string_view text) {
+    if (boxCount_ == boxes_.size()) boxes_.emplace_back();
+    BoxItem& item = boxes_[boxCount_++];
+    item.rect = topLeftPixels;
+    item.style = style;
+    item.text.assign(text);
+}
+
+std::optional<ViewInfo> UiSystem::currentView() const {
+    return viewSource_ ? viewSource_() : std::nullopt;
+}
+
+void UiSystem::setTextMeasurer(std::shared_ptr<const TextMeasurer> measurer) {
+    measurer_ = measurer ? std::move(measurer) : std::make_shared<FixedAdvanceMeasurer>();
+}
+
+TextInput* UiSystem::focusedInput() const {
+    return focused_.get();
+}
+
+void UiSystem::focus(TextInput* input) {
+    focused_ = Ref<TextInput>(input);
+}
+
+void UiSystem::pressLanded(const SceneObject* handler) {
+    const TextInput* input = focused_.get();
+    if (input && &input->object() != handler) focused_.reset();
+}
+
+void UiSystem::takeTyping() {
+    TextInput* input = focused_.get();
+    if (!input) return;
+    if (!input->isActiveAndEnabled()) return focused_.reset();
+    input->takeTyping(engine_.input());
+}
+
+void UiSystem::addCanvas(Canvas& canvas) {
+    canvas.joinOrder_ = nextJoin_++;
+    canvases_.push_back(&canvas);
+    stale_ = true;
+}
+
+void UiSystem::removeCanvas(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+    stale_ = true;
+}
+}  // namespace engine::ui

@@ -1,0 +1,26 @@
+#pragma once
+// Room-service notifications, all delivered on the thread that calls RoomClient::poll.
+// Override the ones of interest.
+#include <string>
+
+#include "rooms/client/players.hpp"
+
+namespace rooms {
+class RoomListener {
+  public:
+    virtual ~RoomListener() = default;
+    virtual void onConnected() {}
+    // Also after a failed connect. When in a room, onRoomLeft comes first.
+    virtual void onDisconnected(const DisconnectReason&) {}
+    virtual void onRoomJoined() {}
+    virtual void onRandomJoinFailed(const std::string& /*reason*/) {}
+    virtual void onCreateRoomFailed(const std::string& /*reason*/) {}
+    // Every object instantiated over the room has been removed on this peer by then.
+    virtual void onRoomLeft() {}
+    virtual void onPlayerEntered(const Player&) {}
+    // The leaver's objects have been removed by then.
+    virtual void onPlayerLeft(const Player&) {}
+    virtual void onMasterChanged(const Player& /*newMaster*/) {}
+    virtual void onNicknameChanged(const Player&) {}
+};
+}  // namespace rooms

@@ -1,0 +1,46 @@
+#pragma once
+// Enumerations shared by both directions of the wire.
+#include <cstdint>
+
+namespace rooms {
+// Who receives a remote call.
+enum class Target : uint8_t {
+    all = 0,     // every peer of the room; the sender runs the call at once
+    master = 1,  // the master client
+    others = 2,  // every peer but the sender
+};
+inline constexpr uint8_t kTargetCount = 3;
+
+// Why the server disconnected a peer; sent in the Kicked message and as the disconnect data.
+enum class KickReason : uint8_t {
+    none = 0,
+    protocolMismatch,
+    notWelcomed,  // a message before the greeting, or a second greeting
+    malformed,
+    oversized,
+    rateLimited,
+    wrongChannel,
+    notInRoom,
+    alreadyInRoom,
+    notMaster,
+    notOwner,
+    foreignViewId,
+    duplicateViewId,
+    tooManyViews,
+    badNickname,
+    badName,
+    badRoomOptions,
+    serverFull,
+    shuttingDown,
+};
+const char* kickReasonText(KickReason reason);
+
+enum class RoomRequest : uint8_t { joinRandom = 0, create = 1 };
+
+enum class JoinFailure : uint8_t {
+    noOpenRoom = 0,
+    nameTaken = 1,
+    tooManyRooms = 2,
+};
+const char* joinFailureText(JoinFailure failure);
+}  // namespace rooms

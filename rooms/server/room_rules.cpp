@@ -1,0 +1,72 @@
+// Greeting, matchmaking, nicknames and scenes.
+#include <fmt/format.h>
+
+#include "rooms/codec/text_rules.hpp"
+#include "rooms/codec/view_ids.hpp"
+#include "rooms/server/server_core.hpp"
+
+namespace rooms {
+bool ServerCore::onHello(PeerId peer, Session& s, const wire::Hello& m) {
+    if (s.welcomed) return kick(peer, KickReason::notWelcomed, "a second greeting");
+    if (m.protocol != kProtocolVersion)
+        return kick(peer, KickReason::protocolMismatch,
+                    fmt::format("peer speaks {}, server {}", m.protocol, kProtocolVersion));
+    if (!isValidName(m.appId) || !isValidName(m.gameVersion))
+        return kick(peer, KickReason::badName, "application id or version");
+    if (!isValidNickname(m.nickname)) return kick(peer, KickReason::badNickname, "");
+    s.welcomed = true;
+    s.appKey = fmt::format("{}\n{}", m.appId, m.gameVersion);
+    s.nickname = m.nickname;
+    sendTo(peer, wire::Welcome{kProtocolVersion});
+    return true;
+}
+
+bool ServerCore::onJoinRandom(PeerId peer, Session& s) {
+    if (s.room) return kick(peer, KickReason::alreadyInRoom, s.room->name);
+    Room* room = directory_.findOpen(s.appKey);
+    if (!room || room->nextActor > kMaxActor) {
+        sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
+        return true;
+    }
+    join(peer, s, *room);
+    return true;
+}
+
+bool ServerCore::onCreateRoom(PeerId peer, Session& s, const wire::CreateRoom& m) {
+    if (s.room) return kick(peer, KickReason::alreadyInRoom, s.room->name);
+    if (m.maxPlayers < 1 || m.maxPlayers > kMaxPlayersPerRoom)
+        return kick(peer, KickReason::badRoomOptions, fmt::format("{} players", m.maxPlayers));
+    if (!m.name.empty() && !isValidName(m.name)) return kick(peer, KickReason::badName, "room name");
+    JoinFailure failure = JoinFailure::noOpenRoom;
+    Room* room = directory_.create(s.appKey, {m.name, m.maxPlayers, m.visible, m.open}, failure);
+    if (!room) {
+        sendTo(peer, wire::JoinFailed{RoomRequest::create, failure});
+        return true;
+    }
+    join(peer, s, *room);
+    return true;
+}
+
+bool ServerCore::onLeaveRoom(PeerId peer, Session& s) {
+    if (!s.room) return kick(peer, KickReason::notInRoom, "leave");
+    leaveRoom(s);
+    sendTo(peer, wire::Left{});
+    return true;
+}
+
+bool ServerCore::onSetNickname(PeerId peer, Session& s, const wire::SetNickname& m) {
+    if (!isValidNickname(m.nickname)) return kick(peer, KickReason::badNickname, "");
+    s.nickname = m.nickname;
+    if (s.room) sendToOthers(*s.room, peer, wire::NicknameChanged{{s.actor, s.nickname}});
+    return true;
+}
+
+bool ServerCore::onLoadScene(PeerId peer, Session& s, const wire::LoadScene& m) {
+    if (!s.room) return kick(peer, KickReason::notInRoom, "load scene");
+    if (!isMaster(s)) return kick(peer, KickReason::notMaster, fmt::format("load scene {}", m.scene));
+    if (!isValidName(m.scene)) return kick(peer, KickReason::badName, "scene name");
+    s.room->scene = m.scene;
+    sendToOthers(*s.room, peer, wire::SceneLoaded{m.scene});
+    return true;
+}
+}  // namespace rooms

@@ -1,0 +1,72 @@
+#pragma once
+// The rules of the room service, apart from the network: sessions, matchmaking, rooms, views,
+// relaying, and the checks on every message. A peer that breaks a rule is disconnected with a
+// reason; its room and every other peer go on.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rooms/codec/client_messages.hpp"
+#include "rooms/codec/server_messages.hpp"
+#include "rooms/server/outbox.hpp"
+#include "rooms/server/room_directory.hpp"
+#include "rooms/server/server_config.hpp"
+#include "rooms/server/session.hpp"
+
+namespace rooms {
+struct ServerCounters {
+    uint64_t packetsIn = 0, messagesIn = 0, bytesIn = 0;
+    uint64_t messagesOut = 0;
+    uint64_t kicks = 0;
+    uint64_t dropped = 0;  // stale or racing messages dropped without blame
+};
+
+class ServerCore {
+  public:
+    ServerCore(const ServerConfig& config, Transport& transport);
+
+    void peerConnected(PeerId peer);
+    void peerDisconnected(PeerId peer);
+    // `now` in seconds on a steady clock, for the rate limits.
+    void packetReceived(PeerId peer, uint8_t channel, Bytes packet, double now);
+    // Disconnects every peer with `reason` (the server is stopping).
+    void kickAll(KickReason reason);
+
+    const ServerCounters& counters() const { return counters_; }
+    std::size_t peerCount() const { return peers_; }
+    std::size_t roomCount() const { return directory_.size(); }
+
+  private:
+    Session& session(PeerId peer);
+    void handlePacket(PeerId peer, Session& s, uint8_t channel, Bytes packet, double now);
+    // Each handler returns false when it has disconnected the sender.
+    bool handle(PeerId peer, Session& s, const wire::ClientMessage& message);
+    bool onHello(PeerId peer, Session& s, const wire::Hello& m);
+    bool onJoinRandom(PeerId peer, Session& s);
+    bool onCreateRoom(PeerId peer, Session& s, const wire::CreateRoom& m);
+    bool onLeaveRoom(PeerId peer, Session& s);
+    bool onSetNickname(PeerId peer, Session& s, const wire::SetNickname& m);
+    bool onLoadScene(PeerId peer, Session& s, const wire::LoadScene& m);
+    bool onInstantiate(PeerId peer, Session& s, const wire::Instantiate& m);
+    bool onRemove(PeerId peer, Session& s, const wire::Remove& m);
+    bool onCall(PeerId peer, Session& s, const wire::Call& m);
+    bool onStreamBatch(PeerId peer, Session& s, const wire::StreamBatch& m);
+
+    void join(PeerId peer, Session& s, Room& room);
+    void leaveRoom(Session& s);
+    bool kick(PeerId peer, KickReason reason, const std::string& detail);
+    bool isMaster(const Session& s) const { return s.room && s.room->masterActor == s.actor; }
+
+    void sendTo(PeerId peer, const wire::ServerMessage& message);
+    void sendToOthers(const Room& room, PeerId except, const wire::ServerMessage& message);
+
+    ServerConfig config_;
+    Transport& transport_;
+    Outbox outbox_;
+    RoomDirectory directory_;
+    std::vector<Session> sessions_;  // by peer id
+    std::size_t peers_ = 0;
+    ServerCounters counters_;
+    std::vector<uint8_t> streamOut_;
+};
+}  // namespace rooms

@@ -1,0 +1,385 @@
+#include "rooms/server/server_core.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "rooms/codec/stream_batch.hpp"
+#include "rooms/codec/view_ids.hpp"
+
+namespace rooms {
+namespace {
+using namespace wire;
+
+// Records what the server sends, as one readable line per message.
+struct Recorder : Transport {
+    std::map<PeerId, std::vector<std::string>> lines;
+    std::map<PeerId, KickReason> disconnected;
+
+    void send(PeerId peer, uint8_t channel, Bytes packet) override {
+        ByteReader in(packet);
+        while (in.ok() && !in.atEnd()) lines[peer].push_back(describe(channel, decodeServerMessage(in)));
+        if (!in.ok()) lines[peer].push_back(std::string("undecodable: ") + decodeErrorText(in.error()));
+    }
+    void disconnect(PeerId peer, KickReason reason) override { disconnected[peer] = reason; }
+
+    static std::string describe(uint8_t channel, const ServerMessage& m) {
+        if (auto* j = std::get_if<Joined>(&m)) {
+            std::string players;
+            for (const auto& p : j->players) players += fmt::format(" {}:{}", p.actor, p.nickname);
+            return fmt::format("joined {} actor={} master={} scene={} players{}", j->roomName, j->localActor,
+                               j->masterActor, j->scene, players);
+        }
+        if (auto* f = std::get_if<JoinFailed>(&m))
+            return fmt::format("join failed: {}", joinFailureText(f->reason));
+        if (auto* e = std::get_if<PlayerEntered>(&m))
+            return fmt::format("entered {}:{}", e->player.actor, e->player.nickname);
+        if (auto* l = std::get_if<PlayerLeft>(&m)) return fmt::format("left {}", l->actor);
+        if (auto* c = std::get_if<MasterChanged>(&m)) return fmt::format("master {}", c->actor);
+        if (auto* n = std::get_if<NicknameChanged>(&m))
+            return fmt::format("nickname {}:{}", n->player.actor, n->player.nickname);
+        if (auto* s = std::get_if<SceneLoaded>(&m)) return fmt::format("scene {}", s->scene);
+        if (auto* i = std::get_if<Instantiated>(&m))
+            return fmt::format("instantiated {} {} by {}", i->view.viewId, i->view.templateName, i->owner);
+        if (auto* r = std::get_if<Removed>(&m)) return fmt::format("removed {}", r->viewId);
+        if (auto* c = std::get_if<CallRelayed>(&m))
+            return fmt::format("call {} on {} from {}", c->call.method, c->call.viewId, c->sender);
+        if (auto* s = std::get_if<StreamRelayed>(&m)) {
+            std::string views;
+            StreamEntryCursor cursor(s->entries, s->entryCount);
+            for (StreamEntry e; cursor.next(e);) views += fmt::format(" {}", e.viewId);
+            return fmt::format("stream{} from {} on channel {}", views, s->sender, channel);
+        }
+        if (auto* k = std::get_if<Kicked>(&m)) return fmt::format("kicked: {}", kickReasonText(k->reason));
+        if (std::holds_alternative<Welcome>(m)) return "welcome";
+        if (std::holds_alternative<Left>(m)) return "left room";
+        return "?";
+    }
+};
+
+constexpr PeerId kA = 1, kB = 2, kC = 3;
+const int32_t kAliceCastle = makeViewId(1, 1);
+const int32_t kBobCastle = makeViewId(2, 1);
+
+// A server with a recording network, and the moves of well-behaved and badly-behaved peers.
+struct Harness {
+    ServerConfig config;
+    Recorder net;
+    ServerCore core{config, net};
+    double now = 0;
+
+    void send(PeerId peer, const ClientMessage& m, uint8_t channel = kReliableChannel) {
+        std::vector<uint8_t> bytes;
+        ByteWriter out(bytes);
+        encode(out, m);
+        core.packetReceived(peer, channel, bytes, now);
+    }
+    void greet(PeerId peer, std::string_view nickname, std::string_view version = "1") {
+        core.peerConnected(peer);
+        send(peer, Hello{kProtocolVersion, "sandkeep", version, nickname});
+    }
+    void call(PeerId peer, int32_t view, Target target, std::string_view method) {
+        std::vector<uint8_t> bytes;
+        ByteWriter out(bytes);
+        const Value args[] = {int32_t{1}};
+        encodeCall(out, view, target, method, args);
+        core.packetReceived(peer, kReliableChannel, bytes, now);
+    }
+    void stream(PeerId peer, uint32_t roomId, std::initializer_list<int32_t> views) {
+        std::vector<uint8_t> bytes;
+        ByteWriter out(bytes);
+        const std::size_t countAt = beginStreamBatch(out, roomId, 1);
+        StreamEntryWriter entries(bytes);
+        for (int32_t v : views) {
+            entries.beginEntry(v);
+            writeFloat(out, 1.f);
+            entries.valueWritten();
+            entries.endEntry();
+        }
+        setEntryCount(bytes, countAt, entries.entries());
+        core.packetReceived(peer, kStreamChannel, bytes, now);
+    }
+    std::vector<std::string> take(PeerId peer) {
+        auto lines = std::move(net.lines[peer]);
+        net.lines[peer].clear();
+        return lines;
+    }
+    // Alice creates a room, loads "waiting" and instantiates her castle; Bob joins it.
+    void twoPlayerRoom() {
+        greet(kA, "Alice");
+        send(kA, CreateRoom{"", 2, true, true});
+        send(kA, LoadScene{"waiting"});
+        send(kA, Instantiate{kAliceCastle, "castle", {1, 0, 0}, {}});
+        greet(kB, "Bob");
+        send(kB, JoinRandom{});
+        take(kA);
+        take(kB);
+    }
+};
+
+class ServerCoreTest : public ::testing::Test, public Harness {};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(ServerCoreTest, RandomJoinFailsUntilARoomIsCreated) {
+    greet(kA, "Alice");
+    send(kA, JoinRandom{});
+    send(kA, CreateRoom{"", 2, true, true});
+    EXPECT_EQ(take(kA), (Lines{"welcome", "join failed: no open room",
+                               "joined room-1 actor=1 master=1 scene= players 1:Alice"}));
+    greet(kB, "Bob");
+    send(kB, JoinRandom{});
+    EXPECT_EQ(take(kB), (Lines{"welcome", "joined room-1 actor=2 master=1 scene= players 1:Alice 2:Bob"}));
+    EXPECT_EQ(take(kA), (Lines{"entered 2:Bob"}));
+}
+
+TEST_F(ServerCoreTest, OnlyOpenVisibleRoomsWithRoomAndTheSameVersionAreJoinedAtRandom) {
+    struct Case {
+        const char* name;
+        CreateRoom options;
+        std::string_view joinerVersion;
+        int playersBefore;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"open room", {"", 2, true, true}, "1", 1, true},
+        {"other version", {"", 2, true, true}, "2", 1, false},
+        {"full room", {"", 2, true, true}, "1", 2, false},
+        {"closed room", {"", 2, true, false}, "1", 1, false},
+        {"invisible room", {"", 2, false, true}, "1", 1, false},
+    };
+    for (const Case& c : cases) {
+        Recorder recorder;
+        ServerCore server(config, recorder);
+        auto sendTo = [&](PeerId p, const ClientMessage& m) {
+            std::vector<uint8_t> bytes;
+            ByteWriter out(bytes);
+            encode(out, m);
+            server.packetReceived(p, kReliableChannel, bytes, 0);
+        };
+        server.peerConnected(kA);
+        sendTo(kA, Hello{kProtocolVersion, "sandkeep", "1", "Alice"});
+        sendTo(kA, c.options);
+        if (c.playersBefore == 2) {
+            server.peerConnected(kB);
+            sendTo(kB, Hello{kProtocolVersion, "sandkeep", "1", "Bob"});
+            sendTo(kB, JoinRandom{});
+        }
+        server.peerConnected(kC);
+        sendTo(kC, Hello{kProtocolVersion, "sandkeep", c.joinerVersion, "Carl"});
+        sendTo(kC, JoinRandom{});
+        const std::string last = recorder.lines[kC].back();
+        EXPECT_EQ(last.starts_with("joined"), c.joins) << c.name << ": " << last;
+    }
+}
+
+TEST_F(ServerCoreTest, ALateJoinerGetsTheSceneAndOnlyTheLiveViewsInOrder) {
+    greet(kA, "Alice");
+    send(kA, CreateRoom{"", 2, true, true});
+    send(kA, LoadScene{"waiting"});
+    send(kA, Instantiate{makeViewId(1, 1), "castle", {}, {}});
+    send(kA, Instantiate{makeViewId(1, 2), "knight", {}, {}});
+    send(kA, Instantiate{makeViewId(1, 3), "effect", {}, {}});
+    send(kA, Remove{makeViewId(1, 2)});
+    send(kA, LoadScene{"battle"});
+    greet(kB, "Bob");
+    send(kB, JoinRandom{});
+    EXPECT_EQ(take(kB), (Lines{"welcome", "joined room-1 actor=2 master=1 scene=battle players 1:Alice 2:Bob",
+                               "instantiated 100001 castle by 1", "instantiated 100003 effect by 1"}));
+}
+
+TEST_F(ServerCoreTest, WhenTheMasterLeavesItsViewsGoAndTheOtherPlayerBecomesMaster) {
+    twoPlayerRoom();
+    send(kB, Instantiate{kBobCastle, "castle", {}, {}});
+    send(kA, LeaveRoom{});
+    EXPECT_EQ(take(kA), (Lines{"instantiated 200001 castle by 2", "left room"}));
+    EXPECT_EQ(take(kB), (Lines{"removed 100001", "left 1", "master 2"}));
+    send(kB, LoadScene{"menu"});
+    EXPECT_TRUE(net.disconnected.empty());
+}
+
+TEST_F(ServerCoreTest, CallsReachTheirTargetGroupInOrder) {
+    twoPlayerRoom();
+    call(kB, kAliceCastle, Target::master, "ClientSpawn");
+    call(kB, kAliceCastle, Target::master, "BombRPC");
+    call(kA, kAliceCastle, Target::master, "Mine");  // the master calling itself gets it back
+    call(kA, kAliceCastle, Target::others, "SetLocalState");
+    call(kA, makeViewId(0, 1), Target::all, "StartGame");
+    EXPECT_EQ(take(kA), (Lines{"call ClientSpawn on 100001 from 2", "call BombRPC on 100001 from 2",
+                               "call Mine on 100001 from 1"}));
+    EXPECT_EQ(take(kB), (Lines{"call SetLocalState on 100001 from 1", "call StartGame on 1 from 1"}));
+}
+
+TEST_F(ServerCoreTest, CallsToARemovedViewAreDroppedWithoutBlame) {
+    twoPlayerRoom();
+    send(kA, Remove{kAliceCastle});
+    call(kB, kAliceCastle, Target::master, "ClientSpawn");
+    EXPECT_EQ(take(kA), Lines{});
+    EXPECT_TRUE(net.disconnected.empty());
+    EXPECT_EQ(core.counters().dropped, 1u);
+}
+
+TEST_F(ServerCoreTest, StreamsAreRelayedUnreliablyWithoutViewsThatAreGone) {
+    twoPlayerRoom();
+    send(kA, Instantiate{makeViewId(1, 2), "knight", {}, {}});
+    send(kA, Remove{makeViewId(1, 2)});
+    stream(kA, 1, {kAliceCastle, makeViewId(1, 2), makeViewId(0, 5)});
+    stream(kA, 99, {kAliceCastle});  // a batch for a room the sender is no longer in
+    EXPECT_EQ(take(kB).back(), "stream 100001 5 from 1 on channel 1");
+    EXPECT_TRUE(net.disconnected.empty());
+}
+
+TEST_F(ServerCoreTest, APeerThatBreaksARuleIsDisconnectedAndTheRoomGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void(Harness&)> offend;
+        KickReason reason;
+    };
+    const Case cases[] = {
+        {"non-master loads a scene", [](auto& t) { t.send(kB, LoadScene{"battle"}); }, KickReason::notMaster},
+        {"streams into another's view", [](auto& t) { t.stream(kB, 1, {kAliceCastle}); },
+         KickReason::notOwner},
+        {"streams into a scene view", [](auto& t) { t.stream(kB, 1, {makeViewId(0, 1)}); },
+         KickReason::notMaster},
+        {"removes another's view", [](auto& t) { t.send(kB, Remove{kAliceCastle}); }, KickReason::notOwner},
+        {"view id from another's range",
+         [](auto& t) {
+             t.send(kB, Instantiate{makeViewId(1, 9), "castle", {}, {}});
+         },
+         KickReason::foreignViewId},
+        {"view id in use",
+         [](auto& t) {
+             t.send(kB, Instantiate{kBobCastle, "castle", {}, {}});
+             t.send(kB, Instantiate{kBobCastle, "castle", {}, {}});
+         },
+         KickReason::duplicateViewId},
+        {"nickname too long", [](auto& t) { t.send(kB, SetNickname{std::string(33, 'x')}); },
+         KickReason::badNickname},
+        {"nickname with a control character", [](auto& t) { t.send(kB, SetNickname{"a\tb"}); },
+         KickReason::badNickname},
+        {"empty method name", [](auto& t) { t.call(kB, kAliceCastle, Target::all, ""); },
+         KickReason::badName},
+        {"oversized packet",
+         [](auto& t) {
+             std::vector<uint8_t> big(kMaxClientPacketBytes + 1, 0);
+             t.core.packetReceived(kB, kReliableChannel, big, t.now);
+         },
+         KickReason::oversized},
+        {"garbage",
+         [](auto& t) {
+             const uint8_t junk[] = {0xEE, 1, 2};
+             t.core.packetReceived(kB, kReliableChannel, junk, t.now);
+         },
+         KickReason::malformed},
+        {"flood of messages",
+         [](auto& t) {
+             std::vector<uint8_t> bytes;
+             ByteWriter out(bytes);
+             for (int i = 0; i < 200; ++i) encode(out, ClientMessage{SetNickname{"Bob"}});
+             for (int i = 0; i < 20; ++i) t.core.packetReceived(kB, kReliableChannel, bytes, t.now);
+         },
+         KickReason::rateLimited},
+        {"flood of packets",
+         [](auto& t) {
+             for (int i = 0; i < 300; ++i) t.send(kB, SetNickname{"Bob"});
+         },
+         KickReason::rateLimited},
+        {"stream on the reliable channel",
+         [](auto& t) {
+             t.send(kB, StreamBatch{1, 1, 0, {}});
+         },
+         KickReason::wrongChannel},
+        {"a second greeting",
+         [](auto& t) {
+             t.send(kB, Hello{kProtocolVersion, "sandkeep", "1", "Bob"});
+         },
+         KickReason::notWelcomed},
+        {"joins while in a room", [](auto& t) { t.send(kB, JoinRandom{}); }, KickReason::alreadyInRoom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.twoPlayerRoom();
+        c.offend(h);
+        ASSERT_TRUE(h.net.disconnected.contains(kB));
+        EXPECT_EQ(h.net.disconnected[kB], c.reason) << kickReasonText(h.net.disconnected[kB]);
+        EXPECT_EQ(h.take(kB).back(), std::string("kicked: ") + kickReasonText(c.reason));
+        EXPECT_EQ(h.take(kA).back(), "left 2");
+        // The offender's further messages are ignored; the room takes a new player.
+        h.send(kB, LoadScene{"battle"});
+        h.greet(kC, "Carl");
+        h.send(kC, JoinRandom{});
+        const Lines carl = h.take(kC);
+        ASSERT_GE(carl.size(), 3u);
+        EXPECT_EQ(carl[1], "joined room-1 actor=3 master=1 scene=waiting players 1:Alice 3:Carl");
+        EXPECT_EQ(carl[2], "instantiated 100001 castle by 1");
+        EXPECT_EQ(h.net.disconnected.size(), 1u);
+    }
+}
+
+TEST_F(ServerCoreTest, MessagesOutsideARoomOrBeforeTheGreetingAreRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(Harness&)> offend;
+        KickReason reason;
+    };
+    const Case cases[] = {
+        {"call before the greeting",
+         [](auto& h) {
+             h.core.peerConnected(kC);
+             h.call(kC, kAliceCastle, Target::all, "Hi");
+         },
+         KickReason::notWelcomed},
+        {"wrong protocol",
+         [](auto& h) {
+             h.core.peerConnected(kC);
+             h.send(kC, Hello{kProtocolVersion + 1, "sandkeep", "1", "Carl"});
+         },
+         KickReason::protocolMismatch},
+        {"empty application id",
+         [](auto& h) {
+             h.core.peerConnected(kC);
+             h.send(kC, Hello{kProtocolVersion, "", "1", "Carl"});
+         },
+         KickReason::badName},
+        {"call outside a room",
+         [](auto& h) {
+             h.greet(kC, "Carl");
+             h.call(kC, kAliceCastle, Target::all, "Hi");
+         },
+         KickReason::notInRoom},
+        {"instantiate outside a room",
+         [](auto& h) {
+             h.greet(kC, "Carl");
+             h.send(kC, Instantiate{makeViewId(1, 1), "castle", {}, {}});
+         },
+         KickReason::notInRoom},
+        {"room for no players",
+         [](auto& h) {
+             h.greet(kC, "Carl");
+             h.send(kC, CreateRoom{"", 0, true, true});
+         },
+         KickReason::badRoomOptions},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.twoPlayerRoom();
+        c.offend(h);
+        EXPECT_EQ(h.net.disconnected[kC], c.reason) << kickReasonText(h.net.disconnected[kC]);
+        EXPECT_EQ(h.core.roomCount(), 1u);
+    }
+}
+
+TEST_F(ServerCoreTest, PeersOverTheLimitAreTurnedAway) {
+    config.maxPeers = 1;
+    ServerCore small(config, net);
+    small.peerConnected(kA);
+    small.peerConnected(kB);
+    EXPECT_FALSE(net.disconnected.contains(kA));
+    EXPECT_EQ(net.disconnected[kB], KickReason::serverFull);
+}
+}  // namespace
+}  // namespace rooms
