@@ -6,8 +6,10 @@
 #include <cstdio>
 
 #include "engine/core/log.hpp"
-#include "engine/render/camera.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/audio/null_audio_device.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "platform/desktop/mixer_audio_device.hpp"
 #include "platform/desktop/frame_drawing.hpp"
 #include "platform/desktop/text_measurer.hpp"
 
@@ -15,15 +17,6 @@ namespace desktop {
 namespace {
 constexpr float longestFrame = 0.1f;  // a stall (window drag, breakpoint) is not a jump in game time
 
-// World canvases (health bars) reach the screen through the main camera.
-engine::ui::UiSystem::ViewSource mainCameraView(engine::Engine& engine) {
-    return [&engine]() -> std::optional<engine::ui::ViewInfo> {
-        const engine::Camera* camera = engine::Camera::main(engine);
-        if (!camera) return std::nullopt;
-        const engine::CameraView view = camera->view();
-        return engine::ui::ViewInfo{view.viewProjection(), {view.pixels.width, view.pixels.height}};
-    };
-}
 }  // namespace
 
 FrontEnd::FrontEnd(engine::Engine& engine, DesktopOptions options)
@@ -31,14 +24,20 @@ FrontEnd::FrontEnd(engine::Engine& engine, DesktopOptions options)
     translator_.setMouseActsAsFinger(options_.touch);
     followWindowSize();
     frameDrawing(engine_).setTarget([this](engine::Engine& e) { draw(e); });
-    if (auto* ui = engine::ui::UiSystem::find(engine_)) {
+    if (auto* ui = engine::ui::UiSystem::find(engine_))
         ui->setTextMeasurer(std::make_shared<TtfTextMeasurer>(renderer_->fonts()));
-        if (!ui->currentView()) ui->setViewSource(mainCameraView(engine_));
+    // No sound device: the engine's null device stays, keeping the account of what plays.
+    auto* sound = engine_.system<engine::AudioSystem>();
+    if (sound && audio_.open()) {
+        sound->setDevice(std::make_unique<MixerAudioDevice>());
+        deviceInstalled_ = true;
     }
 }
 
 FrontEnd::~FrontEnd() {
     frameDrawing(engine_).setTarget({});
+    if (auto* sound = engine_.system<engine::AudioSystem>(); sound && deviceInstalled_)
+        sound->setDevice(std::make_unique<engine::NullAudioDevice>());  // before the mixer closes
     if (auto* ui = engine::ui::UiSystem::find(engine_))
         ui->setTextMeasurer(std::make_shared<engine::ui::FixedAdvanceMeasurer>());  // the fonts close now
     renderer_.reset();  // its GL objects go while the context is still there

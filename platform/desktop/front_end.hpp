@@ -47,6 +47,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     ScreenApplier screen_;
     MixerAudio audio_;
+    bool deviceInstalled_ = false;
     InputTranslator translator_;
     Pixels capture_;
     bool captureNext_ = false;
