@@ -17,11 +17,17 @@ void registerDrawnTypes(engine::Registry& registry) {
 
 std::string fixtureAssets() { return SANDKEEP_SOURCE_DIR "/tests/desktop/fixtures/assets"; }
 
-DrawnWorld::DrawnWorld(const std::string& assetsDir, int width, int height) {
+DrawnWorld::DrawnWorld(const std::string& assetsDir, int width, int height,
+                       const std::function<void(engine::Registry&)>& more) {
     engine::testing::TestWorldOptions options;
     options.assetsDir = assetsDir;
     options.screenSize = {static_cast<float>(width), static_cast<float>(height)};
-    world_ = std::make_unique<engine::testing::TestWorld>(registerDrawnTypes, options);
+    world_ = std::make_unique<engine::testing::TestWorld>(
+        [&](engine::Registry& r) {
+            registerDrawnTypes(r);
+            if (more) more(r);
+        },
+        options);
     engine::installRender(engine());
     engine::ui::installUi(engine());
     engine::installEffects(engine());

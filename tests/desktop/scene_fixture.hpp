@@ -1,6 +1,7 @@
 #pragma once
 // A world with the render, interface and effects modules, drawn by the desktop front end in a
 // hidden window: what the screenshot tests look at.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,10 @@ struct Rgb {
 
 class DrawnWorld {
 public:
-    // A world over the assets folder (empty: none), in a window of that size.
-    DrawnWorld(const std::string& assetsDir, int width, int height);
+    // A world over the assets folder (empty: none), in a window of that size; `more` registers
+    // a test's own types.
+    DrawnWorld(const std::string& assetsDir, int width, int height,
+               const std::function<void(engine::Registry&)>& more = {});
     ~DrawnWorld();
 
     engine::Engine& engine() { return world_->engine(); }
