@@ -27,7 +27,7 @@ void Renderer::draw(engine::Engine& engine, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     interface_->draw(engine, width, height, textures_, targets_, ui);
-    stats_ = {scene.drawCalls + ui.drawCalls, scene.drawCalls, ui.drawCalls, scene.instances};
+    stats_ = {scene.drawCalls + ui.drawCalls, scene.drawCalls, ui.drawCalls, scene.instances, screen_.samples()};
 }
 
 void Renderer::drawCameras(engine::Engine& engine, int width, int height, gl::DrawStats& stats) {

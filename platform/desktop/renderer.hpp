@@ -22,6 +22,7 @@ struct FrameStats {
     int sceneDrawCalls = 0;      // of which the cameras' scene and shadow passes
     int interfaceDrawCalls = 0;  // of which the interface
     int instances = 0;
+    int multisamples = 0;  // samples per pixel of the screen's frame (0: none)
 };
 
 class Renderer {
