@@ -104,10 +104,11 @@ int Window::drawableHeight() const {
 
 void Window::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
 
-void Window::setSwapInterval(int count) {
+bool Window::setSwapInterval(int count) {
     const int interval = count > 0 ? 1 : 0;
-    if (interval == swapInterval_) return;
     swapInterval_ = interval;
-    if (SDL_GL_SetSwapInterval(interval) != 0) engine::logDebug("swap interval {}: {}", interval, SDL_GetError());
+    if (SDL_GL_SetSwapInterval(interval) == 0) return true;
+    engine::logDebug("swap interval {}: {}", interval, SDL_GetError());
+    return false;
 }
 }  // namespace desktop

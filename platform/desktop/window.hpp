@@ -21,7 +21,9 @@ public:
     int drawableHeight() const;
     void setFullscreen(bool on);
     // 0: no vertical sync; 1 or more: wait for the vertical blank (SDL cannot skip blanks).
-    void setSwapInterval(int count);
+    // False when the display offers no swap control (Xvfb's does not).
+    bool setSwapInterval(int count);
+    int swapInterval() const { return swapInterval_; }  // the one asked for last
     void swap() { SDL_GL_SwapWindow(window_); }
 
 private:

@@ -48,6 +48,16 @@ TEST_F(LightsScene, GroupOpacityFadesTheWidgetsBelowIt) {
     EXPECT_NEAR(faded.g, 128, 12) << show(faded);
 }
 
+TEST_F(LightsScene, AWorldCanvasStandsWhereItsObjectIs) {
+    DrawnWorld world(desktop::testing::fixtureAssets(), 960, 600);
+    world.engine().loadSceneNow("lights");
+    world.draw();
+    const Rgb bar = world.atWorld({12, 3, 0}), left = world.atWorld({9.5f, 3, 0}), right = world.atWorld({14.5f, 3, 0});
+    EXPECT_TRUE(bar.g > 200 && bar.r < 60 && bar.b < 60) << "the green health bar " << show(bar);
+    EXPECT_LT(left.g, 100) << "4 world units wide: its left end is before 10 " << show(left);
+    EXPECT_LT(right.g, 100) << show(right);
+}
+
 // Draws one box a frame from the interface pass, as the game's debug overlays do.
 class BoxProbe : public engine::Behaviour {
 public:

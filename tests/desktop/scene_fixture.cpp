@@ -29,7 +29,13 @@ DrawnWorld::DrawnWorld(const std::string& assetsDir, int width, int height,
         },
         options);
     engine::installRender(engine());
-    engine::ui::installUi(engine());
+    // World canvases project through the main camera, as the game's composition sets it up.
+    engine::ui::installUi(engine()).setViewSource([this]() -> std::optional<engine::ui::ViewInfo> {
+        const engine::Camera* camera = engine::Camera::main(engine());
+        if (!camera) return std::nullopt;
+        const engine::PixelRect px = camera->pixelRect();
+        return engine::ui::ViewInfo{camera->view().viewProjection(), {px.width, px.height}, {px.x, px.y}};
+    });
     engine::installEffects(engine());
     engine().assets().addBuiltin(engine::AssetKind::sprite, "minimap");  // the minimap camera's picture
     DesktopOptions window;

@@ -108,6 +108,10 @@ TEST_P(FixtureInterface, AnchoredWidgetsKeepTheirPlaces) {
     EXPECT_TRUE(dominant(world.at(mx + 142, my + 100), 'b')) << show(world.at(mx + 142, my + 100));
     const Rgb sand = world.at(mx + 10, my + 190);
     EXPECT_TRUE(sand.r > sand.b + 40 && sand.g > sand.b + 20) << "sand " << show(sand);
+    // The marker is tagged for the main view only: 6 units south of the middle, half the way down.
+    const Rgb marker = world.atWorld({0, 1, -6}), underMap = world.at(mx + 100, my + 150);
+    EXPECT_TRUE(marker.r > 200 && marker.g > 170 && marker.b < 80) << "yellow marker " << show(marker);
+    EXPECT_TRUE(underMap.r > underMap.b + 40 && underMap.b > 80) << "sand where the marker is hidden " << show(underMap);
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoWindowSizes, FixtureInterface,
