@@ -31,6 +31,16 @@ TEST_F(LightsScene, TheSpotLightsADiscUnderItsConeOnly) {
     EXPECT_GT(centre.r, centre.b + 20) << "the light's warm colour";
 }
 
+TEST_F(LightsScene, BlendedMaterialsLetTheSceneShowThrough) {
+    DrawnWorld world(desktop::testing::fixtureAssets(), 960, 600);
+    world.engine().loadSceneNow("lights");
+    world.draw();
+    // Half-transparent unlit red over the lit ground (about 133, 122, 92 there).
+    const Rgb c = world.atWorld({3, 1, 0});
+    EXPECT_NEAR(c.r, 194, 20) << show(c);
+    EXPECT_NEAR(c.g, 61, 20) << show(c);
+}
+
 TEST_F(LightsScene, ParticlesShowAsCameraFacingQuads) {
     DrawnWorld world(desktop::testing::fixtureAssets(), 960, 600);
     world.engine().loadSceneNow("lights");

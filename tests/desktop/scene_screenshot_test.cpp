@@ -92,6 +92,9 @@ TEST_P(FixtureInterface, AnchoredWidgetsKeepTheirPlaces) {
     EXPECT_GT(glyphs, 600) << "white pixels of the title";
     EXPECT_EQ(countPixels(world, at.titleX() + 230, at.titleY(), at.titleX() + 400, at.titleY() + 48, nearWhite), 0);
     EXPECT_EQ(countPixels(world, 0, at.titleY(), at.titleX() - 3, at.titleY() + 48, nearWhite), 0) << "left of it";
+    const auto black = [](Rgb c) { return c.r < 40 && c.g < 40 && c.b < 40; };
+    EXPECT_GT(countPixels(world, at.titleX(), at.titleY(), at.titleX() + 200, at.titleY() + 48, black), 200)
+        << "the black outline around the white letters, over the blue sky";
 
     // The bar, filled to 60% of its 300 pixels.
     const int barMid = at.barTop() + 15;
