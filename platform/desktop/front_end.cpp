@@ -99,14 +99,15 @@ int FrontEnd::run() {
 }
 
 int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
+    int code = 2;
     try {
         FrontEnd frontEnd(engine, options);
-        const int code = frontEnd.run();
+        code = frontEnd.run();
         engine::logInfo("window closed after {} frames in scene '{}'", engine.time().frame, engine.activeSceneName());
-        return code;
     } catch (const DeviceError& e) {
         std::fprintf(stderr, "sandkeep: %s. Run it headless instead: sandkeep --headless\n", e.what());
-        return 2;
     }
+    SDL_Quit();
+    return code;
 }
 }  // namespace desktop

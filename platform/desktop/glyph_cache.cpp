@@ -48,6 +48,7 @@ Glyph GlyphCache::render(TTF_Font* font, char32_t codePoint) {
     if (!surface) return g;
     int x = 0, y = 0;
     if (!place(surface->w, surface->h, x, y)) {
+        if (beforeReset_) beforeReset_();
         glyphs_.clear();  // the atlas is full: start afresh
         shelfX_ = shelfY_ = shelfHeight_ = 0;
         place(surface->w, surface->h, x, y);

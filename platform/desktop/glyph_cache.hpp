@@ -1,6 +1,7 @@
 #pragma once
 // Glyphs drawn once by SDL2_ttf into one coverage atlas and reused every frame after.
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 #include "platform/desktop/font_set.hpp"
@@ -20,8 +21,10 @@ public:
     GlyphCache();
 
     // The glyph of a code point in a face; rendered into the atlas on first use. When the atlas
-    // is full it starts afresh (glyphs of earlier quads in this frame stay valid until then).
+    // is full it starts afresh, after calling `beforeReset` so that quads of the old glyphs can
+    // be drawn first.
     const Glyph& glyph(TTF_Font* font, char32_t codePoint);
+    void setBeforeReset(std::function<void()> flush) { beforeReset_ = std::move(flush); }
     GLuint texture() const { return texture_.id(); }
     std::size_t size() const { return glyphs_.size(); }
 
@@ -42,5 +45,6 @@ private:
     gl::Texture texture_;
     std::unordered_map<Key, Glyph, KeyHash> glyphs_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    std::function<void()> beforeReset_;
 };
 }  // namespace desktop

@@ -33,6 +33,7 @@ InterfacePass::InterfacePass(FontSet& fonts)
       program_("interface", gl::shaders::interfaceVertex, gl::shaders::interfaceFragment),
       vao_(gl::makeVertexArray()),
       buffer_(gl::makeBuffer()) {
+    glyphs_.setBeforeReset([this] { flush(); });
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
     constexpr GLsizei stride = sizeof(Vertex);
