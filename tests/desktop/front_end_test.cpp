@@ -73,12 +73,14 @@ struct ProcessResult {
     std::string output;
 };
 
-// In the game's process the sanitizer unwinds fully, so that allocations of the GL driver it
-// unloads still name a library of lsan.supp (the test process keeps it loaded instead).
+// The game's process unloads Mesa's driver when its window closes, and what the driver keeps
+// until exit then has no library name to suppress; a full unwind would find one but makes
+// shader compiling take minutes. Its leaks are checked headless (tests/app) and the front end's
+// in this process, which holds the driver loaded.
 ProcessResult runGame(const std::string& env, const std::string& args) {
-    const char* lsan = std::getenv("LSAN_OPTIONS");
-    const std::string unwind = "LSAN_OPTIONS=" + std::string(lsan ? lsan : "") + ":fast_unwind_on_malloc=0";
-    const std::string cmd = unwind + " " + env + " " SANDKEEP_GAME " " + args + " 2>&1";
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string noLeakCheck = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0";
+    const std::string cmd = noLeakCheck + " " + env + " " SANDKEEP_GAME " " + args + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return {-1, "cannot start the game"};
     std::string out;
