@@ -1,9 +1,8 @@
 // A whole frame of the desktop front end at 1280×720: events, the engine's step, the shadow
 // map, the instanced scene and the interface, finished on the GPU. Runs on a private Xvfb
 // display with Mesa's llvmpipe, so the times are software figures: compare them as ratios.
-#include <benchmark/benchmark.h>
-
 #include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 

@@ -19,8 +19,9 @@ std::string askFontconfig() {
 
 std::string findInterfaceFont() {
     std::error_code ec;
-    for (const char* known : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
-                              "/usr/share/fonts/dejavu/DejaVuSans.ttf"})
+    for (const char* known :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
+          "/usr/share/fonts/dejavu/DejaVuSans.ttf"})
         if (std::filesystem::is_regular_file(known, ec)) return known;
     std::string matched = askFontconfig();
     if (!matched.empty() && std::filesystem::is_regular_file(matched, ec)) return matched;

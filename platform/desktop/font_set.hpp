@@ -12,7 +12,7 @@
 
 namespace desktop {
 class FontSet {
-public:
+  public:
     // Starts SDL_ttf and finds the interface font; throws DeviceError when there is none.
     explicit FontSet(const engine::AssetCatalog& assets);
     ~FontSet();
@@ -23,7 +23,7 @@ public:
     TTF_Font* font(std::string_view name, float pixels);
     const std::string& defaultPath() const { return defaultPath_; }
 
-private:
+  private:
     std::string pathOf(std::string_view name) const;
 
     const engine::AssetCatalog& assets_;

@@ -6,14 +6,14 @@
 
 namespace desktop {
 class FrameDrawing : public engine::EngineSystem {
-public:
+  public:
     using Draw = std::function<void(engine::Engine&)>;
     void setTarget(Draw draw) { draw_ = std::move(draw); }
     void runPhase(engine::FramePhase phase, engine::Engine& engine) override {
         if (phase == engine::FramePhase::draw && draw_) draw_(engine);
     }
 
-private:
+  private:
     Draw draw_;
 };
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/core/log.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/null_audio_device.hpp"
+#include "engine/core/log.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "platform/desktop/mixer_audio_device.hpp"
 #include "platform/desktop/frame_drawing.hpp"
+#include "platform/desktop/mixer_audio_device.hpp"
 #include "platform/desktop/text_measurer.hpp"
 
 namespace desktop {
@@ -20,7 +20,10 @@ constexpr float longestFrame = 0.1f;  // a stall (window drag, breakpoint) is no
 }  // namespace
 
 FrontEnd::FrontEnd(engine::Engine& engine, DesktopOptions options)
-    : engine_(engine), options_(std::move(options)), window_(options_), renderer_(std::make_unique<Renderer>(engine)) {
+    : engine_(engine),
+      options_(std::move(options)),
+      window_(options_),
+      renderer_(std::make_unique<Renderer>(engine)) {
     translator_.setMouseActsAsFinger(options_.touch);
     followWindowSize();
     frameDrawing(engine_).setTarget([this](engine::Engine& e) { draw(e); });
@@ -56,9 +59,14 @@ void FrontEnd::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (translator_.handle(event, engine_.input())) {
-            case EventOutcome::resized: followWindowSize(); break;
-            case EventOutcome::closeRequested: closed_ = true; break;
-            case EventOutcome::none: break;
+            case EventOutcome::resized:
+                followWindowSize();
+                break;
+            case EventOutcome::closeRequested:
+                closed_ = true;
+                break;
+            case EventOutcome::none:
+                break;
         }
     }
 }
@@ -103,7 +111,8 @@ int runDesktop(engine::Engine& engine, const DesktopOptions& options) {
     try {
         FrontEnd frontEnd(engine, options);
         code = frontEnd.run();
-        engine::logInfo("window closed after {} frames in scene '{}'", engine.time().frame, engine.activeSceneName());
+        engine::logInfo("window closed after {} frames in scene '{}'", engine.time().frame,
+                        engine.activeSceneName());
     } catch (const DeviceError& e) {
         std::fprintf(stderr, "sandkeep: %s. Run it headless instead: sandkeep --headless\n", e.what());
     }

@@ -13,7 +13,7 @@
 
 namespace desktop {
 class FrontEnd {
-public:
+  public:
     // Opens the window (throws DeviceError when there is no display or no GLES 3) and attaches
     // drawing to the engine's frame.
     FrontEnd(engine::Engine& engine, DesktopOptions options);
@@ -36,7 +36,7 @@ public:
     InputTranslator& input() { return translator_; }
     MixerAudio& audio() { return audio_; }
 
-private:
+  private:
     void pumpEvents();
     void followWindowSize();
     void draw(engine::Engine& engine);

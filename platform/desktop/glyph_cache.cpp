@@ -41,7 +41,8 @@ Glyph GlyphCache::render(TTF_Font* font, char32_t codePoint) {
     if (TTF_GlyphMetrics32(font, static_cast<Uint32>(codePoint), &minx, &maxx, &miny, &maxy, &advance) != 0)
         return g;
     g.advance = advance;
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered =
+        TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codePoint), SDL_Color{255, 255, 255, 255});
     if (!rendered) return g;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
@@ -56,11 +57,13 @@ Glyph GlyphCache::render(TTF_Font* font, char32_t codePoint) {
     std::vector<std::uint8_t> coverage(static_cast<std::size_t>(surface->w * surface->h));
     for (int row = 0; row < surface->h; ++row) {
         const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels) + row * surface->pitch;
-        for (int col = 0; col < surface->w; ++col) coverage[static_cast<std::size_t>(row * surface->w + col)] = pixels[col * 4 + 3];
+        for (int col = 0; col < surface->w; ++col)
+            coverage[static_cast<std::size_t>(row * surface->w + col)] = pixels[col * 4 + 3];
     }
     glBindTexture(GL_TEXTURE_2D, texture_.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, surface->w, surface->h, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, surface->w, surface->h, GL_RED, GL_UNSIGNED_BYTE,
+                    coverage.data());
     constexpr float size = atlasSize;
     g.u0 = static_cast<float>(x) / size;
     g.v0 = static_cast<float>(y) / size;

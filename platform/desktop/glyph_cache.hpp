@@ -16,7 +16,7 @@ struct Glyph {
 };
 
 class GlyphCache {
-public:
+  public:
     static constexpr int atlasSize = 1024;
     GlyphCache();
 
@@ -28,7 +28,7 @@ public:
     GLuint texture() const { return texture_.id(); }
     std::size_t size() const { return glyphs_.size(); }
 
-private:
+  private:
     struct Key {
         TTF_Font* font;
         char32_t codePoint;
@@ -36,7 +36,8 @@ private:
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
-            return std::hash<const void*>{}(k.font) ^ (std::hash<char32_t>{}(k.codePoint) * 0x9E3779B97F4A7C15ull);
+            return std::hash<const void*>{}(k.font) ^
+                   (std::hash<char32_t>{}(k.codePoint) * 0x9E3779B97F4A7C15ull);
         }
     };
     Glyph render(TTF_Font* font, char32_t codePoint);

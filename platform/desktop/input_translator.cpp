@@ -8,10 +8,14 @@ namespace desktop {
 namespace {
 int engineButton(std::uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 }  // namespace
@@ -24,7 +28,8 @@ void InputTranslator::setGeometry(int windowWidth, int windowHeight, int pixelWi
 }
 
 engine::Vec2 InputTranslator::mousePixels(int x, int y) const {
-    return {static_cast<float>(x) * scaleX_, static_cast<float>(pixelHeight_) - static_cast<float>(y) * scaleY_};
+    return {static_cast<float>(x) * scaleX_,
+            static_cast<float>(pixelHeight_) - static_cast<float>(y) * scaleY_};
 }
 
 engine::Vec2 InputTranslator::fingerPixels(float nx, float ny) const {
@@ -123,7 +128,8 @@ void InputTranslator::fingerDown(int engineId, engine::Vec2 at, engine::InputSta
 }
 
 void InputTranslator::fingerUp(int engineId, engine::Vec2 at, bool cancelled, engine::InputState& input) {
-    const bool begunNow = std::find(begunThisFrame_.begin(), begunThisFrame_.end(), engineId) != begunThisFrame_.end();
+    const bool begunNow =
+        std::find(begunThisFrame_.begin(), begunThisFrame_.end(), engineId) != begunThisFrame_.end();
     if (begunNow) {
         input.touchMove(engineId, at);
         lateLifts_.push_back({engineId, at, cancelled});
@@ -148,7 +154,8 @@ bool InputTranslator::fingerInUse(int engineId) const {
     if (mouseFingerDown_ && engineId == mouseFinger) return true;
     const auto late = [&](const LateLift& l) { return l.engineId == engineId; };
     if (std::any_of(lateLifts_.begin(), lateLifts_.end(), late)) return true;
-    return std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.engineId == engineId; });
+    return std::any_of(fingers_.begin(), fingers_.end(),
+                       [&](const Finger& f) { return f.engineId == engineId; });
 }
 
 void InputTranslator::releaseFinger(SDL_FingerID id) {

@@ -10,7 +10,7 @@ namespace desktop {
 enum class EventOutcome { none, resized, closeRequested };
 
 class InputTranslator {
-public:
+  public:
     // The mouse also acts as finger 0 (for trying the touch layouts on a desktop).
     void setMouseActsAsFinger(bool on) { mouseAsFinger_ = on; }
     // Window size in SDL's units and the drawable size in pixels, to convert positions.
@@ -25,7 +25,7 @@ public:
     engine::Vec2 mousePixels(int x, int y) const;
     engine::Vec2 fingerPixels(float normalisedX, float normalisedY) const;
 
-private:
+  private:
     struct Finger {
         SDL_FingerID sdlId;
         int engineId;

@@ -46,7 +46,7 @@ SDL_Event finger(std::uint32_t type, SDL_FingerID id, float x, float y) {
 }
 
 class Translator : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { translator.setGeometry(800, 600, 800, 600); }
     void send(const SDL_Event& e) { translator.handle(e, input); }
     void nextFrame() {
@@ -101,10 +101,17 @@ TEST_F(Translator, KeysTheGameReads) {
     const struct {
         SDL_Keycode sdl;
         Key engine;
-    } cases[] = {{SDLK_a, Key::a},           {SDLK_z, Key::z},          {SDLK_0, Key::num0},
-                 {SDLK_9, Key::num9},        {SDLK_KP_3, Key::num3},    {SDLK_F12, Key::f12},
-                 {SDLK_RETURN, Key::enter},  {SDLK_BACKSPACE, Key::backspace}, {SDLK_LSHIFT, Key::leftShift},
-                 {SDLK_AC_BACK, Key::escape}, {SDLK_UP, Key::up}};
+    } cases[] = {{SDLK_a, Key::a},
+                 {SDLK_z, Key::z},
+                 {SDLK_0, Key::num0},
+                 {SDLK_9, Key::num9},
+                 {SDLK_KP_3, Key::num3},
+                 {SDLK_F12, Key::f12},
+                 {SDLK_RETURN, Key::enter},
+                 {SDLK_BACKSPACE, Key::backspace},
+                 {SDLK_LSHIFT, Key::leftShift},
+                 {SDLK_AC_BACK, Key::escape},
+                 {SDLK_UP, Key::up}};
     for (const auto& c : cases) {
         send(key(true, c.sdl));
         EXPECT_TRUE(input.keyPressed(c.engine)) << engine::keyName(c.engine);

@@ -17,10 +17,14 @@ using engine::ui::FillMode;
 using engine::ui::Rect;
 using engine::ui::TextAlign;
 
-const void* offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 // 0 left, 1 centre, 2 right: the column of the alignment.
-int column(TextAlign a) { return static_cast<int>(a) % 3; }
+int column(TextAlign a) {
+    return static_cast<int>(a) % 3;
+}
 
 Color faded(Color c, float alpha) {
     c.a *= alpha;
@@ -89,9 +93,10 @@ void InterfacePass::drawItem(const engine::ui::DrawItem& item, TextureCache& tex
     }
     if (item.outlined)
         for (Vec2 step : outlineSteps)
-            drawText(item.text, item.font, item.fontPixels, item.align, {item.rect.min + step, item.rect.size},
-                     faded(item.outlineColor, item.color.a), -1);
-    drawText(item.text, item.font, item.fontPixels, item.align, item.rect, item.color, caretVisible_ ? item.caret : -1);
+            drawText(item.text, item.font, item.fontPixels, item.align,
+                     {item.rect.min + step, item.rect.size}, faded(item.outlineColor, item.color.a), -1);
+    drawText(item.text, item.font, item.fontPixels, item.align, item.rect, item.color,
+             caretVisible_ ? item.caret : -1);
 }
 
 void InterfacePass::drawImage(const engine::ui::DrawItem& item, const Rect& rect, const Color& color,
@@ -120,9 +125,14 @@ void InterfacePass::drawImage(const engine::ui::DrawItem& item, const Rect& rect
         size = keep;
     };
     switch (item.fill) {
-        case FillMode::whole: break;
-        case FillMode::horizontal: cut(uv.u0, uv.u1, r.min.x, r.size.x); break;
-        case FillMode::vertical: cut(uv.v0, uv.v1, r.min.y, r.size.y); break;
+        case FillMode::whole:
+            break;
+        case FillMode::horizontal:
+            cut(uv.u0, uv.u1, r.min.x, r.size.x);
+            break;
+        case FillMode::vertical:
+            cut(uv.v0, uv.v1, r.min.y, r.size.y);
+            break;
         case FillMode::radial:
             quad(r, color, uv, {1, f, item.fillFromEnd ? 1.0f : 0.0f, 0});
             return;
@@ -143,7 +153,9 @@ void InterfacePass::drawText(std::string_view text, std::string_view fontName, f
         const std::size_t end = std::min(text.find('\n', start), text.size());
         const std::string_view line = text.substr(start, end - start);
         const float slack = block.size.x - lineWidth(font, line);
-        float pen = std::floor(block.min.x + (column(align) == 0 ? 0 : column(align) == 1 ? slack * 0.5f : slack));
+        float pen = std::floor(block.min.x + (column(align) == 0   ? 0
+                                              : column(align) == 1 ? slack * 0.5f
+                                                                   : slack));
         const float baseTop = std::floor(top);
         for (std::size_t at = 0; at < line.size();) {
             if (codePoints++ == caret) quad({{pen, baseTop - glyphHeight}, {2, glyphHeight}}, color);
@@ -166,7 +178,8 @@ void InterfacePass::drawText(std::string_view text, std::string_view fontName, f
 
 void InterfacePass::drawBox(const engine::ui::BoxItem& box, int screenHeight, TextureCache& textures) {
     const auto& s = box.style;
-    const Rect r{{box.rect.min.x, static_cast<float>(screenHeight) - box.rect.min.y - box.rect.size.y}, box.rect.size};
+    const Rect r{{box.rect.min.x, static_cast<float>(screenHeight) - box.rect.min.y - box.rect.size.y},
+                 box.rect.size};
     use(0, TextureMode::none);
     quad(r, s.background);
     if (s.sprite) {
@@ -217,9 +230,11 @@ void InterfacePass::flush() {
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
     if (vertices_.size() > capacity_) {
         capacity_ = vertices_.size() * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr,
+                     GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                    vertices_.data());
     glBindTexture(GL_TEXTURE_2D, texture_);
     program_.set("uTextureMode", static_cast<int>(mode_));
     stats_->drawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));

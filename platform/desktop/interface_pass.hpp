@@ -23,12 +23,12 @@ struct QuadUv {
 };
 
 class InterfacePass {
-public:
+  public:
     explicit InterfacePass(FontSet& fonts);
     void draw(engine::Engine& engine, int width, int height, TextureCache& textures,
               const gl::TextureTargets& targets, gl::DrawStats& stats);
 
-private:
+  private:
     enum class TextureMode { none = 0, image = 1, glyphs = 2 };
     struct Vertex {
         engine::Vec2 position;
@@ -37,7 +37,8 @@ private:
         engine::Vec4 fill;
     };
 
-    void drawItem(const engine::ui::DrawItem& item, TextureCache& textures, const gl::TextureTargets& targets);
+    void drawItem(const engine::ui::DrawItem& item, TextureCache& textures,
+                  const gl::TextureTargets& targets);
     void drawImage(const engine::ui::DrawItem& item, const engine::ui::Rect& rect, const engine::Color& color,
                    TextureCache& textures, const gl::TextureTargets& targets);
     void drawText(std::string_view text, std::string_view font, float pixels, engine::ui::TextAlign align,

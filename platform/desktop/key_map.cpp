@@ -14,24 +14,44 @@ engine::Key keyFromSdl(SDL_Keycode code) {
     if (code >= SDLK_KP_1 && code <= SDLK_KP_9) return offset(Key::num1, code - SDLK_KP_1);
     if (code >= SDLK_F1 && code <= SDLK_F12) return offset(Key::f1, code - SDLK_F1);
     switch (code) {
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::escape;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::enter;
-        case SDLK_KP_0: return Key::num0;
-        case SDLK_SPACE: return Key::space;
-        case SDLK_BACKSPACE: return Key::backspace;
-        case SDLK_TAB: return Key::tab;
-        case SDLK_DELETE: return Key::del;
-        case SDLK_LEFT: return Key::left;
-        case SDLK_RIGHT: return Key::right;
-        case SDLK_UP: return Key::up;
-        case SDLK_DOWN: return Key::down;
-        case SDLK_LSHIFT: return Key::leftShift;
-        case SDLK_RSHIFT: return Key::rightShift;
-        case SDLK_LCTRL: return Key::leftCtrl;
-        case SDLK_RCTRL: return Key::rightCtrl;
-        case SDLK_LALT: return Key::leftAlt;
-        case SDLK_RALT: return Key::rightAlt;
-        default: return Key::none;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::enter;
+        case SDLK_KP_0:
+            return Key::num0;
+        case SDLK_SPACE:
+            return Key::space;
+        case SDLK_BACKSPACE:
+            return Key::backspace;
+        case SDLK_TAB:
+            return Key::tab;
+        case SDLK_DELETE:
+            return Key::del;
+        case SDLK_LEFT:
+            return Key::left;
+        case SDLK_RIGHT:
+            return Key::right;
+        case SDLK_UP:
+            return Key::up;
+        case SDLK_DOWN:
+            return Key::down;
+        case SDLK_LSHIFT:
+            return Key::leftShift;
+        case SDLK_RSHIFT:
+            return Key::rightShift;
+        case SDLK_LCTRL:
+            return Key::leftCtrl;
+        case SDLK_RCTRL:
+            return Key::rightCtrl;
+        case SDLK_LALT:
+            return Key::leftAlt;
+        case SDLK_RALT:
+            return Key::rightAlt;
+        default:
+            return Key::none;
     }
 }
 }  // namespace desktop

@@ -22,7 +22,8 @@ const gl::InstancedMesh* MeshTable::get(engine::RenderSystem& render, engine::Me
     tried_[id] = true;
     const auto shape = render.primitiveOf(id);
     if (!shape) {
-        engine::logError("mesh '{}' is not one of the primitive shapes; it is not drawn", render.meshName(id));
+        engine::logError("mesh '{}' is not one of the primitive shapes; it is not drawn",
+                         render.meshName(id));
         return nullptr;
     }
     const engine::MeshGeometry geometry = engine::makePrimitive(*shape);

@@ -8,11 +8,11 @@
 
 namespace desktop {
 class MeshTable {
-public:
+  public:
     // The mesh of that number; nullptr (logged once) for a mesh that is not a primitive.
     const gl::InstancedMesh* get(engine::RenderSystem& render, engine::MeshId id);
 
-private:
+  private:
     std::vector<std::unique_ptr<gl::InstancedMesh>> meshes_;
     std::vector<bool> tried_;
 };

@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,7 +16,7 @@ constexpr int mixChannels = 32;
 // libasound prints lines of its own on stderr when there is no sound card; the game's one
 // warning line says it instead.
 class QuietStderr {
-public:
+  public:
     QuietStderr() {
         std::fflush(stderr);
         saved_ = dup(STDERR_FILENO);
@@ -37,7 +36,7 @@ public:
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
 
-private:
+  private:
     int saved_ = -1;
 };
 

@@ -2,7 +2,7 @@
 // Sound and music through SDL_mixer. With no sound device: one warning line, then silence.
 namespace desktop {
 class MixerAudio {
-public:
+  public:
     MixerAudio();
     ~MixerAudio();
     MixerAudio(const MixerAudio&) = delete;
@@ -11,7 +11,7 @@ public:
     // False when no sound device could be opened: everything plays silently.
     bool open() const { return open_; }
 
-private:
+  private:
     bool open_ = false;
 };
 }  // namespace desktop

@@ -11,7 +11,7 @@
 
 namespace desktop {
 class MixerAudioDevice : public engine::AudioDevice {
-public:
+  public:
     // The mixer must be open (MixerAudio) for the device's whole life.
     MixerAudioDevice() = default;
     ~MixerAudioDevice() override;
@@ -31,7 +31,7 @@ public:
 
     std::size_t loadedClips() const { return chunks_.size(); }
 
-private:
+  private:
     // What a mixer channel is playing for us. A channel is reused once its sound ends, so a
     // sound is known by its number, never by the mixer channel alone.
     struct Voice {

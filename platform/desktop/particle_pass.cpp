@@ -14,10 +14,12 @@ ParticlePass::ParticlePass()
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Quad), reinterpret_cast<const void*>(offsetof(Quad, centreAndSize)));
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Quad),
+                          reinterpret_cast<const void*>(offsetof(Quad, centreAndSize)));
     glVertexAttribDivisor(0, 1);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Quad), reinterpret_cast<const void*>(offsetof(Quad, color)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Quad),
+                          reinterpret_cast<const void*>(offsetof(Quad, color)));
     glVertexAttribDivisor(1, 1);
     glBindVertexArray(0);
 }
@@ -30,7 +32,8 @@ void ParticlePass::collect(engine::Engine& engine, const engine::Camera& camera)
         if (!effect->isActiveAndEnabled() || !camera.shows(effect->object())) continue;
         const engine::Mat4& local = effect->object().worldMatrix();
         for (const engine::Particle& p : effect->particles()) {
-            const engine::Vec3 at = effect->worldSpace ? p.position : engine::Vec3(local * engine::Vec4(p.position, 1));
+            const engine::Vec3 at =
+                effect->worldSpace ? p.position : engine::Vec3(local * engine::Vec4(p.position, 1));
             quads_.push_back({engine::Vec4(at, p.size), p.color});
         }
     }
@@ -43,7 +46,8 @@ void ParticlePass::draw(engine::Engine& engine, const engine::Camera& camera, co
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
     if (quads_.size() > capacity_) {
         capacity_ = quads_.size() * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Quad)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Quad)), nullptr,
+                     GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads_.size() * sizeof(Quad)), quads_.data());
     program_.use();

@@ -14,12 +14,12 @@ class ParticleEffect;
 
 namespace desktop {
 class ParticlePass {
-public:
+  public:
     ParticlePass();
     void draw(engine::Engine& engine, const engine::Camera& camera, const engine::CameraView& view,
               TextureCache& textures, gl::DrawStats& stats);
 
-private:
+  private:
     struct Quad {
         engine::Vec4 centreAndSize;
         engine::Color color;

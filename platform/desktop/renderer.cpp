@@ -27,7 +27,8 @@ void Renderer::draw(engine::Engine& engine, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     interface_->draw(engine, width, height, textures_, targets_, ui);
-    stats_ = {scene.drawCalls + ui.drawCalls, scene.drawCalls, ui.drawCalls, scene.instances, screen_.samples()};
+    stats_ = {scene.drawCalls + ui.drawCalls, scene.drawCalls, ui.drawCalls, scene.instances,
+              screen_.samples()};
 }
 
 void Renderer::drawCameras(engine::Engine& engine, int width, int height, gl::DrawStats& stats) {
@@ -87,8 +88,11 @@ void Renderer::clearFor(const engine::Camera& camera, const engine::PixelRect& r
             glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case engine::CameraClear::depthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case engine::CameraClear::nothing: break;
+        case engine::CameraClear::depthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case engine::CameraClear::nothing:
+            break;
     }
 }
 }  // namespace desktop

@@ -18,7 +18,7 @@ class ParticlePass;
 class InterfacePass;
 
 struct FrameStats {
-    int drawCalls = 0;  // glDraw* calls of the last frame, every pass together
+    int drawCalls = 0;           // glDraw* calls of the last frame, every pass together
     int sceneDrawCalls = 0;      // of which the cameras' scene and shadow passes
     int interfaceDrawCalls = 0;  // of which the interface
     int instances = 0;
@@ -26,7 +26,7 @@ struct FrameStats {
 };
 
 class Renderer {
-public:
+  public:
     explicit Renderer(engine::Engine& engine);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -38,7 +38,7 @@ public:
     TextureCache& textures() { return textures_; }
     FontSet& fonts() { return *fonts_; }
 
-private:
+  private:
     void drawCameras(engine::Engine& engine, int width, int height, gl::DrawStats& stats);
     void bindCameraTarget(const engine::Camera& camera, int width, int height, int samples);
     static void clearFor(const engine::Camera& camera, const engine::PixelRect& rect);

@@ -1,9 +1,9 @@
 #include "platform/desktop/scene_pass.hpp"
 
 #include <algorithm>
-#include <numeric>
 #include <array>
 #include <cmath>
+#include <numeric>
 
 #include "engine/core/scene_object.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -13,7 +13,9 @@ namespace desktop {
 namespace {
 using engine::Vec3;
 
-Vec3 rgb(const engine::Color& c, float scale = 1) { return Vec3(c.r, c.g, c.b) * scale; }
+Vec3 rgb(const engine::Color& c, float scale = 1) {
+    return Vec3(c.r, c.g, c.b) * scale;
+}
 
 // Clip space to the atlas tile's texture coordinates and depth 0..1.
 engine::Mat4 tileMatrix(int cascades, int i) {
@@ -51,7 +53,8 @@ void ScenePass::prepare(engine::RenderSystem& render, std::span<engine::Camera* 
         for (std::size_t g = 0; g < groups.size(); ++g) {
             ranges[g].first = staging.size();
             for (std::size_t m = 0; m < groups[g].members.size(); ++m)
-                if (cameras[c]->shows(groups[g].members[m]->object())) staging.push_back(groups[g].instances[m]);
+                if (cameras[c]->shows(groups[g].members[m]->object()))
+                    staging.push_back(groups[g].instances[m]);
             ranges[g].count = staging.size() - ranges[g].first;
         }
     }
@@ -67,7 +70,8 @@ CascadeSet ScenePass::drawShadows(engine::RenderSystem& render, const engine::Ca
                                   const engine::Light* sun, int cameraIndex, gl::DrawStats& stats) {
     const auto& quality = render.quality().details();
     if (!sun || !sun->castShadows) return {};
-    CascadeSet set = fitCascades(view, sun->direction(), quality, gl::ShadowAtlas::tileSize(quality.shadowCascades));
+    CascadeSet set =
+        fitCascades(view, sun->direction(), quality, gl::ShadowAtlas::tileSize(quality.shadowCascades));
     if (set.count == 0) return set;
     atlas_.bindForDrawing();
     glDisable(GL_SCISSOR_TEST);
@@ -97,8 +101,9 @@ CascadeSet ScenePass::drawShadows(engine::RenderSystem& render, const engine::Ca
     return set;
 }
 
-void ScenePass::setLights(engine::RenderSystem& render, const engine::CameraView& view, const engine::Light* sun,
-                          std::span<engine::Light* const> lights, const CascadeSet& cascades) {
+void ScenePass::setLights(engine::RenderSystem& render, const engine::CameraView& view,
+                          const engine::Light* sun, std::span<engine::Light* const> lights,
+                          const CascadeSet& cascades) {
     const auto& lighting = render.lighting();
     lit_.set("uAmbient", rgb(lighting.ambient));
     lit_.set("uSunDirection", sun ? glm::normalize(sun->direction()) : Vec3(0, -1, 0));
@@ -120,7 +125,8 @@ void ScenePass::setLights(engine::RenderSystem& render, const engine::CameraView
     setSpotLights(lights);
     const auto& fog = lighting.fog;
     lit_.set("uFogColour", rgb(fog.color));
-    lit_.set("uFogRange", fog.enabled ? engine::Vec2(fog.start, std::max(fog.end, fog.start + 0.01f)) : engine::Vec2(-1, -1));
+    lit_.set("uFogRange", fog.enabled ? engine::Vec2(fog.start, std::max(fog.end, fog.start + 0.01f))
+                                      : engine::Vec2(-1, -1));
 }
 
 void ScenePass::setSpotLights(std::span<engine::Light* const> lights) {
@@ -163,9 +169,10 @@ void ScenePass::drawGroup(engine::RenderSystem& render, const engine::DrawGroup&
     mesh->draw(stream_, range.first, range.count, stats);
 }
 
-void ScenePass::drawScene(engine::RenderSystem& render, const engine::CameraView& view, const engine::Light* sun,
-                          std::span<engine::Light* const> lights, const CascadeSet& cascades, int cameraIndex,
-                          TextureCache& textures, gl::DrawStats& stats) {
+void ScenePass::drawScene(engine::RenderSystem& render, const engine::CameraView& view,
+                          const engine::Light* sun, std::span<engine::Light* const> lights,
+                          const CascadeSet& cascades, int cameraIndex, TextureCache& textures,
+                          gl::DrawStats& stats) {
     lit_.use();
     lit_.set("uViewProjection", view.viewProjection());
     setLights(render, view, sun, lights, cascades);

@@ -15,21 +15,21 @@
 
 namespace desktop {
 class ScenePass {
-public:
+  public:
     ScenePass();
 
     // Once a frame: every group's instances into the stream, plus the members each camera that
     // hides tags still shows. Cameras index the ranges in the order given.
     void prepare(engine::RenderSystem& render, std::span<engine::Camera* const> cameras);
     // The sun's depth into the shadow atlas for this view; count 0 when there are no shadows.
-    CascadeSet drawShadows(engine::RenderSystem& render, const engine::CameraView& view, const engine::Light* sun,
-                           int cameraIndex, gl::DrawStats& stats);
+    CascadeSet drawShadows(engine::RenderSystem& render, const engine::CameraView& view,
+                           const engine::Light* sun, int cameraIndex, gl::DrawStats& stats);
     // The scene into the bound framebuffer, opaque groups first, then blended ones far to near.
     void drawScene(engine::RenderSystem& render, const engine::CameraView& view, const engine::Light* sun,
                    std::span<engine::Light* const> lights, const CascadeSet& cascades, int cameraIndex,
                    TextureCache& textures, gl::DrawStats& stats);
 
-private:
+  private:
     struct Range {
         std::size_t first = 0, count = 0;
     };

@@ -47,7 +47,8 @@ void ScreenApplier::setPointer(engine::Engine& engine, const char* sprite, engin
         int w = 0, h = 0, n = 0;
         stbi_uc* pixels = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &n, 4);
         if (pixels) {
-            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+            SDL_Surface* surface =
+                SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
             const int hx = std::clamp(static_cast<int>(std::lround(hotSpot.x)), 0, w - 1);
             const int hy = std::clamp(static_cast<int>(std::lround(hotSpot.y)), 0, h - 1);
             cursor_ = surface ? SDL_CreateColorCursor(surface, hx, hy) : nullptr;

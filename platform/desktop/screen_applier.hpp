@@ -10,7 +10,7 @@
 
 namespace desktop {
 class ScreenApplier {
-public:
+  public:
     ScreenApplier() = default;
     ~ScreenApplier();
     ScreenApplier(const ScreenApplier&) = delete;
@@ -18,7 +18,7 @@ public:
 
     void apply(engine::Engine& engine, Window& window);
 
-private:
+  private:
     void setPointer(engine::Engine& engine, const char* sprite, engine::Vec2 hotSpot);
 
     std::uint64_t screenChanges_ = UINT64_MAX;

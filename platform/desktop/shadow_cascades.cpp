@@ -53,7 +53,8 @@ Mat4 lightMatrix(const SunBasis& b, Vec3 min, Vec3 max) {
     ortho[0][0] = 2.0f / size.x;
     ortho[1][1] = 2.0f / size.y;
     ortho[2][2] = 2.0f / size.z;
-    ortho[3] = engine::Vec4(-(max.x + min.x) / size.x, -(max.y + min.y) / size.y, -(max.z + min.z) / size.z, 1);
+    ortho[3] =
+        engine::Vec4(-(max.x + min.x) / size.x, -(max.y + min.y) / size.y, -(max.z + min.z) / size.z, 1);
     return ortho * toLight;
 }
 
@@ -105,7 +106,8 @@ CascadeSet fitCascades(const engine::CameraView& camera, const Vec3& sunDirectio
     float sliceNear = nearDepth;
     for (int i = 0; i < set.count; ++i) {
         const float sliceFar = nearDepth + (distance - nearDepth) * splits[static_cast<std::size_t>(i)];
-        set.cascades[static_cast<std::size_t>(i)] = fitOne(sliceCorners(camera, sliceNear, sliceFar), basis, stable, tileTexels);
+        set.cascades[static_cast<std::size_t>(i)] =
+            fitOne(sliceCorners(camera, sliceNear, sliceFar), basis, stable, tileTexels);
         set.cascades[static_cast<std::size_t>(i)].farDepth = sliceFar;
         sliceNear = sliceFar;
     }

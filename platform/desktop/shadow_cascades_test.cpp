@@ -41,13 +41,15 @@ TEST(ShadowCascades, CountAndSliceEndsFollowTheQualitySettings) {
         float lastFar;
     } cases[] = {{0, 70, 1, 70}, {2, 70, 2, 70}, {4, 150, 4, 150}, {4, 0, 0, 0}, {2, 900, 2, 500}};
     for (const auto& c : cases) {
-        const auto set = desktop::fitCascades(camera({0, 20, -20}), sun,
-                                              quality(c.asked, c.distance, engine::ShadowProjection::stableFit), 1024);
+        const auto set =
+            desktop::fitCascades(camera({0, 20, -20}), sun,
+                                 quality(c.asked, c.distance, engine::ShadowProjection::stableFit), 1024);
         ASSERT_EQ(set.count, c.count) << c.asked << " cascades, distance " << c.distance;
         if (c.count == 0) continue;
         EXPECT_NEAR(set.cascades[static_cast<std::size_t>(c.count - 1)].farDepth, c.lastFar, 1e-3f);
         for (int i = 1; i < c.count; ++i)
-            EXPECT_LT(set.cascades[static_cast<std::size_t>(i - 1)].farDepth, set.cascades[static_cast<std::size_t>(i)].farDepth);
+            EXPECT_LT(set.cascades[static_cast<std::size_t>(i - 1)].farDepth,
+                      set.cascades[static_cast<std::size_t>(i)].farDepth);
     }
 }
 

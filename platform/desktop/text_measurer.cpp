@@ -7,8 +7,8 @@ float lineWidth(TTF_Font* font, std::string_view line) {
     int width = 0;
     for (std::size_t at = 0; at < line.size();) {
         int advance = 0;
-        if (TTF_GlyphMetrics32(font, static_cast<Uint32>(nextCodePoint(line, at)), nullptr, nullptr, nullptr, nullptr,
-                               &advance) == 0)
+        if (TTF_GlyphMetrics32(font, static_cast<Uint32>(nextCodePoint(line, at)), nullptr, nullptr, nullptr,
+                               nullptr, &advance) == 0)
             width += advance;
     }
     return static_cast<float>(width);
@@ -29,7 +29,8 @@ engine::Vec2 measureText(TTF_Font* font, std::string_view text) {
     return {widest, static_cast<float>(lines * TTF_FontLineSkip(font))};
 }
 
-engine::Vec2 TtfTextMeasurer::measure(std::string_view utf8, const engine::FontRef& font, float fontSize) const {
+engine::Vec2 TtfTextMeasurer::measure(std::string_view utf8, const engine::FontRef& font,
+                                      float fontSize) const {
     return measureText(fonts_.font(font.name, fontSize), utf8);
 }
 }  // namespace desktop

@@ -12,11 +12,11 @@ float lineWidth(TTF_Font* font, std::string_view line);
 engine::Vec2 measureText(TTF_Font* font, std::string_view utf8);
 
 class TtfTextMeasurer : public engine::ui::TextMeasurer {
-public:
+  public:
     explicit TtfTextMeasurer(FontSet& fonts) : fonts_(fonts) {}
     engine::Vec2 measure(std::string_view utf8, const engine::FontRef& font, float fontSize) const override;
 
-private:
+  private:
     FontSet& fonts_;
 };
 }  // namespace desktop

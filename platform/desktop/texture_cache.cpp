@@ -16,7 +16,9 @@ bool hasExtension(const char* name) {
     return all && std::strstr(all, name);
 }
 
-int mipLevels(int w, int h) { return 1 + static_cast<int>(std::floor(std::log2(std::max(std::max(w, h), 1)))); }
+int mipLevels(int w, int h) {
+    return 1 + static_cast<int>(std::floor(std::log2(std::max(std::max(w, h), 1))));
+}
 }  // namespace
 
 TextureCache::TextureCache(const engine::AssetCatalog& assets) : assets_(assets) {
@@ -55,9 +57,12 @@ const TextureInfo* TextureCache::sprite(std::string_view name, int anisotropy) {
 
 int TextureCache::effectiveAnisotropy(const TextureInfo& t) const {
     switch (anisotropic_) {
-        case engine::AnisotropicMode::off: return 1;
-        case engine::AnisotropicMode::perTexture: return std::min(t.anisotropy, maxAnisotropy_);
-        case engine::AnisotropicMode::forcedOn: return std::min(std::max(t.anisotropy, 9), maxAnisotropy_);
+        case engine::AnisotropicMode::off:
+            return 1;
+        case engine::AnisotropicMode::perTexture:
+            return std::min(t.anisotropy, maxAnisotropy_);
+        case engine::AnisotropicMode::forcedOn:
+            return std::min(std::max(t.anisotropy, 9), maxAnisotropy_);
     }
     return 1;
 }
@@ -67,7 +72,8 @@ void TextureCache::configure(const TextureInfo& t) const {
     glBindTexture(GL_TEXTURE_2D, t.id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::min(mipmapLimit_, t.levels - 1));
     if (maxAnisotropy_ > 1)
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(effectiveAnisotropy(t)));
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                        static_cast<float>(effectiveAnisotropy(t)));
 }
 
 void TextureCache::applyQuality(int mipmapLimit, engine::AnisotropicMode mode) {

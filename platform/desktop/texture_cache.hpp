@@ -20,7 +20,7 @@ struct TextureInfo {
 };
 
 class TextureCache {
-public:
+  public:
     // Interface sprites are seen face on; surfaces of the world at grazing angles.
     static constexpr int interfaceAnisotropy = 1;
     static constexpr int surfaceAnisotropy = 4;
@@ -35,7 +35,7 @@ public:
     int effectiveAnisotropy(const TextureInfo& t) const;
     int maxAnisotropy() const { return maxAnisotropy_; }
 
-private:
+  private:
     void configure(const TextureInfo& t) const;
 
     const engine::AssetCatalog& assets_;

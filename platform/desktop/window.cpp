@@ -102,7 +102,9 @@ int Window::drawableHeight() const {
     return h;
 }
 
-void Window::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void Window::setFullscreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
 
 bool Window::setSwapInterval(int count) {
     const int interval = count > 0 ? 1 : 0;

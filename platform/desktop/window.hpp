@@ -7,7 +7,7 @@
 
 namespace desktop {
 class Window {
-public:
+  public:
     // Starts SDL's video and opens the window; throws DeviceError naming what is missing.
     explicit Window(const DesktopOptions& options);
     ~Window();
@@ -26,7 +26,7 @@ public:
     int swapInterval() const { return swapInterval_; }  // the one asked for last
     void swap() { SDL_GL_SwapWindow(window_); }
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     int swapInterval_ = -1;

@@ -1,8 +1,7 @@
 #pragma once
 // Tests that need a display: each gets its own Xvfb, or is skipped when Xvfb cannot start.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -16,7 +15,7 @@ namespace desktop::testing {
 void keepDisplayLibrariesLoaded();
 
 class DisplayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);  // unless a test asks for another
         keepDisplayLibrariesLoaded();
@@ -28,7 +27,7 @@ protected:
         display_.reset();
     }
 
-private:
+  private:
     std::unique_ptr<XvfbDisplay> display_;
 };
 }  // namespace desktop::testing

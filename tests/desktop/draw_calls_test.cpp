@@ -27,7 +27,8 @@ TEST_F(DrawCalls, AThousandUnitsOfFiveKindsCostWhatTenDo) {
         sceneCalls[run] = world.frontEnd().renderer().lastFrame().sceneDrawCalls;
         instances[run] = world.frontEnd().renderer().lastFrame().instances;
     }
-    EXPECT_EQ(sceneCalls[0], sceneCalls[1]) << "10 units: " << sceneCalls[0] << ", 1000 units: " << sceneCalls[1];
+    EXPECT_EQ(sceneCalls[0], sceneCalls[1])
+        << "10 units: " << sceneCalls[0] << ", 1000 units: " << sceneCalls[1];
     EXPECT_GT(instances[1], instances[0] * 50) << "the thousand units were drawn";
     // The distinct mesh and material pairs: 5 bodies, 1 head, 4 weapons (two kinds share one),
     // the ground; each drawn once per shadow cascade (2 in the default quality) and once in view.

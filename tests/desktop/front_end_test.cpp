@@ -1,17 +1,17 @@
 // The window around the engine's frames: screen size, closing, screenshots, the game's command line.
-#include <gtest/gtest.h>
+#include "platform/desktop/front_end.hpp"
 
+#include <gtest/gtest.h>
 #include <stb_image.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 
 #include "engine/testing/temp_assets.hpp"
 #include "engine/testing/test_world.hpp"
-#include "platform/desktop/front_end.hpp"
 #include "tests/desktop/display_fixture.hpp"
 
 namespace {
@@ -92,12 +92,13 @@ ProcessResult runGame(const std::string& env, const std::string& args) {
 
 int countLines(const std::string& text, const std::string& containing) {
     int n = 0;
-    for (std::size_t at = text.find(containing); at != std::string::npos; at = text.find(containing, at + 1)) ++n;
+    for (std::size_t at = text.find(containing); at != std::string::npos; at = text.find(containing, at + 1))
+        ++n;
     return n;
 }
 
 class GameWindow : public DisplayTest {
-protected:
+  protected:
     engine::testing::TempAssets profile;
     std::string common() const { return "--profile " + profile.dir() + " --assets " SANDKEEP_ASSETS; }
 };
@@ -113,10 +114,11 @@ TEST_F(GameWindow, ScreenshotOfTheFirstSceneAtTheAskedSize) {
 }
 
 TEST_F(GameWindow, NoSoundDeviceIsOneWarningAndTheGameRunsOn) {
-    const ProcessResult r =
-        runGame("SDL_AUDIODRIVER=no-such-driver", common() + " --frames 5 --screenshot " + profile.dir() + "/s.png");
+    const ProcessResult r = runGame("SDL_AUDIODRIVER=no-such-driver",
+                                    common() + " --frames 5 --screenshot " + profile.dir() + "/s.png");
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(countLines(r.output, "\n"), countLines(r.output, "[")) << "only the game's own lines:\n" << r.output;
+    EXPECT_EQ(countLines(r.output, "\n"), countLines(r.output, "[")) << "only the game's own lines:\n"
+                                                                     << r.output;
     EXPECT_EQ(countLines(r.output, "no sound device"), 1) << r.output;
 }
 

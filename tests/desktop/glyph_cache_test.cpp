@@ -1,8 +1,9 @@
 // Glyphs rendered once into the atlas, and a full atlas starting afresh.
+#include "platform/desktop/glyph_cache.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/asset_catalog.hpp"
-#include "platform/desktop/glyph_cache.hpp"
 #include "platform/desktop/window.hpp"
 #include "tests/desktop/display_fixture.hpp"
 

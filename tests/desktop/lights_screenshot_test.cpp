@@ -11,8 +11,12 @@ using desktop::testing::DisplayTest;
 using desktop::testing::DrawnWorld;
 using desktop::testing::Rgb;
 
-int brightness(Rgb c) { return c.r + c.g + c.b; }
-std::string show(Rgb c) { return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")"; }
+int brightness(Rgb c) {
+    return c.r + c.g + c.b;
+}
+std::string show(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
 
 class LightsScene : public DisplayTest {};
 
@@ -62,7 +66,8 @@ TEST_F(LightsScene, AWorldCanvasStandsWhereItsObjectIs) {
     DrawnWorld world(desktop::testing::fixtureAssets(), 960, 600);
     world.engine().loadSceneNow("lights");
     world.draw();
-    const Rgb bar = world.atWorld({12, 3, 0}), left = world.atWorld({9.5f, 3, 0}), right = world.atWorld({14.5f, 3, 0});
+    const Rgb bar = world.atWorld({12, 3, 0}), left = world.atWorld({9.5f, 3, 0}),
+              right = world.atWorld({14.5f, 3, 0});
     EXPECT_TRUE(bar.g > 200 && bar.r < 60 && bar.b < 60) << "the green health bar " << show(bar);
     EXPECT_LT(left.g, 100) << "4 world units wide: its left end is before 10 " << show(left);
     EXPECT_LT(right.g, 100) << show(right);
@@ -70,7 +75,7 @@ TEST_F(LightsScene, AWorldCanvasStandsWhereItsObjectIs) {
 
 // Draws one box a frame from the interface pass, as the game's debug overlays do.
 class BoxProbe : public engine::Behaviour {
-public:
+  public:
     void onInterface() override {
         engine::ui::BoxStyle style;
         style.background = {0, 0, 1, 1};
@@ -81,7 +86,8 @@ public:
 };
 
 TEST_F(LightsScene, ImmediateModeBoxesAreDrawnFromTheTopLeft) {
-    DrawnWorld world(desktop::testing::fixtureAssets(), 960, 600, [](engine::Registry& r) { r.add<BoxProbe>("BoxProbe"); });
+    DrawnWorld world(desktop::testing::fixtureAssets(), 960, 600,
+                     [](engine::Registry& r) { r.add<BoxProbe>("BoxProbe"); });
     world.engine().loadSceneNow("lights");
     world.engine().objects().create("Probe").add<BoxProbe>();
     world.draw();

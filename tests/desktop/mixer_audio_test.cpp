@@ -1,7 +1,8 @@
 // Sounds through SDL_mixer on SDL's dummy driver, which plays in real time without a card.
-#include <gtest/gtest.h>
+#include "platform/desktop/mixer_audio.hpp"
 
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +11,6 @@
 
 #include "engine/audio/audio_clip_info.hpp"
 #include "engine/testing/temp_assets.hpp"
-#include "platform/desktop/mixer_audio.hpp"
 #include "platform/desktop/mixer_audio_device.hpp"
 #include "tests/desktop/display_fixture.hpp"
 
@@ -20,7 +20,8 @@ void writeWav(const std::string& path, double seconds) {
     const std::uint32_t rate = 22050;
     const auto samples = static_cast<std::uint32_t>(seconds * rate);
     std::vector<std::int16_t> pcm(samples);
-    for (std::uint32_t i = 0; i < samples; ++i) pcm[i] = static_cast<std::int16_t>((i / 25 % 2) ? 2000 : -2000);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        pcm[i] = static_cast<std::int16_t>((i / 25 % 2) ? 2000 : -2000);
     std::ofstream f(path, std::ios::binary);
     const auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     const auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
@@ -34,7 +35,7 @@ void writeWav(const std::string& path, double seconds) {
 }
 
 class MixerDevice : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         desktop::testing::keepDisplayLibrariesLoaded();

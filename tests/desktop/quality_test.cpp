@@ -1,7 +1,6 @@
 // The quality settings on the GPU: texture mipmap limit and anisotropic filtering, multisampling.
-#include <gtest/gtest.h>
-
 #include <GLES3/gl3.h>
+#include <gtest/gtest.h>
 // The extension constants after the core header, which defines what they build on.
 #include <GLES2/gl2ext.h>
 #include <stb_image_write.h>
@@ -80,9 +79,12 @@ TEST_F(QualityOnTheGpu, MultisamplingSmoothsEdges) {
     const auto smooth = edgeColours(world);
     const auto list = [](const std::set<int>& s) {
         std::string out;
-        for (int c : s) out += std::to_string(c >> 16) + "," + std::to_string((c >> 8) & 255) + "," + std::to_string(c & 255) + " ";
+        for (int c : s)
+            out += std::to_string(c >> 16) + "," + std::to_string((c >> 8) & 255) + "," +
+                   std::to_string(c & 255) + " ";
         return out;
     };
-    EXPECT_GT(smooth.size(), hard.size() + 1) << "blended edge pixels with 4 samples: " << list(hard) << "| " << list(smooth);
+    EXPECT_GT(smooth.size(), hard.size() + 1)
+        << "blended edge pixels with 4 samples: " << list(hard) << "| " << list(smooth);
 }
 }  // namespace

@@ -15,7 +15,9 @@ void registerDrawnTypes(engine::Registry& registry) {
     engine::registerEffectsTypes(registry);
 }
 
-std::string fixtureAssets() { return SANDKEEP_SOURCE_DIR "/tests/desktop/fixtures/assets"; }
+std::string fixtureAssets() {
+    return SANDKEEP_SOURCE_DIR "/tests/desktop/fixtures/assets";
+}
 
 DrawnWorld::DrawnWorld(const std::string& assetsDir, int width, int height,
                        const std::function<void(engine::Registry&)>& more) {
@@ -62,7 +64,8 @@ Rgb DrawnWorld::at(int x, int y) const {
     const Pixels& p = frontEnd_->lastCapture();
     x = std::clamp(x, 0, p.width - 1);
     y = std::clamp(y, 0, p.height - 1);
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
     return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
 }
 

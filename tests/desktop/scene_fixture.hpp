@@ -14,7 +14,7 @@ struct Rgb {
 };
 
 class DrawnWorld {
-public:
+  public:
     // A world over the assets folder (empty: none), in a window of that size; `more` registers
     // a test's own types.
     DrawnWorld(const std::string& assetsDir, int width, int height,
@@ -32,7 +32,7 @@ public:
     // Saves the last capture (for looking at it when a test fails).
     void save(const std::string& name) const;
 
-private:
+  private:
     std::unique_ptr<engine::testing::TestWorld> world_;
     std::unique_ptr<FrontEnd> frontEnd_;
 };

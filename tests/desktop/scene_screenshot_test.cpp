@@ -16,9 +16,13 @@ bool dominant(Rgb c, char channel) {
     return v > o1 + 60 && v > o2 + 60;
 }
 
-int brightness(Rgb c) { return c.r + c.g + c.b; }
+int brightness(Rgb c) {
+    return c.r + c.g + c.b;
+}
 
-std::string show(Rgb c) { return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")"; }
+std::string show(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
 
 class FixtureScene : public DisplayTest {};
 
@@ -50,14 +54,21 @@ TEST_F(FixtureScene, TheSunCastsShadowsOnTheGround) {
     const engine::Vec3 inShadow = engine::Vec3(0, 1.0f, 0) + sun * (1.0f / -sun.y);
     const engine::Vec3 inSun(0, 0, -6);
     const Rgb shaded = world.atWorld(inShadow), lit = world.atWorld(inSun);
-    EXPECT_LT(brightness(shaded), brightness(lit) * 3 / 4) << "shadow " << show(shaded) << " sunlit " << show(lit);
+    EXPECT_LT(brightness(shaded), brightness(lit) * 3 / 4)
+        << "shadow " << show(shaded) << " sunlit " << show(lit);
 }
 }  // namespace
 
 namespace {
-bool nearWhite(Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }
-bool yellow(Rgb c) { return c.r > 230 && c.g > 180 && c.b < 60; }
-bool darkGrey(Rgb c) { return c.r < 70 && c.g < 70 && c.b < 70 && c.r > 30; }
+bool nearWhite(Rgb c) {
+    return c.r > 230 && c.g > 230 && c.b > 230;
+}
+bool yellow(Rgb c) {
+    return c.r > 230 && c.g > 180 && c.b < 60;
+}
+bool darkGrey(Rgb c) {
+    return c.r < 70 && c.g < 70 && c.b < 70 && c.r > 30;
+}
 
 int countPixels(const DrawnWorld& w, int x0, int y0, int x1, int y1, bool (*pred)(Rgb)) {
     int n = 0;
@@ -88,10 +99,14 @@ TEST_P(FixtureInterface, AnchoredWidgetsKeepTheirPlaces) {
     world.save("fixture-" + std::to_string(w) + "x" + std::to_string(h));
 
     // The label: white glyph pixels inside its 40-pixel line, none past the end of "Sandkeep".
-    const int glyphs = countPixels(world, at.titleX(), at.titleY(), at.titleX() + 200, at.titleY() + 48, nearWhite);
+    const int glyphs =
+        countPixels(world, at.titleX(), at.titleY(), at.titleX() + 200, at.titleY() + 48, nearWhite);
     EXPECT_GT(glyphs, 600) << "white pixels of the title";
-    EXPECT_EQ(countPixels(world, at.titleX() + 230, at.titleY(), at.titleX() + 400, at.titleY() + 48, nearWhite), 0);
-    EXPECT_EQ(countPixels(world, 0, at.titleY(), at.titleX() - 3, at.titleY() + 48, nearWhite), 0) << "left of it";
+    EXPECT_EQ(
+        countPixels(world, at.titleX() + 230, at.titleY(), at.titleX() + 400, at.titleY() + 48, nearWhite),
+        0);
+    EXPECT_EQ(countPixels(world, 0, at.titleY(), at.titleX() - 3, at.titleY() + 48, nearWhite), 0)
+        << "left of it";
     const auto black = [](Rgb c) { return c.r < 40 && c.g < 40 && c.b < 40; };
     EXPECT_GT(countPixels(world, at.titleX(), at.titleY(), at.titleX() + 200, at.titleY() + 48, black), 200)
         << "the black outline around the white letters, over the blue sky";
@@ -114,7 +129,8 @@ TEST_P(FixtureInterface, AnchoredWidgetsKeepTheirPlaces) {
     // The marker is tagged for the main view only: 6 units south of the middle, half the way down.
     const Rgb marker = world.atWorld({0, 1, -6}), underMap = world.at(mx + 100, my + 150);
     EXPECT_TRUE(marker.r > 200 && marker.g > 170 && marker.b < 80) << "yellow marker " << show(marker);
-    EXPECT_TRUE(underMap.r > underMap.b + 40 && underMap.b > 80) << "sand where the marker is hidden " << show(underMap);
+    EXPECT_TRUE(underMap.r > underMap.b + 40 && underMap.b > 80)
+        << "sand where the marker is hidden " << show(underMap);
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoWindowSizes, FixtureInterface,

@@ -1,8 +1,7 @@
 // What the game asks of the screen reaches the window: vertical sync, full screen, the pointer
 // image, sleeping.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 #include <stb_image_write.h>
 
 #include <vector>
@@ -21,7 +20,8 @@ class ScreenSettings : public DisplayTest {};
 TEST_F(ScreenSettings, VerticalSyncFollowsTheQualitySettings) {
     DrawnWorld world({}, 320, 200);
     auto& quality = engine::renderSystem(world.engine()).quality();
-    for (const auto& [count, interval] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{0, 0}, std::pair{3, 1}}) {
+    for (const auto& [count, interval] :
+         {std::pair{0, 0}, std::pair{1, 1}, std::pair{0, 0}, std::pair{3, 1}}) {
         quality.setVsyncCount(count);
         world.draw(1);
         EXPECT_EQ(world.frontEnd().window().swapInterval(), interval) << "vsync count " << count;

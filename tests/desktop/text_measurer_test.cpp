@@ -1,15 +1,15 @@
 // Text sizes from DejaVu Sans, as the interface lays labels out with them.
-#include <gtest/gtest.h>
+#include "platform/desktop/text_measurer.hpp"
 
 #include <SDL2/SDL_ttf.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/asset_catalog.hpp"
 #include "platform/desktop/font_set.hpp"
-#include "platform/desktop/text_measurer.hpp"
 
 namespace {
 class Measuring : public ::testing::Test {
-protected:
+  protected:
     engine::AssetCatalog assets;
     desktop::FontSet fonts{assets};
     desktop::TtfTextMeasurer measurer{fonts};
@@ -37,7 +37,8 @@ TEST(CodePoints, Utf8IsReadOnePointAtATime) {
     const struct {
         const char* text;
         std::vector<char32_t> points;
-    } cases[] = {{"Ab", {U'A', U'b'}}, {"é", {U'é'}}, {"€", {U'€'}}, {"\xF0\x9F\x8F\xB0", {U'\U0001F3F0'}},
+    } cases[] = {{"Ab", {U'A', U'b'}},  {"é", {U'é'}},
+                 {"€", {U'€'}},         {"\xF0\x9F\x8F\xB0", {U'\U0001F3F0'}},
                  {"\xC3", {U'\uFFFD'}}, {"\x80z", {U'\uFFFD', U'z'}}};
     for (const auto& c : cases) {
         std::vector<char32_t> got;

@@ -4,7 +4,9 @@
 
 namespace desktop::gl {
 namespace {
-const void* offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 void vertexAttributes() {
     constexpr GLsizei stride = sizeof(MeshVertex);
@@ -42,7 +44,8 @@ void InstanceStream::upload() {
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
     if (instances_.size() > capacity_) {
         capacity_ = instances_.size() * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Instance)), nullptr,
+                     GL_STREAM_DRAW);
     }
     if (!instances_.empty())
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
@@ -56,7 +59,8 @@ InstancedMesh::InstancedMesh(std::span<const MeshVertex> vertices, std::span<con
       indexCount_(static_cast<GLsizei>(indices.size())) {
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
+                 GL_STATIC_DRAW);
     vertexAttributes();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
@@ -64,7 +68,8 @@ InstancedMesh::InstancedMesh(std::span<const MeshVertex> vertices, std::span<con
     glBindVertexArray(0);
 }
 
-void InstancedMesh::draw(const InstanceStream& stream, std::size_t first, std::size_t count, DrawStats& stats) const {
+void InstancedMesh::draw(const InstanceStream& stream, std::size_t first, std::size_t count,
+                         DrawStats& stats) const {
     if (count == 0 || indexCount_ == 0) return;
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, stream.buffer());

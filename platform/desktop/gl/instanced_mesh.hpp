@@ -25,7 +25,7 @@ enum Attribute : GLuint { aPosition = 0, aNormal = 1, aUv = 2, aModel = 3 /* 3..
 
 // All instances of a frame in one buffer, uploaded once and drawn from in every pass.
 class InstanceStream {
-public:
+  public:
     InstanceStream() : buffer_(makeBuffer()) {}
     void clear() { instances_.clear(); }
     // Appends a group's instances; returns the first one's index.
@@ -34,21 +34,21 @@ public:
     void upload();
     GLuint buffer() const { return buffer_.id(); }
 
-private:
+  private:
     Buffer buffer_;
     std::vector<Instance> instances_;
     std::size_t capacity_ = 0;
 };
 
 class InstancedMesh {
-public:
+  public:
     InstancedMesh(std::span<const MeshVertex> vertices, std::span<const std::uint32_t> indices);
 
     // Draws `count` instances starting at `first` of the uploaded stream in one call (GLES 3.0
     // has no base instance: the instance attributes are pointed at the group instead).
     void draw(const InstanceStream& stream, std::size_t first, std::size_t count, DrawStats& stats) const;
 
-private:
+  private:
     VertexArray vao_;
     Buffer vertices_;
     Buffer indices_;

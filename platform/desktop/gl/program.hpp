@@ -9,7 +9,7 @@
 
 namespace desktop::gl {
 class Program {
-public:
+  public:
     // Throws DeviceError with the compiler's log when a stage does not compile or link.
     Program(std::string_view name, const char* vertexSource, const char* fragmentSource);
 
@@ -27,7 +27,7 @@ public:
     void setArray(const char* name, const engine::Vec3* v, int count);
     void setArray(const char* name, const engine::Mat4* m, int count);
 
-private:
+  private:
     ProgramHandle handle_;
     std::string name_;
     engine::StringMap<GLint> uniforms_;  // looked up without allocating

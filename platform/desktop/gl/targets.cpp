@@ -10,7 +10,8 @@ namespace {
 GLenum windowColourFormat() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     GLint alpha = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                          &alpha);
     return alpha > 0 ? GL_RGBA8 : GL_RGB8;
 }
 
@@ -91,7 +92,8 @@ const TextureTarget* TextureTargets::find(std::string_view name) const {
 
 ShadowAtlas::ShadowAtlas() : fbo_(makeFramebuffer()), depth_(makeTexture()) {
     glBindTexture(GL_TEXTURE_2D, depth_.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -112,5 +114,7 @@ void ShadowAtlas::tile(int cascades, int i, int& x, int& y, int& side) {
     y = (i / 2) * side;
 }
 
-void ShadowAtlas::bindForDrawing() { glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id()); }
+void ShadowAtlas::bindForDrawing() {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id());
+}
 }  // namespace desktop::gl

@@ -12,14 +12,14 @@ namespace desktop::gl {
 // The screen's frame, multisampled when the quality settings ask for it; resolved into the
 // window's framebuffer before the interface is drawn over it.
 class ScreenTarget {
-public:
+  public:
     // Binds the framebuffer the scene is drawn into this frame.
     void begin(int width, int height, int samples);
     // Resolves the samples into the window's framebuffer and binds that.
     void resolve();
     int samples() const { return samples_; }
 
-private:
+  private:
     Framebuffer fbo_;
     Renderbuffer colour_, depth_;
     int width_ = 0, height_ = 0, samples_ = 0;
@@ -34,18 +34,18 @@ struct TextureTarget {
 
 // The target textures of secondary cameras, by name; the interface shows them as images.
 class TextureTargets {
-public:
+  public:
     // The target of that name and size, made or resized on demand.
     TextureTarget& get(std::string_view name, int width, int height);
     const TextureTarget* find(std::string_view name) const;
 
-private:
+  private:
     engine::StringMap<TextureTarget> targets_;
 };
 
 // The sun's depth map: one square atlas holding 1, 2 or 4 cascade tiles.
 class ShadowAtlas {
-public:
+  public:
     static constexpr int size = 2048;
     ShadowAtlas();
     static int tileSize(int cascades) { return cascades <= 1 ? size : size / 2; }
@@ -54,7 +54,7 @@ public:
     void bindForDrawing();
     GLuint texture() const { return depth_.id(); }
 
-private:
+  private:
     Framebuffer fbo_;
     Texture depth_;
 };
