@@ -8,6 +8,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/null_audio_device.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "platform/desktop/frame_drawing.hpp"
 #include "platform/desktop/mixer_audio_device.hpp"
@@ -26,6 +27,8 @@ FrontEnd::FrontEnd(engine::Engine& engine, DesktopOptions options)
       renderer_(std::make_unique<Renderer>(engine)) {
     translator_.setMouseActsAsFinger(options_.touch);
     followWindowSize();
+    if (auto* render = engine_.system<engine::RenderSystem>(); render && options_.fullscreen)
+        render->screen().setFullscreen(true);  // what the game reads matches the window it got
     frameDrawing(engine_).setTarget([this](engine::Engine& e) { draw(e); });
     if (auto* ui = engine::ui::UiSystem::find(engine_))
         ui->setTextMeasurer(std::make_shared<TtfTextMeasurer>(renderer_->fonts()));

@@ -25,9 +25,12 @@ void ScreenApplier::apply(engine::Engine& engine, Window& window) {
     }
     const auto& screen = render->screen();
     if (screen.changeCount() == screenChanges_) return;
-    const bool first = screenChanges_ == UINT64_MAX;
     screenChanges_ = screen.changeCount();
-    if (!first || screen.fullscreen()) window.setFullscreen(screen.fullscreen());
+    if (fullscreen_ < 0) fullscreen_ = (SDL_GetWindowFlags(window.handle()) & SDL_WINDOW_FULLSCREEN) ? 1 : 0;
+    if (static_cast<int>(screen.fullscreen()) != fullscreen_) {
+        fullscreen_ = screen.fullscreen() ? 1 : 0;
+        window.setFullscreen(screen.fullscreen());
+    }
     if (screen.sleepTimeout() == engine::SleepTimeout::never) {
         SDL_DisableScreenSaver();
     } else {

@@ -22,6 +22,7 @@ class ScreenApplier {
     void setPointer(engine::Engine& engine, const char* sprite, engine::Vec2 hotSpot);
 
     std::uint64_t screenChanges_ = UINT64_MAX;
+    int fullscreen_ = -1;  // as last applied; -1: as the window opened
     std::uint64_t qualityChanges_ = UINT64_MAX;
     SDL_Cursor* cursor_ = nullptr;
 };

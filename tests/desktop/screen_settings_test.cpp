@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/render_system.hpp"
+#include "engine/render/render_types.hpp"
 #include "engine/testing/temp_assets.hpp"
 #include "tests/desktop/display_fixture.hpp"
 #include "tests/desktop/scene_fixture.hpp"
@@ -61,6 +62,27 @@ TEST_F(ScreenSettings, FullScreenSleepAndThePointerImage) {
     EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
     screen.setFullscreen(false);
     world.draw(1);
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+}  // namespace
+
+namespace {
+TEST_F(ScreenSettings, AWindowOpenedFullScreenStaysSoUntilTheGameSaysOtherwise) {
+    engine::testing::TestWorld world(engine::registerRenderTypes);
+    auto& render = engine::installRender(world.engine());
+    desktop::DesktopOptions o;
+    o.width = 320;
+    o.height = 200;
+    o.hidden = true;
+    o.fullscreen = true;
+    desktop::FrontEnd frontEnd(world.engine(), o);
+    SDL_Window* window = frontEnd.window().handle();
+    EXPECT_TRUE(render.screen().fullscreen()) << "the game reads what the window is";
+    render.screen().setSleepTimeout(engine::SleepTimeout::never);  // another screen setting changes
+    frontEnd.frame(1.0f / 60);
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    render.screen().setFullscreen(false);
+    frontEnd.frame(1.0f / 60);
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 }  // namespace
