@@ -129,10 +129,10 @@ TEST_F(GameWindow, WithoutADisplayTheGameSaysSoInOneLine) {
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
 
-TEST_F(GameWindow, ABadWindowSizeIsRefused) {
-    for (const char* size : {"0x100", "100", "12x34x", "wide"}) {
-        const ProcessResult r = runGame("", common() + " --frames 1 --size " + size);
-        EXPECT_EQ(r.exitCode, 2) << size << ": " << r.output;
+TEST_F(GameWindow, BadWindowOptionsAreRefused) {
+    for (const char* bad : {"--size 0x100", "--size 100", "--size 12x34x", "--size wide", "--headless --screenshot s.png"}) {
+        const ProcessResult r = runGame("", common() + " --frames 1 " + bad);
+        EXPECT_EQ(r.exitCode, 2) << bad << ": " << r.output;
     }
 }
 }  // namespace
