@@ -90,6 +90,14 @@ bool FrontEnd::frame(float delta) {
     return !engine_.quitRequested();
 }
 
+// Without the display's vertical sync the frame waits out the refresh period itself, so that the
+// game does not spin a core drawing frames nobody sees.
+void FrontEnd::waitForRefresh(std::uint64_t frameStart, double ticksPerSecond) const {
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+    const double left = window_.refreshPeriod() - spent;
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+}
+
 int FrontEnd::run() {
     const long long frames = options_.frames.value_or(options_.screenshot.empty() ? -1 : 1);
     std::uint64_t last = SDL_GetPerformanceCounter();
@@ -100,6 +108,7 @@ int FrontEnd::run() {
         last = now;
         if (!options_.screenshot.empty() && i + 1 == frames) captureNext_ = true;
         if (!frame(options_.fixedDelta.value_or(std::min(real, longestFrame)))) break;
+        if (window_.needsPacing() && !options_.fixedDelta) waitForRefresh(now, ticksPerSecond);
     }
     if (options_.screenshot.empty()) return 0;
     if (capture_.rgba.empty()) {

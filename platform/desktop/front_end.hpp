@@ -40,6 +40,7 @@ class FrontEnd {
     void pumpEvents();
     void followWindowSize();
     void draw(engine::Engine& engine);
+    void waitForRefresh(std::uint64_t frameStart, double ticksPerSecond) const;
 
     engine::Engine& engine_;
     DesktopOptions options_;

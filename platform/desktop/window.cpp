@@ -109,8 +109,16 @@ void Window::setFullscreen(bool on) {
 bool Window::setSwapInterval(int count) {
     const int interval = count > 0 ? 1 : 0;
     swapInterval_ = interval;
-    if (SDL_GL_SetSwapInterval(interval) == 0) return true;
-    engine::logDebug("swap interval {}: {}", interval, SDL_GetError());
-    return false;
+    swapControl_ = SDL_GL_SetSwapInterval(interval) == 0;
+    if (!swapControl_) engine::logDebug("swap interval {}: {}", interval, SDL_GetError());
+    return swapControl_;
+}
+
+double Window::refreshPeriod() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
 }
 }  // namespace desktop

@@ -24,11 +24,16 @@ class Window {
     // False when the display offers no swap control (Xvfb's does not).
     bool setSwapInterval(int count);
     int swapInterval() const { return swapInterval_; }  // the one asked for last
+    // Vertical sync was asked for and the display cannot give it: the loop paces itself.
+    bool needsPacing() const { return swapInterval_ > 0 && !swapControl_; }
+    // Seconds between the display's refreshes (1/60 when it does not say).
+    double refreshPeriod() const;
     void swap() { SDL_GL_SwapWindow(window_); }
 
   private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     int swapInterval_ = -1;
+    bool swapControl_ = true;
 };
 }  // namespace desktop

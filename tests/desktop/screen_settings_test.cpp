@@ -86,3 +86,20 @@ TEST_F(ScreenSettings, AWindowOpenedFullScreenStaysSoUntilTheGameSaysOtherwise) 
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 }  // namespace
+
+namespace {
+TEST_F(ScreenSettings, WithoutTheDisplaysVerticalSyncTheLoopWaitsForTheRefresh) {
+    engine::testing::TestWorld world(engine::registerRenderTypes);
+    engine::installRender(world.engine()).quality().setVsyncCount(1);
+    desktop::DesktopOptions o;
+    o.width = 160;
+    o.height = 100;
+    o.hidden = true;
+    o.frames = 12;
+    desktop::FrontEnd frontEnd(world.engine(), o);
+    ASSERT_EQ(frontEnd.run(), 0);
+    const double period = frontEnd.window().refreshPeriod();
+    // Real frame times feed the engine: 11 waits of a refresh at least, by the display or the loop.
+    EXPECT_GE(world.engine().time().unscaledTime, 10.5 * period) << "refresh period " << period;
+}
+}  // namespace
