@@ -157,9 +157,13 @@ void InterfacePass::drawText(std::string_view text, std::string_view fontName, f
                                               : column(align) == 1 ? slack * 0.5f
                                                                    : slack));
         const float baseTop = std::floor(top);
+        char32_t previous = 0;
         for (std::size_t at = 0; at < line.size();) {
+            const char32_t cp = nextCodePoint(line, at);
+            pen += static_cast<float>(kerning(font, previous, cp));
+            previous = cp;
             if (codePoints++ == caret) quad({{pen, baseTop - glyphHeight}, {2, glyphHeight}}, color);
-            const Glyph& g = glyphs_.glyph(font, nextCodePoint(line, at));
+            const Glyph& g = glyphs_.glyph(font, cp);
             if (g.width > 0) {
                 use(glyphs_.texture(), TextureMode::glyphs);
                 quad({{pen + static_cast<float>(g.offsetX), baseTop - static_cast<float>(g.height)},

@@ -3,13 +3,21 @@
 #include <algorithm>
 
 namespace desktop {
+int kerning(TTF_Font* font, char32_t previous, char32_t next) {
+    if (!previous) return 0;
+    return TTF_GetFontKerningSizeGlyphs32(font, static_cast<Uint32>(previous), static_cast<Uint32>(next));
+}
+
 float lineWidth(TTF_Font* font, std::string_view line) {
     int width = 0;
+    char32_t previous = 0;
     for (std::size_t at = 0; at < line.size();) {
+        const char32_t cp = nextCodePoint(line, at);
         int advance = 0;
-        if (TTF_GlyphMetrics32(font, static_cast<Uint32>(nextCodePoint(line, at)), nullptr, nullptr, nullptr,
-                               nullptr, &advance) == 0)
-            width += advance;
+        if (TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &advance) ==
+            0)
+            width += kerning(font, previous, cp) + advance;
+        previous = cp;
     }
     return static_cast<float>(width);
 }

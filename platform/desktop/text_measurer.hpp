@@ -6,7 +6,9 @@
 #include "platform/desktop/font_set.hpp"
 
 namespace desktop {
-// The width of one line in pixels: the sum of the glyphs' advances.
+// The font's kerning between two code points in pixels (0 after none).
+int kerning(TTF_Font* font, char32_t previous, char32_t next);
+// The width of one line in pixels: the glyphs' advances with the kerning between them.
 float lineWidth(TTF_Font* font, std::string_view line);
 // Width of the longest line, height of all lines ("\n" breaks lines).
 engine::Vec2 measureText(TTF_Font* font, std::string_view utf8);

@@ -130,7 +130,8 @@ TEST_F(GameWindow, WithoutADisplayTheGameSaysSoInOneLine) {
 }
 
 TEST_F(GameWindow, BadWindowOptionsAreRefused) {
-    for (const char* bad : {"--size 0x100", "--size 100", "--size 12x34x", "--size wide", "--headless --screenshot s.png"}) {
+    for (const char* bad :
+         {"--size 0x100", "--size 100", "--size 12x34x", "--size wide", "--headless --screenshot s.png"}) {
         const ProcessResult r = runGame("", common() + " --frames 1 " + bad);
         EXPECT_EQ(r.exitCode, 2) << bad << ": " << r.output;
     }

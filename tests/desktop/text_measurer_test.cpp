@@ -33,6 +33,10 @@ TEST_F(Measuring, SizeFollowsTheFontSizeAndTheGlyphs) {
     EXPECT_LT(size("Kéep").x, size("Keeep").x * 1.1f);
 }
 
+TEST_F(Measuring, KernedPairsSitCloser) {
+    EXPECT_LT(size("AV", 40).x, size("A", 40).x + size("V", 40).x);
+}
+
 TEST(CodePoints, Utf8IsReadOnePointAtATime) {
     const struct {
         const char* text;
