@@ -2,6 +2,8 @@
 // not the number of units.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
@@ -24,6 +26,7 @@ TEST_F(DrawCalls, AThousandUnitsOfFiveKindsCostWhatTenDo) {
         DrawnWorld world(desktop::testing::fixtureAssets(), 640, 360);
         desktop::testing::buildBattlefield(world.engine(), units[run]);
         world.draw(1);
+        world.save("units-" + std::to_string(units[run]));
         sceneCalls[run] = world.frontEnd().renderer().lastFrame().sceneDrawCalls;
         instances[run] = world.frontEnd().renderer().lastFrame().instances;
     }
