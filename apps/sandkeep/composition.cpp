@@ -19,6 +19,10 @@
 #include "engine/audio/audio_types.hpp"
 #include "engine/audio/sound_check.hpp"
 #endif
+#ifdef SANDKEEP_HAS_GAME_BATTLE
+#include "game/battle/battle_types.hpp"
+#include "game/battle/touch_layout.hpp"
+#endif
 
 #ifdef SANDKEEP_HAS_ENGINE_UI
 #include "engine/ui/ui_system.hpp"
@@ -70,6 +74,9 @@ std::unique_ptr<engine::Registry> makeRegistry() {
 #ifdef SANDKEEP_HAS_ROOMS_VIEWS
     rooms::views::registerRoomTypes(*registry);
 #endif
+#ifdef SANDKEEP_HAS_GAME_BATTLE
+    game::battle::registerBattleTypes(*registry);
+#endif
     return registry;
 }
 
@@ -111,6 +118,9 @@ void installServices(engine::Engine& engine) {
 #endif
 #ifdef SANDKEEP_HAS_ROOMS_VIEWS
     engine.addSystem<rooms::views::RoomService>(engine);  // idle until the online menu connects
+#endif
+#ifdef SANDKEEP_HAS_GAME_BATTLE
+    game::battle::installBattleSystems(engine, false);  // the touch layout: true with --touch
 #endif
     (void)engine;
 }

@@ -1,0 +1,57 @@
+#include "game/battle/archer.hpp"
+
+#include <cmath>
+
+#include "engine/physics/rigid_body.hpp"
+#include "game/battle/archer_force.hpp"
+#include "game/battle/arrow.hpp"
+#include "game/battle/character.hpp"
+
+namespace game::battle {
+void archer::describe(engine::Registry& registry) {
+    registry.add<archer>("archer")
+        .field("arrow", &archer::arrow)
+        .field("arrowSpawner", &archer::arrowSpawner)
+        .field("animationArrow", &archer::animationArrow);
+}
+
+void archer::onFirstActive() {
+    unit_ = object().get<Character>();
+    animator = object().get<engine::AnimationController>();
+}
+
+void archer::tick() {
+    if (!animator) return;
+    const float t = std::fmod(animator->normalizedTime(), 1.0f);
+    cycleStep(t, animator->getBool("Attacking"));
+}
+
+void archer::cycleStep(float t, bool attacking) {
+    if (t >= 0.95f && attacking && !shooting) startRoutine(Shoot());
+    if (animationArrow) animationArrow->setActive(t > 0.25f && t < 0.95f);
+}
+
+engine::Routine archer::Shoot() {
+    shooting = true;
+    engine::SceneObject& a = engine().place(arrow, arrowSpawner->position(), arrowSpawner->rotation());
+    newArrow = a;
+    if (Arrow* behaviour = a.get<Arrow>()) behaviour->arrowOwner = object();
+    addArrowForce = true;
+    co_await engine::seconds(0.5f);
+    shooting = false;
+}
+
+engine::Vec3 archer::aimPoint() const {
+    if (unit_ && unit_->currentTarget) return unit_->currentTarget->position();
+    return unit_ ? unit_->castleAttackPosition : object().position();
+}
+
+void archer::afterTick() {
+    if (!addArrowForce || !newArrow || !arrowSpawner) return;
+    const engine::Vec3 aim = aimPoint();
+    shootingForce = glm::distance(object().position(), aim);
+    const engine::Vec3 world = object().rotation() * arrowForceLocal(object().position(), aim);
+    if (auto* body = newArrow->get<engine::RigidBody>()) body->addForce(world, engine::ForceKind::force);
+    addArrowForce = false;
+}
+}  // namespace game::battle

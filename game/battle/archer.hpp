@@ -1,0 +1,38 @@
+#pragma once
+// An archer unit's bow: looses an arrow as the attack cycle completes and pushes it on an arc
+// toward the unit's target or castle point; shows the arrow in hand during the draw.
+#include "engine/anim/animation_controller.hpp"
+#include "engine/core/engine.hpp"
+
+namespace game::battle {
+class Character;
+
+class archer : public engine::Behaviour {
+public:
+    static void describe(engine::Registry& registry);
+
+    engine::TemplateRef arrow;
+    engine::ObjRef arrowSpawner;
+    engine::ObjRef animationArrow;
+
+    bool shooting = false;
+    bool addArrowForce = false;
+    engine::ObjRef newArrow;
+    float shootingForce = 0;
+
+    engine::AnimationController* animator = nullptr;
+
+    void onFirstActive() override;
+    void tick() override;
+    void afterTick() override;
+
+    engine::Routine Shoot();
+    // One frame of the draw-and-loose cycle at phase t (0 to 1) of the attack animation.
+    void cycleStep(float phase, bool attacking);
+    // The aim point: the current target if any, else the castle point.
+    engine::Vec3 aimPoint() const;
+
+private:
+    Character* unit_ = nullptr;
+};
+}  // namespace game::battle

@@ -1,0 +1,140 @@
+#include "game/battle/autoplay/battle_driver.hpp"
+
+#include "engine/render/camera.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/layout_rect.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/battle/castle.hpp"
+#include "game/battle/character_manager.hpp"
+#include "game/battle/manager.hpp"
+#include "game/common/scene_lookup.hpp"
+#include "game/common/tags.hpp"
+
+namespace game::battle {
+namespace {
+engine::Vec3 centreOfTag(engine::ObjectStore& objects, std::string_view tag) {
+    const auto& all = objects.findAllWithTag(tag);
+    engine::Vec3 sum{0, 0, 0};
+    for (const engine::SceneObject* o : all) sum += o->position();
+    return all.empty() ? sum : sum / static_cast<float>(all.size());
+}
+}  // namespace
+
+BattleView BattleDriver::view() const {
+    auto& objects = engine_.objects();
+    BattleView v;
+    v.battleSeconds = manager_.time;
+    v.gold = CharacterManager::gold;
+    for (const Troop& t : deployment_.troops) v.prices.push_back(t.button ? t.troopCosts : -1);
+    const engine::SceneObject* bomb = deployment_.bombButton.get();
+    const auto* bombButton = bomb ? bomb->get<engine::ui::Button>() : nullptr;
+    v.bombCharged = bombButton && bombButton->interactable && bomb->activeInHierarchy();
+    // Only what the player can see and reach: on the screen and not behind the interface.
+    const auto visible = [&](const engine::Vec3& p) {
+        const auto s = onScreen(p);
+        return s && !overInterface(*s);
+    };
+    for (const engine::SceneObject* e : objects.findAllWithTag(tags::enemy))
+        if (visible(e->position())) v.enemies.push_back(e->position());
+    for (const engine::SceneObject* k : objects.findAllWithTag(tags::knight))
+        if (visible(k->position())) v.knights.push_back(k->position());
+    v.playerCastle = centreOfTag(objects, tags::playerCastle);
+    v.enemyCastle = centreOfTag(objects, tags::enemyCastle);
+    return v;
+}
+
+std::optional<engine::Vec2> BattleDriver::onScreen(const engine::Vec3& world) const {
+    const engine::Camera* camera = engine::Camera::main(engine_);
+    if (!camera) return std::nullopt;
+    const engine::Vec3 p = camera->worldToScreenPoint(world);
+    const engine::Vec2 screen = engine_.screenSize();
+    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y) return std::nullopt;
+    return engine::Vec2(p.x, p.y);
+}
+
+std::optional<engine::Vec2> BattleDriver::buttonCentre(const engine::SceneObject* object) const {
+    if (!object || !object->activeInHierarchy()) return std::nullopt;
+    const auto* rect = object->get<engine::ui::LayoutRect>();
+    if (!rect || !rect->onScreen()) return std::nullopt;
+    return rect->screenRect().center();
+}
+
+bool BattleDriver::overInterface(engine::Vec2 screen) const {
+    auto* ui = engine::ui::UiSystem::find(engine_);
+    return ui && ui->isOverInterface(screen);
+}
+
+bool BattleDriver::pressButton(std::string_view objectName) {
+    const auto at = buttonCentre(findNamed(engine_.objects(), objectName));
+    if (!at) return false;
+    script_.click(*at);
+    script_.wait(1);
+    return true;
+}
+
+bool BattleDriver::perform(const PlayerAction& action) {
+    switch (action.kind) {
+        case PlayerAction::Kind::placeTroop: return placeTroop(action);
+        case PlayerAction::Kind::dropBomb: return dropBomb(action);
+        case PlayerAction::Kind::moveSelected: return moveSelected(action);
+        case PlayerAction::Kind::none: break;
+    }
+    return false;
+}
+
+bool BattleDriver::placeTroop(const PlayerAction& action) {
+    const auto index = static_cast<std::size_t>(action.troop);
+    if (index >= deployment_.troops.size()) return false;
+    const auto troopButton = buttonCentre(deployment_.troops[index].button.get());
+    const auto ground = onScreen(action.point);
+    if (!troopButton || !ground || overInterface(*ground)) return false;
+    if (deployment_.selectedUnit != action.troop) {
+        script_.click(*troopButton);
+        script_.wait(1);
+    }
+    script_.click(*ground);
+    script_.wait(2);
+    ++troopsOrdered_;
+    return true;
+}
+
+bool BattleDriver::dropBomb(const PlayerAction& action) {
+    const auto bomb = buttonCentre(deployment_.bombButton.get());
+    const auto ground = onScreen(action.point);
+    if (!bomb || !ground || overInterface(*ground)) return false;
+    script_.click(*bomb);
+    script_.wait(1);
+    script_.click(*ground);
+    script_.wait(2);
+    ++bombsOrdered_;
+    return true;
+}
+
+bool BattleDriver::moveSelected(const PlayerAction& action) {
+    const auto goal = onScreen(action.point);
+    if (!goal || overInterface(*goal)) return false;
+    // The box around every own unit on the screen.
+    engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    int seen = 0;
+    for (const engine::SceneObject* k : engine_.objects().findAllWithTag(tags::knight))
+        if (const auto p = onScreen(k->position())) {
+            lo = glm::min(lo, *p);
+            hi = glm::max(hi, *p);
+            ++seen;
+        }
+    if (seen == 0) return false;
+    const engine::Vec2 screen = engine_.screenSize();
+    lo = glm::max(lo - engine::Vec2(12, 12), engine::Vec2(1, 1));
+    hi = glm::min(hi + engine::Vec2(12, 12), screen - engine::Vec2(1, 1));
+    if (overInterface(lo) || overInterface(hi)) return false;
+    script_.key(engine::Key::space);  // selection mode on
+    script_.drag(lo, hi, 6);
+    script_.wait(1);
+    script_.click(*goal, 1);          // a right-click sends the selected units
+    script_.wait(1);
+    script_.key(engine::Key::space);  // and back to placing troops
+    script_.wait(1);
+    ++moveOrders_;
+    return true;
+}
+}  // namespace game::battle

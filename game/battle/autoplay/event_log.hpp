@@ -1,0 +1,24 @@
+#pragma once
+// Writes one JSON line per battle event with its game time: a battle's story, to be replayed.
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace game::battle {
+class EventLog {
+public:
+    explicit EventLog(const std::string& path) : out_(path) {}
+    bool ok() const { return static_cast<bool>(out_); }
+    void record(std::string_view event, const nlohmann::json& details, double gameTime) {
+        out_ << line(event, details, gameTime) << '\n';
+    }
+    void flush() { out_.flush(); }
+
+    static std::string line(std::string_view event, const nlohmann::json& details, double gameTime);
+
+private:
+    std::ofstream out_;
+};
+}  // namespace game::battle

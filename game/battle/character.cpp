@@ -1,0 +1,302 @@
+#include "game/battle/character.hpp"
+
+#include "engine/physics/physics_world.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/slider.hpp"
+#include "game/battle/battle_events.hpp"
+#include "game/battle/effect_placement.hpp"
+#include "game/battle/mobile.hpp"
+#include "game/battle/pointer_ray.hpp"
+#include "game/battle/primary_pointer.hpp"
+#include "game/battle/castle.hpp"
+#include "game/battle/character_manager.hpp"
+#include "game/battle/manager.hpp"
+#include "game/battle/targeting.hpp"
+#include "game/battle/walk_area.hpp"
+#include "game/common/random.hpp"
+#include "game/common/tags.hpp"
+
+namespace game::battle {
+void Character::describe(engine::Registry& registry) {
+    registry.add<Character>("Character")
+        .field("lives", &Character::lives)
+        .field("damage", &Character::damage)
+        .field("minAttackDistance", &Character::minAttackDistance)
+        .field("castleStoppingDistance", &Character::castleStoppingDistance)
+        .field("addGold", &Character::addGold)
+        .field("attackTag", &Character::attackTag)
+        .field("attackCastleTag", &Character::attackCastleTag)
+        .field("dieParticles", &Character::dieParticles)
+        .field("ragdoll", &Character::ragdoll)
+        .field("attackAudio", &Character::attackAudio)
+        .field("runAudio", &Character::runAudio)
+        .field("wizard", &Character::wizard)
+        .field("spawnEffect", &Character::spawnEffect)
+        .field("skeleton", &Character::skeleton)
+        .field("skeletonAmount", &Character::skeletonAmount)
+        .field("newSkeletonsWaitTime", &Character::newSkeletonsWaitTime)
+        .op("findClosestCastle", &Character::findClosestCastle)
+        .op("findCurrentTarget", &Character::findCurrentTarget)
+        .op("spawnSkeleton", &Character::spawnSkeleton);
+}
+
+void Character::onFirstActive() {
+    source = object().get<engine::AudioSource>();
+    selected = false;
+    goingToClickedPos = false;
+    agent = object().get<engine::PathAgent>();
+    if (agent) stoppingDistance = agent->stoppingDistance;
+    animators.clear();
+    object().getAllInChildren(animators, true);
+    health = object().findChild("Health");
+    if (health) {
+        healthbar = health->findChild("Healthbar");
+        health->setActive(false);
+    }
+    selectedObject = object().findChild("selected object");
+    if (selectedObject) selectedObject->setActive(false);
+    if (auto* bar = healthbar ? healthbar->get<engine::ui::Slider>() : nullptr) bar->maxValue = lives;
+    startLives = lives;
+    defaultStoppingDistance = stoppingDistance;
+    findClosestCastle();
+    if (engine::SceneObject* dust = object().findChild("dust")) dustEffect = dust->get<engine::ParticleEffect>();
+    if (wizard) startRoutine(spawnSkeletons());
+    area = engine().objects().findOfType<WalkArea>();
+}
+
+void Character::findClosestCastle() {
+    engine::SceneObject* best = castle.get();
+    const auto& parts = engine().objects().findAllWithTag(attackCastleTag);
+    if (engine::SceneObject* found = nearestObject(object().position(), nullptr, parts)) best = found;
+    castle = best;
+    if (castle) castleAttackPosition = castle->position();
+}
+
+void Character::findCurrentTarget() {
+    const auto& candidates = engine().objects().findAllWithTag(attackTag);
+    currentTarget = chooseTarget(object().position(), currentTarget.get(), candidates);
+}
+
+void Character::setDestination(const engine::Vec3& point) {
+    destination = point;
+    hasDestination = true;
+}
+
+void Character::steer() {
+    if (!agent) return;
+    agent->stoppingDistance = stoppingDistance;
+    agent->setStopped(isStopped);
+    if (hasDestination) agent->setDestination(destination);
+}
+
+void Character::checkForClickedPosition() {
+    if (!selected) return;
+    const engine::InputState& input = engine().input();
+    const bool touch = engine().objects().find("Mobile") != nullptr;
+    const bool ordered = touch ? primaryDown(input) && Mobile::selectionModeMove : input.mouseDown(1);
+    if (!ordered) return;
+    const auto hit = castPointerRay(engine(), touch ? primaryPosition(input) : input.pointer());
+    if (!hit || !hit->object || !hit->object->compareTag(tags::battleGround)) return;
+    orderMoveTo(hit->point);
+}
+
+engine::Vec3 Character::getRandomPosition(const WalkArea& walkArea) {
+    const float dx = random::range(-walkArea.area.x / 2, walkArea.area.x / 2);
+    const float dz = random::range(-walkArea.area.z / 2, walkArea.area.z / 2);
+    const engine::Vec3 from{walkArea.center.x + dx, walkArea.center.y + walkArea.area.y / 2, walkArea.center.z + dz};
+    const engine::PhysicsWorld* physics = engine::physicsWorld(engine());
+    const auto hit = physics ? physics->castRayDown(from, walkArea.area.y) : std::nullopt;
+    return hit ? hit->point : engine::Vec3(0, 0, 0);
+}
+
+void Character::orderMoveTo(const engine::Vec3& point) {
+    isStopped = false;
+    setDestination(point);
+    targetPosition = point;
+    goingToClickedPos = true;
+    setAttacking(false);
+    switchAudio(runAudio);
+    if (engine::SceneObject* marker = CharacterManager::target.get()) {
+        marker->setPosition(point);
+        marker->setActive(true);
+    }
+}
+
+void Character::setAttacking(bool on) {
+    attacking = on;
+    for (engine::AnimationController* a : animators) a->setBool("Attacking", on);
+}
+
+void Character::setSpawning(bool on) {
+    spawning = on;
+    if (!animators.empty()) animators.front()->setBool("Spawning", on);
+}
+
+bool Character::attackingNow() const {
+    return animators.empty() ? attacking : animators.front()->getBool("Attacking");
+}
+
+void Character::switchAudio(const engine::AudioClipRef& clip) {
+    if (!source || source->clip == clip) return;
+    source->setClip(clip);
+    source->play();
+}
+
+void Character::updateDust() {
+    if (!dustEffect) return;
+    const bool fighting = attackingNow();
+    if (!fighting && !dustEffect->isPlaying()) dustEffect->play();
+    else if (fighting && dustEffect->isPlaying()) dustEffect->stop();
+}
+
+void Character::tick() {
+    bool noCastle = false;
+    if (!castle) {
+        findClosestCastle();
+        noCastle = true;
+    }
+    if (lives != startLives) showHealthBar();
+    if (!currentTarget) findCurrentTarget();
+    else noCastle = false;
+    if (lives < 1) startDeath();
+    updateDust();
+    checkForClickedPosition();
+
+    if (noCastle && !goingToClickedPos) {
+        wander();
+        return steer();
+    }
+    if (stoppingDistance != defaultStoppingDistance) stoppingDistance = defaultStoppingDistance;
+
+    const engine::Vec3 here = object().position();
+    if (goingToClickedPos) {
+        // A unit under orders neither fights nor attacks the castle.
+        if (glm::distance(here, targetPosition) < stoppingDistance + 1) {
+            goingToClickedPos = false;
+            if (!wizardSpawns) isStopped = false;
+        }
+        return steer();
+    }
+    if (engine::SceneObject* t = currentTarget.get(); t && glm::distance(here, t->position()) < minAttackDistance)
+        fightTarget(*t->get<Character>(), *t);
+    else
+        attackCastle();
+    steer();
+}
+
+void Character::showHealthBar() {
+    if (!health) return;
+    if (!health->activeSelf()) health->setActive(true);
+    if (const engine::Camera* camera = engine::Camera::main(engine()))
+        health->lookAt(object().position() * 2.0f - camera->object().position());
+    if (auto* bar = healthbar ? healthbar->get<engine::ui::Slider>() : nullptr) bar->setValue(lives);
+}
+
+void Character::fightTarget(Character& target, engine::SceneObject& targetObject) {
+    const engine::Vec3 here = object().position();
+    const engine::Vec3 there = targetObject.position();
+    if (!wizardSpawns) isStopped = false;
+    setDestination(there);
+    const float d = glm::distance(here, there);
+    if (d <= stoppingDistance) {
+        object().lookAt({there.x, here.y, there.z});
+        setAttacking(true);
+        switchAudio(attackAudio);
+        target.lives -= damage * engine().time().delta;
+    }
+    if (attackingNow() && d > stoppingDistance && !wizardSpawns) {
+        setAttacking(false);
+        switchAudio(runAudio);
+    }
+}
+
+void Character::attackCastle() {
+    if (!wizardSpawns) isStopped = false;
+    setDestination(castleAttackPosition);
+    Castle* part = castle ? castle->get<Castle>() : nullptr;
+    if (part && glm::distance(object().position(), castleAttackPosition) <= castleStoppingDistance + part->size) {
+        isStopped = true;
+        setAttacking(true);
+        part->lives -= damage * engine().time().delta;
+        switchAudio(attackAudio);
+    } else if (!wizardSpawns) {
+        isStopped = false;
+        setAttacking(false);
+        switchAudio(runAudio);
+    }
+}
+
+void Character::wander() {
+    if (!area) return;
+    if (stoppingDistance > 2) stoppingDistance = 2;
+    const bool none = glm::dot(randomTarget, randomTarget) < 1e-10f;
+    if (none || glm::distance(object().position(), randomTarget) < 3) randomTarget = getRandomPosition(*area);
+    if (glm::dot(randomTarget, randomTarget) < 1e-10f) return;
+    if (attackingNow()) {
+        setAttacking(false);
+        switchAudio(runAudio);
+    }
+    isStopped = false;
+    setDestination(randomTarget);
+}
+
+void Character::startDeath() {
+    // Pays and counts once, however many frames pass before the removal.
+    if (dying_) return;
+    dying_ = true;
+    startRoutine(die());
+}
+
+engine::Routine Character::die() {
+    engine::SceneObject& self = object();
+    if (!ragdoll) {
+        engine::SceneObject* manager = engine().objects().find("Manager");
+        if (dieParticles)
+            placeEffect(engine(), dieParticles, self.position() + engine::Vec3(0, 2, 0), self.rotation(), manager);
+    } else {
+        engine().place(ragdoll, self.position(), self.rotation());
+    }
+    CharacterManager::gold += addGold;
+    if (self.compareTag(tags::enemy)) ++Manager::enemiesKilled;
+    for (engine::Component* c : engine().objects().findAllOfType(engine::typeId<Character>()))
+        if (c != this) static_cast<Character*>(c)->findCurrentTarget();
+    if (BattleEvents::listening())
+        BattleEvents::emit("unit died", {{"unit", self.name()}, {"side", self.tag()}, {"gold", addGold}});
+    co_await engine::endOfFrame();
+    engine().objects().remove(self);
+}
+
+void Character::spawnSkeleton() {
+    const engine::Vec3 p = object().position();
+    const float r1 = random::range(1.0f, 2.0f);
+    const float r2 = random::range(-0.5f, 0.5f);
+    engine().place(skeleton, {p.x + r1, p.y, p.z + r2}, engine::Quat(1, 0, 0, 0));
+}
+}  // namespace game::battle
+
+namespace game::battle {
+engine::Routine Character::spawnSkeletons() {
+    for (;;) {
+        if (spawnEffect) spawnEffect->stop();
+        while (attackingNow() || (currentTarget && glm::distance(object().position(), currentTarget->position()) <
+                                                   minAttackDistance))
+            co_await engine::seconds(newSkeletonsWaitTime);
+        wizardSpawns = true;
+        isStopped = true;
+        if (agent) agent->setStopped(true);
+        setSpawning(true);
+        co_await engine::seconds(0.5f);
+        if (spawnEffect) spawnEffect->play();
+        const int amount = skeletonAmount;
+        for (int i = 0; i < amount; ++i) {
+            spawnSkeleton();
+            co_await engine::seconds(2.0f / static_cast<float>(amount));
+        }
+        if (spawnEffect) spawnEffect->stop();
+        co_await engine::seconds(0.5f);
+        wizardSpawns = false;
+        setSpawning(false);
+        co_await engine::seconds(newSkeletonsWaitTime);
+    }
+}
+}  // namespace game::battle

@@ -1,0 +1,100 @@
+#pragma once
+// Every fighting unit of a campaign battle, on both sides: targeting, walking, continuous
+// damage, castle attacks, move orders, wandering, skeleton bursts and death.
+#include <string>
+#include <vector>
+
+#include "engine/anim/animation_controller.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/effects/particle_effect.hpp"
+#include "engine/nav/path_agent.hpp"
+
+namespace game::battle {
+class WalkArea;
+
+class Character : public engine::Behaviour {
+public:
+    static void describe(engine::Registry& registry);
+
+    // Tuning values from the unit template.
+    float lives = 0;
+    float damage = 0;
+    float minAttackDistance = 0;
+    float castleStoppingDistance = 0;
+    int addGold = 0;
+    std::string attackTag;
+    std::string attackCastleTag;
+    engine::TemplateRef dieParticles;
+    engine::TemplateRef ragdoll;
+    engine::AudioClipRef attackAudio;
+    engine::AudioClipRef runAudio;
+    bool wizard = false;
+    engine::Ref<engine::ParticleEffect> spawnEffect;
+    engine::TemplateRef skeleton;
+    int skeletonAmount = 0;
+    float newSkeletonsWaitTime = 1;
+
+    // Set by the player's selection and by this behaviour.
+    bool selected = false;
+    engine::ObjRef selectedObject;
+    engine::ObjRef currentTarget;
+    engine::Vec3 castleAttackPosition{0, 0, 0};
+    engine::ObjRef castle;
+    engine::PathAgent* agent = nullptr;
+    std::vector<engine::AnimationController*> animators;  // on the unit's own tree
+    engine::AudioSource* source = nullptr;
+    engine::ParticleEffect* dustEffect = nullptr;
+    engine::ObjRef health;
+    engine::ObjRef healthbar;
+    engine::Ref<WalkArea> area;
+    float startLives = 0;
+    float defaultStoppingDistance = 0;
+    bool goingToClickedPos = false;
+    engine::Vec3 targetPosition{0, 0, 0};
+    engine::Vec3 randomTarget{0, 0, 0};
+    bool wizardSpawns = false;
+
+    // What the unit asks of its path agent this frame (handed to the agent at the end of the
+    // tick; without an agent the unit stands where it is).
+    engine::Vec3 destination{0, 0, 0};
+    bool hasDestination = false;
+    bool isStopped = false;
+    float stoppingDistance = 0;
+    // "Attacking" as last set on every animation controller, "Spawning" on the first one.
+    bool attacking = false;
+    bool spawning = false;
+    // "Attacking" as the first animation controller has it (the flag above without one).
+    bool attackingNow() const;
+
+    void onFirstActive() override;
+    void tick() override;
+
+    void findClosestCastle();
+    void findCurrentTarget();
+    void checkForClickedPosition();
+    engine::Vec3 getRandomPosition(const WalkArea& walkArea);
+    void spawnSkeleton();
+    engine::Routine spawnSkeletons();
+    engine::Routine die();
+
+    // A move order to a point on the battle ground (the tap of Part of the player's input).
+    void orderMoveTo(const engine::Vec3& point);
+    bool dying() const { return dying_; }
+
+private:
+    void setAttacking(bool on);
+    void setSpawning(bool on);
+    void switchAudio(const engine::AudioClipRef& clip);
+    void updateDust();
+    void showHealthBar();
+    void wander();
+    void fightTarget(Character& target, engine::SceneObject& targetObject);
+    void attackCastle();
+    void startDeath();
+    void setDestination(const engine::Vec3& point);
+    void steer();
+
+    bool dying_ = false;
+};
+}  // namespace game::battle

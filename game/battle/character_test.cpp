@@ -1,0 +1,201 @@
+#include "game/battle/character.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/battle/test_scene.hpp"
+
+namespace game::battle {
+namespace {
+using testing::BattleWorld;
+
+class UnitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.castlePart("Player keep", tags::playerCastle, 1000, {0, 0, -100});
+        world.managerScene();
+        world.world.step();
+        world.manager().startGame();
+        world.world.step();
+    }
+    Castle& enemyCastle(engine::Vec3 at, float size = 0) {
+        return world.castlePart("Enemy keep", tags::enemyCastle, 1000, at, size);
+    }
+    BattleWorld world;
+};
+
+TEST_F(UnitTest, DiesBelowOneLifeWithGoldAndKillCounting) {
+    struct Case {
+        const char* name;
+        std::string_view side;
+        float lives;
+        bool dies;
+        int kills;
+    };
+    const Case cases[] = {
+        {"enemy at 0.5", tags::enemy, 0.5f, true, 1},
+        {"enemy at exactly 1", tags::enemy, 1.0f, false, 0},
+        {"enemy at 0", tags::enemy, 0.0f, true, 1},
+        {"knight at 0.5", tags::knight, 0.5f, true, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        auto t = world.unitTemplate("Unit" + std::to_string(n++), c.side, 50);
+        t.prototype->get<Character>()->addGold = 25;
+        Character& u = world.unit(t, {0, 0, 0});
+        world.world.step();
+        const int gold = CharacterManager::gold;
+        const int kills = Manager::enemiesKilled;
+        const engine::ObjRef self = u.object().ref();
+        u.lives = c.lives;
+        world.world.step();
+        EXPECT_EQ(!self, c.dies) << c.name;
+        EXPECT_EQ(CharacterManager::gold - gold, c.dies ? 25 : 0) << c.name;
+        EXPECT_EQ(Manager::enemiesKilled - kills, c.kills) << c.name;
+        if (self) world.objects().removeNow(*self);
+    }
+}
+
+TEST_F(UnitTest, ADeathMakesTheOthersRetarget) {
+    auto orc = world.unitTemplate("Orc", tags::enemy, 50);
+    Character& near = world.unit(orc, {0, 0, 3});
+    Character& far = world.unit(orc, {0, 0, 8});
+    Character& knight = world.unit(world.unitTemplate("Spearman", tags::knight, 50), {0, 0, 0});
+    world.world.step();
+    EXPECT_EQ(knight.currentTarget.get(), &near.object());
+    const engine::SceneObject* farObject = &far.object();
+    near.lives = 0;
+    world.world.step(2);
+    EXPECT_EQ(knight.currentTarget.get(), farObject);
+}
+
+TEST_F(UnitTest, DamageIsPerSecondWhileTheTargetIsInReach) {
+    auto knightT = world.unitTemplate("Spearman", tags::knight, 50, 30);
+    auto orcT = world.unitTemplate("Orc", tags::enemy, 200);
+    Character& orc = world.unit(orcT, {0, 0, 1});
+    Character& knight = world.unit(knightT, {0, 0, 0});
+    enemyCastle({0, 0, 60});
+    world.world.step();
+    world.world.stepSeconds(1.0f);
+    EXPECT_NEAR(orc.lives, 170, 1.0f);
+    EXPECT_TRUE(knight.attacking);
+    EXPECT_EQ(knight.source->clip, knight.attackAudio);
+}
+
+TEST_F(UnitTest, AnEnemyBeyondTheAttackDistanceIsNotEngaged) {
+    Character& knight = world.unit(world.unitTemplate("Spearman", tags::knight, 50, 30), {0, 0, 0});
+    Character& orc = world.unit(world.unitTemplate("Orc", tags::enemy, 200), {0, 0, 12});
+    enemyCastle({30, 0, 0});
+    world.world.step(3);
+    EXPECT_EQ(knight.currentTarget.get(), &orc.object());
+    EXPECT_EQ(knight.destination, engine::Vec3(30, 0, 0));  // keeps walking to the castle
+    EXPECT_FALSE(knight.attacking);
+}
+
+TEST(UnitCastleReach, StoppingDistancePlusThePartsSize) {
+    struct Case {
+        float distance;
+        bool hits;
+    };
+    // castleStoppingDistance 2 and size 3: hit from up to 5 away.
+    for (const Case c : {Case{4.9f, true}, Case{5.0f, true}, Case{5.1f, false}}) {
+        BattleWorld w;
+        w.castlePart("Player keep", tags::playerCastle, 1000, {0, 0, -100});
+        w.managerScene();
+        w.world.step();
+        w.manager().startGame();
+        Castle& part = w.castlePart("Enemy keep", tags::enemyCastle, 1000, {0, 0, c.distance}, 3);
+        Character& knight = w.unit(w.unitTemplate("Spearman", tags::knight, 50, 40), {0, 0, 0});
+        w.world.stepSeconds(0.5f);
+        EXPECT_EQ(part.lives < 1000, c.hits) << c.distance;
+        EXPECT_EQ(knight.isStopped, c.hits) << c.distance;
+        EXPECT_EQ(knight.attacking, c.hits) << c.distance;
+    }
+}
+
+TEST_F(UnitTest, AMoveOrderIsFollowedUntilArrivalAndNothingIsFoughtOnTheWay) {
+    Character& knight = world.unit(world.unitTemplate("Spearman", tags::knight, 50, 40), {0, 0, 0});
+    Character& orc = world.unit(world.unitTemplate("Orc", tags::enemy, 200), {0, 0, 1});
+    enemyCastle({0, 0, 50});
+    auto& marker = *world.objects().findIncludingInactive("target");
+    CharacterManager::target = marker;
+    world.world.step();
+    const float livesBefore = orc.lives;
+    knight.orderMoveTo({20, 0, 0});
+    EXPECT_TRUE(marker.activeSelf());
+    EXPECT_EQ(marker.position(), engine::Vec3(20, 0, 0));
+    world.world.stepSeconds(0.5f);
+    EXPECT_EQ(orc.lives, livesBefore);
+    EXPECT_TRUE(knight.goingToClickedPos);
+    knight.object().setPosition({18.6f, 0, 0});  // within stopping distance 1.5 + 1
+    world.world.step();
+    EXPECT_FALSE(knight.goingToClickedPos);
+}
+}  // namespace
+}  // namespace game::battle
+
+namespace game::battle {
+namespace {
+TEST(WizardBurst, RaisesItsSkeletonsStandingStillThenRestsAndRepeats) {
+    BattleWorld world;
+    world.castlePart("Player keep", tags::playerCastle, 1000, {0, 0, -100});
+    world.castlePart("Enemy keep", tags::enemyCastle, 1000, {0, 0, 100});
+    world.managerScene();
+    world.world.step();
+    world.manager().startGame();
+    auto bones = world.unitTemplate("Skeleton", tags::knight, 20);
+    auto wizardT = world.unitTemplate("Wizard", tags::knight, 100);
+    Character& proto = *wizardT.prototype->get<Character>();
+    proto.wizard = true;
+    proto.skeleton = bones;
+    proto.skeletonAmount = 4;
+    proto.newSkeletonsWaitTime = 3;
+    Character& wizard = world.unit(wizardT, {0, 0, 0});
+    const auto skeletons = [&] {
+        int n = 0;
+        for (auto* k : world.objects().findAllWithTag(tags::knight)) n += k->name() == "Skeleton";
+        return n;
+    };
+    world.world.step();
+    EXPECT_TRUE(wizard.wizardSpawns);
+    EXPECT_TRUE(wizard.spawning);
+    world.world.stepSeconds(1.0f);
+    EXPECT_TRUE(wizard.isStopped);  // the tick does not send it on while it raises
+    world.world.stepSeconds(2.2f);  // 0.5 s, four skeletons 0.5 s apart, 0.5 s
+    EXPECT_EQ(skeletons(), 4);
+    EXPECT_FALSE(wizard.wizardSpawns);
+    EXPECT_FALSE(wizard.spawning);
+    for (auto* k : world.objects().findAllWithTag(tags::knight)) {
+        if (k->name() != "Skeleton") continue;
+        EXPECT_GE(k->position().x, 1.0f);
+        EXPECT_LE(k->position().x, 2.0f);
+        EXPECT_LE(std::abs(k->position().z), 0.5f);
+    }
+    world.world.stepSeconds(2.5f);
+    EXPECT_EQ(skeletons(), 4);  // resting newSkeletonsWaitTime
+    world.world.stepSeconds(3.0f);
+    EXPECT_GT(skeletons(), 4);
+}
+
+TEST(WizardBurst, AWizardInAFightRaisesNothing) {
+    BattleWorld world;
+    world.castlePart("Player keep", tags::playerCastle, 1000, {0, 0, -100});
+    world.castlePart("Enemy keep", tags::enemyCastle, 1000, {0, 0, 100});
+    world.managerScene();
+    world.world.step();
+    world.manager().startGame();
+    auto wizardT = world.unitTemplate("Wizard", tags::knight, 100, 1);
+    Character& proto = *wizardT.prototype->get<Character>();
+    proto.wizard = true;
+    proto.skeleton = world.unitTemplate("Skeleton", tags::knight, 20);
+    proto.skeletonAmount = 2;
+    Character& wizard = world.unit(wizardT, {0, 0, 0});
+    world.world.stepSeconds(3.5f);  // the burst it starts with
+    ASSERT_FALSE(wizard.wizardSpawns);
+    const std::size_t raised = world.objects().countWithTag(tags::knight);
+    world.unit(world.unitTemplate("Orc", tags::enemy, 1e6f), {0, 0, 4});  // within minAttackDistance 10
+    world.world.stepSeconds(10);
+    EXPECT_FALSE(wizard.wizardSpawns);
+    EXPECT_EQ(world.objects().countWithTag(tags::knight), raised);
+}
+}  // namespace
+}  // namespace game::battle

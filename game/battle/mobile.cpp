@@ -1,0 +1,79 @@
+#include "game/battle/mobile.hpp"
+
+#include "engine/ui/image.hpp"
+#include "game/battle/character_manager.hpp"
+#include "game/battle/widgets.hpp"
+#include "game/battle/manager.hpp"
+
+namespace game::battle {
+bool Mobile::camEnabled = true;
+bool Mobile::deployMode = true;
+bool Mobile::selectionModeMove = false;
+
+void Mobile::describe(engine::Registry& registry) {
+    registry.add<Mobile>("Mobile")
+        .field("moveUnits", &Mobile::moveUnits)
+        .field("selectUnits", &Mobile::selectUnits)
+        .op("moveCameraButtonDown", &Mobile::moveCameraButtonDown)
+        .op("moveCameraButtonUp", &Mobile::moveCameraButtonUp)
+        .op("toggleDeployMode", &Mobile::toggleDeployMode)
+        .op("switchSelectionMode", &Mobile::switchSelectionMode);
+}
+
+void Mobile::onFirstActive() {
+    switchSelectionModeButton = engine().objects().findIncludingInactive("Switch selection mode button");
+    buttons = engine().objects().findIncludingInactive("Buttons");
+}
+
+bool* Mobile::flagFor(const std::string& direction) {
+    if (direction == "right") return &moveRight;
+    if (direction == "left") return &moveLeft;
+    if (direction == "up") return &moveUp;
+    if (direction == "down") return &moveDown;
+    return nullptr;
+}
+
+void Mobile::moveCameraButtonDown(const std::string& direction) {
+    if (bool* flag = flagFor(direction)) *flag = true;
+}
+
+void Mobile::moveCameraButtonUp(const std::string& direction) {
+    if (bool* flag = flagFor(direction)) *flag = false;
+}
+
+engine::Vec2 Mobile::arrowSteps(float distance) const {
+    engine::Vec2 step{0, 0};
+    if (moveRight) step.x += distance;
+    if (moveLeft) step.x -= distance;
+    if (moveUp) step.y += distance;
+    if (moveDown) step.y -= distance;
+    return step;
+}
+
+bool Mobile::panelCoversBattle() {
+    const bool startShown = Manager::StartMenu && Manager::StartMenu->activeSelf();
+    return startShown || Manager::victory || Manager::gameOver;
+}
+
+void Mobile::toggleDeployMode() {
+    deployMode = !deployMode;
+    engine::SceneObject* deployButton = engine().objects().findIncludingInactive("Deploy units button");
+    if (deployMode) {
+        setColor(deployButton, {1, 0, 0, 1});
+        if (CharacterManager::selectionMode)
+            engine().objects().find("Manager")->get<CharacterManager>()->selectCharacters();
+    } else {
+        setColor(deployButton, {1, 1, 1, 1});
+        camEnabled = true;
+    }
+}
+
+void Mobile::switchSelectionMode() {
+    selectionModeMove = !selectionModeMove;
+    if (auto* image = imageOf(switchSelectionModeButton.get())) image->sprite = selectionModeMove ? moveUnits : selectUnits;
+}
+
+void Mobile::tick() {
+    if (buttons) buttons->setActive(!panelCoversBattle());
+}
+}  // namespace game::battle

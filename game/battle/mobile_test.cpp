@@ -1,0 +1,126 @@
+#include "game/battle/mobile.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/battle/test_scene.hpp"
+
+namespace game::battle {
+namespace {
+using testing::BattleWorld;
+
+class TouchLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Mobile::camEnabled = true;
+        Mobile::deployMode = true;
+        Mobile::selectionModeMove = false;
+        CharacterManager::selectionMode = false;
+        world.castlePart("Player keep", tags::playerCastle, 100);
+        world.castlePart("Enemy keep", tags::enemyCastle, 100);
+        world.object("Deploy units button");
+        world.object("Switch selection mode button");
+        world.object("Buttons");
+        mobile = &world.object("Mobile").add<Mobile>();
+        world.managerScene();
+        world.world.step();
+    }
+    CharacterManager& deployment() { return world.deployment(); }
+    BattleWorld world;
+    Mobile* mobile = nullptr;
+};
+
+TEST(TouchFlags, AFreshProcessStartsInDeployModeWithTapToSelect) {
+    // Read before any test of this program changes them.
+    static const bool atStart[3] = {Mobile::camEnabled, Mobile::deployMode, Mobile::selectionModeMove};
+    EXPECT_TRUE(atStart[0]);
+    EXPECT_TRUE(atStart[1]);
+    EXPECT_FALSE(atStart[2]);
+}
+
+TEST_F(TouchLayout, SelectionModeOnTurnsDeployModeOffAndClearsTheCameraFlag) {
+    deployment().selectCharacters();
+    EXPECT_TRUE(CharacterManager::selectionMode);
+    EXPECT_FALSE(Mobile::deployMode);
+    EXPECT_FALSE(Mobile::camEnabled);
+}
+
+TEST_F(TouchLayout, DeployButtonWhileSelectingTurnsSelectionOffAndSetsTheCameraFlag) {
+    deployment().selectCharacters();
+    mobile->toggleDeployMode();
+    EXPECT_TRUE(Mobile::deployMode);
+    EXPECT_FALSE(CharacterManager::selectionMode);
+    EXPECT_TRUE(Mobile::camEnabled);
+}
+
+TEST_F(TouchLayout, DeployButtonOffSetsTheCameraFlag) {
+    Mobile::camEnabled = false;
+    mobile->toggleDeployMode();
+    EXPECT_FALSE(Mobile::deployMode);
+    EXPECT_TRUE(Mobile::camEnabled);
+}
+
+TEST_F(TouchLayout, ArrowButtonsByWordAndOppositesCancel) {
+    struct Case {
+        std::vector<std::string> held;
+        engine::Vec2 step;
+    };
+    const Case cases[] = {
+        {{"right"}, {2, 0}},          {{"left"}, {-2, 0}},         {{"up"}, {0, 2}},
+        {{"down"}, {0, -2}},          {{"left", "right"}, {0, 0}}, {{"up", "right"}, {2, 2}},
+        {{"Right", "sideways"}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& d : c.held) mobile->moveCameraButtonDown(d);
+        EXPECT_EQ(mobile->arrowSteps(2), c.step) << c.held.front();
+        for (const auto& d : c.held) mobile->moveCameraButtonUp(d);
+        EXPECT_EQ(mobile->arrowSteps(2), engine::Vec2(0, 0));
+    }
+}
+
+TEST_F(TouchLayout, SwitchSelectionModeFlipsTapToMove) {
+    mobile->switchSelectionMode();
+    EXPECT_TRUE(Mobile::selectionModeMove);
+    mobile->switchSelectionMode();
+    EXPECT_FALSE(Mobile::selectionModeMove);
+}
+
+TEST_F(TouchLayout, TheButtonGroupHidesBehindPanelsAndAfterTheEnd) {
+    auto& group = *world.objects().findIncludingInactive("Buttons");
+    world.world.step();
+    EXPECT_FALSE(group.activeSelf());  // start panel shown
+    world.objects().findIncludingInactive("Start panel")->setActive(false);
+    world.world.step();
+    EXPECT_TRUE(group.activeSelf());
+    world.manager().surrender();
+    world.world.step(3);
+    EXPECT_FALSE(group.activeSelf());
+}
+}  // namespace
+}  // namespace game::battle
+
+namespace game::battle {
+namespace {
+TEST_F(TouchLayout, TheDeployButtonShowsTheModeAndTheSwitchButtonItsPicture) {
+    auto& deploy = world.objects().findIncludingInactive("Deploy units button")->add<engine::ui::Image>();
+    auto& sw = world.objects().findIncludingInactive("Switch selection mode button")->add<engine::ui::Image>();
+    mobile->moveUnits = {"move units"};
+    mobile->selectUnits = {"select units"};
+    mobile->toggleDeployMode();
+    EXPECT_EQ(deploy.color, (engine::Color{1, 1, 1, 1}));
+    mobile->toggleDeployMode();
+    EXPECT_EQ(deploy.color, (engine::Color{1, 0, 0, 1}));
+    mobile->switchSelectionMode();
+    EXPECT_EQ(sw.sprite.name, "move units");
+    mobile->switchSelectionMode();
+    EXPECT_EQ(sw.sprite.name, "select units");
+}
+
+TEST_F(TouchLayout, SelectionModeOnColoursTheDeployButtonWhite) {
+    auto& deploy = world.objects().findIncludingInactive("Deploy units button")->add<engine::ui::Image>();
+    deploy.color = {1, 0, 0, 1};
+    deployment().selectCharacters();
+    EXPECT_EQ(deploy.color, (engine::Color{1, 1, 1, 1}));
+    EXPECT_FALSE(Mobile::camEnabled);  // cleared after deploy mode went off
+}
+}  // namespace
+}  // namespace game::battle

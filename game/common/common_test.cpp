@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "engine/testing/test_world.hpp"
+#include "game/common/ad_requests.hpp"
+#include "game/common/pref_keys.hpp"
+#include "game/common/random.hpp"
+#include "game/common/scene_lookup.hpp"
+
+namespace game {
+namespace {
+class CountingAds final : public AdRequests {
+public:
+    explicit CountingAds(int& calls, bool fail) : calls_(calls), fail_(fail) {}
+    void requestFullScreenAd() override {
+        ++calls_;
+        if (fail_) throw std::runtime_error("no ad service");
+    }
+
+private:
+    int& calls_;
+    bool fail_;
+};
+
+TEST(AdRequests, GoToTheInstalledHandlerAndNeverFailTheCaller) {
+    int calls = 0;
+    const int before = AdRequests::requestCount();
+    AdRequests::install(std::make_unique<CountingAds>(calls, false));
+    AdRequests::fullScreen();
+    AdRequests::install(std::make_unique<CountingAds>(calls, true));
+    EXPECT_NO_THROW(AdRequests::fullScreen());
+    AdRequests::install(nullptr);
+    AdRequests::fullScreen();  // logged only
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(AdRequests::requestCount(), before + 3);
+}
+
+TEST(Random, ASeedReplaysTheSameChoices) {
+    const auto draw = [] {
+        std::vector<float> out;
+        for (int i = 0; i < 20; ++i) out.push_back(random::range(-3, 3) + static_cast<float>(random::index(7)) * 10);
+        return out;
+    };
+    random::seed(42);
+    const auto a = draw();
+    random::seed(42);
+    EXPECT_EQ(draw(), a);
+    for (int i = 0; i < 200; ++i) {
+        const int k = random::index(3);
+        EXPECT_TRUE(k >= 0 && k < 3);
+        const float f = random::range(1, 2);
+        EXPECT_TRUE(f >= 1 && f <= 2);
+    }
+    EXPECT_EQ(random::index(0), 0);
+}
+
+TEST(PrefKeys, NumbersWithoutLeadingZeros) {
+    EXPECT_EQ(prefs::savedLevel(7), "SavedLevel7");
+    EXPECT_EQ(prefs::unit(12), "unit12");
+    EXPECT_EQ(prefs::sceneLock(2, 15), "scene2:15");
+}
+
+TEST(SceneLookup, NamesWithSlashesAreNamesNotPaths) {
+    engine::testing::TestWorld world;
+    auto& button = world.objects().create("Show/hide units");
+    button.setActive(false);
+    auto& show = world.objects().create("Show");
+    world.objects().create("hide units", &show);
+    EXPECT_EQ(findNamed(world.objects(), "Show/hide units"), &button);
+    EXPECT_EQ(findNamed(world.objects(), "Show"), &show);
+    EXPECT_EQ(findNamed(world.objects(), "Nothing/here"), nullptr);
+}
+}  // namespace
+}  // namespace game
