@@ -1,8 +1,21 @@
 #include "apps/sandkeep/options.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 namespace sandkeep {
+namespace {
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+}  // namespace
+
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     CLI::App app{"Sandkeep: a real-time castle-battle strategy game."};
     app.add_flag("--headless", o.headless, "Run without a window, sound card or GPU");
@@ -28,6 +41,11 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     app.add_option("--max-seconds", o.maxSeconds, "With --autoplay: bound on battle seconds")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    std::string size;
+    app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+    app.add_option("--size", size, "Window size in pixels, WxH (default 1280x720)");
+    app.add_flag("--touch", o.touch, "The mouse acts as one finger, to try the touch layouts");
+    app.add_option("--screenshot", o.screenshot, "Write the frame as a PNG after --frames N (default 1) and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -43,6 +61,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     }
     if ((o.json || !o.eventsFile.empty()) && !o.autoplay) {
         std::fprintf(stderr, "--json and --events go with --autoplay\n");
+        return 2;
+    }
+    if (!size.empty() && !parseWindowSize(size, o.width, o.height)) {
+        std::fprintf(stderr, "--size takes WxH in pixels, for example 1600x900\n");
+        return 2;
+    }
+    if (!o.screenshot.empty() && o.headless) {
+        std::fprintf(stderr, "--screenshot needs the window; it cannot be used with --headless\n");
         return 2;
     }
     return std::nullopt;
