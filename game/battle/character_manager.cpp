@@ -4,22 +4,22 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/group_opacity.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout_rect.hpp"
 #include "engine/ui/outline.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game/battle/button_stats.hpp"
-#include "game/battle/selection_box.hpp"
-#include "game/battle/widgets.hpp"
-#include "engine/render/render_system.hpp"
 #include "game/battle/battle_events.hpp"
+#include "game/battle/button_stats.hpp"
+#include "game/battle/character.hpp"
 #include "game/battle/effect_placement.hpp"
+#include "game/battle/mobile.hpp"
 #include "game/battle/pointer_ray.hpp"
 #include "game/battle/primary_pointer.hpp"
-#include "game/battle/character.hpp"
-#include "game/battle/mobile.hpp"
+#include "game/battle/selection_box.hpp"
+#include "game/battle/widgets.hpp"
 #include "game/common/pref_keys.hpp"
 #include "game/common/tags.hpp"
 
@@ -53,7 +53,9 @@ void CharacterManager::describe(engine::Registry& registry) {
         .op("AddGold", &CharacterManager::AddGold);
 }
 
-bool CharacterManager::touchLayout() const { return engine().objects().find("Mobile") != nullptr; }
+bool CharacterManager::touchLayout() const {
+    return engine().objects().find("Mobile") != nullptr;
+}
 
 void CharacterManager::onCreate() {
     auto& objects = engine().objects();
@@ -78,7 +80,8 @@ void CharacterManager::onCreate() {
 }
 
 void CharacterManager::setPointerImage(const engine::SpriteRef& image) {
-    if (auto* render = engine().system<engine::RenderSystem>()) render->screen().setPointerImage(image, {0, 0});
+    if (auto* render = engine().system<engine::RenderSystem>())
+        render->screen().setPointerImage(image, {0, 0});
 }
 
 void CharacterManager::aimBomb(const engine::Vec3& at) {
@@ -131,11 +134,15 @@ engine::Routine CharacterManager::GoldWarning() {
     goldWarning->setActive(false);
 }
 
-void CharacterManager::placeBomb() { isPlacingBomb = true; }
+void CharacterManager::placeBomb() {
+    isPlacingBomb = true;
+}
 
 void CharacterManager::chargeBomb(float delta) {
-    if (bombProgress < 1) bombProgress += delta * bombLoadingSpeed;
-    else bombProgress = 1;
+    if (bombProgress < 1)
+        bombProgress += delta * bombLoadingSpeed;
+    else
+        bombProgress = 1;
 }
 
 void CharacterManager::handlePress(const std::optional<PointerHit>& hit, bool overUi) {
@@ -160,7 +167,8 @@ void CharacterManager::CreateUnit(const PointerHit& hit) {
     const engine::Quat turn = templatePrototype(troop.deployableTroops)->localRotation();
     engine::SceneObject& unit = engine().place(troop.deployableTroops, hit.point, turn);
     if (newUnitEffect) {
-        const engine::Vec3 n = glm::length(hit.normal) > 1e-6f ? glm::normalize(hit.normal) : engine::Vec3(0, 1, 0);
+        const engine::Vec3 n =
+            glm::length(hit.normal) > 1e-6f ? glm::normalize(hit.normal) : engine::Vec3(0, 1, 0);
         const engine::Vec3 up = std::abs(n.y) > 0.99f ? engine::Vec3(0, 0, 1) : engine::Vec3(0, 1, 0);
         placeEffect(engine(), newUnitEffect, hit.point, glm::quatLookAtLH(n, up));
     }
@@ -169,7 +177,8 @@ void CharacterManager::CreateUnit(const PointerHit& hit) {
     for (engine::Component* c : engine().objects().findAllOfType(engine::typeId<Character>()))
         static_cast<Character*>(c)->findCurrentTarget();
     if (BattleEvents::listening())
-        BattleEvents::emit("troop placed", {{"troop", selectedUnit}, {"x", hit.point.x}, {"z", hit.point.z}, {"gold", gold}});
+        BattleEvents::emit("troop placed",
+                           {{"troop", selectedUnit}, {"x", hit.point.x}, {"z", hit.point.z}, {"gold", gold}});
 }
 
 void CharacterManager::dropBomb(const engine::Vec3& at) {
@@ -183,7 +192,8 @@ void CharacterManager::dropBomb(const engine::Vec3& at) {
         if (Character* c = e->get<Character>()) c->lives = 0;
         ++struck;
     }
-    if (BattleEvents::listening()) BattleEvents::emit("bomb dropped", {{"x", at.x}, {"z", at.z}, {"enemies", struck}});
+    if (BattleEvents::listening())
+        BattleEvents::emit("bomb dropped", {{"x", at.x}, {"z", at.z}, {"enemies", struck}});
 }
 
 void CharacterManager::deselectAll() {
@@ -322,7 +332,9 @@ void CharacterManager::tick() {
     if (input.keyPressed(engine::Key::space)) selectCharacters();
     // 11. Buttons the purse cannot pay are grey.
     for (const Troop& t : troops)
-        if (t.button) setColor(t.button.get(), gold < t.troopCosts ? engine::Color{0.7f, 0.7f, 0.7f, 1} : engine::Color{1, 1, 1, 1});
+        if (t.button)
+            setColor(t.button.get(),
+                     gold < t.troopCosts ? engine::Color{0.7f, 0.7f, 0.7f, 1} : engine::Color{1, 1, 1, 1});
     // 12. Releasing a dragged troop places it where it was let go.
     const bool touchOverUi = input.touchCount() > 0 && ui && ui->isOverInterface(input.touch(0).position);
     if (primaryUp(input) && mobileDragInput && canDrag) {
@@ -345,7 +357,8 @@ void CharacterManager::showDeployState() {
 }
 
 void CharacterManager::followDrag(bool touchOverUi) {
-    if (auto* rect = dragPreview->get<engine::ui::LayoutRect>()) rect->setScreenPosition(primaryPosition(engine().input()));
+    if (auto* rect = dragPreview->get<engine::ui::LayoutRect>())
+        rect->setScreenPosition(primaryPosition(engine().input()));
     if (auto* image = imageOf(dragPreview.get())) image->color.a = touchOverUi ? 0.0f : 1.0f;
 }
 

@@ -9,7 +9,7 @@ namespace {
 using testing::BattleWorld;
 
 class UnitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.castlePart("Player keep", tags::playerCastle, 1000, {0, 0, -100});
         world.managerScene();

@@ -9,13 +9,13 @@
 
 namespace game::battle {
 class TouchLayout : public engine::EngineSystem {
-public:
+  public:
     explicit TouchLayout(bool wanted) : wanted_(wanted) {}
     bool wanted() const { return wanted_; }
     void setWanted(bool wanted) { wanted_ = wanted; }
     void sceneLoaded(engine::Engine& engine, const nlohmann::json& settings) override;
 
-private:
+  private:
     bool wanted_;
 };
 

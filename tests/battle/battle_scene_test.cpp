@@ -2,16 +2,16 @@
 // the battle waits behind its start panel, and the waves of the chosen level come.
 #include <gtest/gtest.h>
 
-#include "tests/battle/battle_world.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
 #include "game/common/scene_lookup.hpp"
 #include "game/common/tags.hpp"
+#include "tests/battle/battle_world.hpp"
 
 namespace {
 
 class BattleScene : public ::testing::Test, public battle_e2e::ShippedWorld {
-protected:
+  protected:
     void load(int level) {
         world.prefs().setString("CurrentLevel", std::to_string(level));
         world.engine().loadSceneNow("scene1");
@@ -21,13 +21,33 @@ protected:
 
 TEST_F(BattleScene, EverythingTheBattleLooksUpIsThere) {
     load(1);
-    for (const char* name :
-         {"Manager", "Start panel", "Mission", "Mission text", "Character panel", "Character buttons",
-          "Character buttons2", "gold text", "added gold text", "gold warning", "Loading bar", "Bomb button",
-          "Bomb range", "Character selection button", "target", "Show/hide units", "Show/hide minimap",
-          "Amount of units label", "Player castle strength text", "Player castle strength bar",
-          "Enemy castle strength text", "Enemy castle strength bar", "Minimap camera", "Minimap view",
-          "Game panel", "Game over panel", "Victory panel"})
+    for (const char* name : {"Manager",
+                             "Start panel",
+                             "Mission",
+                             "Mission text",
+                             "Character panel",
+                             "Character buttons",
+                             "Character buttons2",
+                             "gold text",
+                             "added gold text",
+                             "gold warning",
+                             "Loading bar",
+                             "Bomb button",
+                             "Bomb range",
+                             "Character selection button",
+                             "target",
+                             "Show/hide units",
+                             "Show/hide minimap",
+                             "Amount of units label",
+                             "Player castle strength text",
+                             "Player castle strength bar",
+                             "Enemy castle strength text",
+                             "Enemy castle strength bar",
+                             "Minimap camera",
+                             "Minimap view",
+                             "Game panel",
+                             "Game over panel",
+                             "Victory panel"})
         EXPECT_NE(game::findNamed(world.objects(), name), nullptr) << name;
     EXPECT_GE(world.objects().countWithTag(game::tags::playerCastle), 3u);
     EXPECT_GE(world.objects().countWithTag(game::tags::enemyCastle), 3u);
@@ -96,7 +116,7 @@ TEST_F(BattleScene, TheTouchLayoutIsThereOnlyWhenAskedFor) {
 
 namespace {
 class BattleField : public BattleScene {
-protected:
+  protected:
     void SetUp() override {
         load(1);
         world.tap(centreOf(world, "Start button"));
@@ -107,7 +127,9 @@ protected:
         return {s.x, s.y};
     }
     std::size_t troopsOnField() { return world.find("Characters").children().size(); }
-    game::battle::CharacterManager& deployment() { return *world.find("Manager").get<game::battle::CharacterManager>(); }
+    game::battle::CharacterManager& deployment() {
+        return *world.find("Manager").get<game::battle::CharacterManager>();
+    }
 };
 
 TEST_F(BattleField, ATapPlacesTheTroopOnTheBattleGroundOnlyAndNeverThroughTheInterface) {
@@ -139,7 +161,8 @@ TEST_F(BattleField, ARightClickSendsTheSelectedUnitsToTheGround) {
     EXPECT_TRUE(world.find("target").activeSelf());
     // It walks there, and on arrival the order is done (and it goes back to the battle).
     ASSERT_TRUE(world.stepUntil([&] { return !unit.goingToClickedPos; }, 12));
-    EXPECT_LT(glm::distance(unit.object().position(), engine::Vec3(-15, 0, -20)), unit.stoppingDistance + 1.0f);
+    EXPECT_LT(glm::distance(unit.object().position(), engine::Vec3(-15, 0, -20)),
+              unit.stoppingDistance + 1.0f);
 }
 
 TEST_F(BattleField, WanderPointsLieOnTheGroundInsideTheWalkAreaOrAreZero) {
