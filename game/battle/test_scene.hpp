@@ -32,6 +32,8 @@ inline void registerAll(engine::Registry& r) {
 class BattleWorld {
   public:
     BattleWorld() : world(registerAll) {}
+    explicit BattleWorld(const engine::testing::TestWorld::Registration& registration)
+        : world(registration) {}
 
     engine::ObjectStore& objects() { return world.objects(); }
     engine::Engine& engine() { return world.engine(); }
