@@ -207,3 +207,30 @@ TEST_F(BattleField, AnArcherPushesItsArrowWithTheForceOfItsAim) {
     EXPECT_NEAR(body->pendingForce().z, 550, 1e-2f);
 }
 }  // namespace
+
+#include "game/battle/mobile.hpp"
+
+namespace {
+TEST_F(BattleScene, OnTheTouchLayoutATapDeploysOnlyInDeployMode) {
+    game::battle::Mobile::deployMode = true;
+    game::battle::Mobile::selectionModeMove = false;
+    game::battle::CharacterManager::selectionMode = false;
+    game::battle::installBattleSystems(world.engine(), true);
+    load(1);
+    world.touchTap(centreOf(world, "Start button"));
+    world.stepSeconds(1.0f);
+    const auto* camera = engine::Camera::main(world.engine());
+    const engine::Vec3 p = camera->worldToScreenPoint({0, 0, -30});
+    world.touchTap({p.x, p.y});
+    EXPECT_EQ(world.find("Characters").children().size(), 1u);
+
+    world.touchTap(centreOf(world, "Deploy units button"));
+    EXPECT_FALSE(game::battle::Mobile::deployMode);
+    world.touchTap({p.x + 40, p.y});
+    EXPECT_EQ(world.find("Characters").children().size(), 1u);
+
+    world.touchTap(centreOf(world, "Deploy units button"));
+    EXPECT_TRUE(game::battle::Mobile::deployMode);
+    game::battle::installBattleSystems(world.engine(), false);
+}
+}  // namespace
