@@ -80,7 +80,7 @@ std::unique_ptr<engine::Registry> makeRegistry() {
     return registry;
 }
 
-void installServices(engine::Engine& engine) {
+void installServices(engine::Engine& engine, bool touchLayout) {
 #ifdef SANDKEEP_HAS_ENGINE_PHYSICS
     engine::installPhysics(engine);
 #endif
@@ -120,8 +120,9 @@ void installServices(engine::Engine& engine) {
     engine.addSystem<rooms::views::RoomService>(engine);  // idle until the online menu connects
 #endif
 #ifdef SANDKEEP_HAS_GAME_BATTLE
-    game::battle::installBattleSystems(engine, false);  // the touch layout: true with --touch
+    game::battle::installBattleSystems(engine, touchLayout);
 #endif
     (void)engine;
+    (void)touchLayout;
 }
 }  // namespace sandkeep

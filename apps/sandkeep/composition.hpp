@@ -6,5 +6,6 @@
 
 namespace sandkeep {
 std::unique_ptr<engine::Registry> makeRegistry();
-void installServices(engine::Engine& engine);
+// `touchLayout`: the battle scenes show their touch controls (--touch or a touch screen).
+void installServices(engine::Engine& engine, bool touchLayout);
 }  // namespace sandkeep

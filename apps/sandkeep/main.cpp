@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     config.assetsDir = sandkeep::findAssetsDir(options.assets);
     try {
         engine::Engine engine(config, sandkeep::makeRegistry());
-        sandkeep::installServices(engine);
+        sandkeep::installServices(engine, options.touch);
         if (options.checkAssets) return checkAssets(engine);
 
         const auto profile = openProfile(options);

@@ -1,8 +1,21 @@
 #include "apps/sandkeep/options.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 namespace sandkeep {
+namespace {
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+}  // namespace
+
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     CLI::App app{"Sandkeep: a real-time castle-battle strategy game."};
     app.add_flag("--headless", o.headless, "Run without a window, sound card or GPU");
@@ -21,6 +34,18 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         ->capture_default_str();
     app.add_option("--level", o.level, "Campaign level to play (stored as the current level)")
         ->check(CLI::Range(1, 34));
+    app.add_flag("--autoplay", o.autoplay, "Play a campaign battle headless with a simple player (needs --headless)");
+    app.add_flag("--json", o.json, "With --autoplay: print the summary as one JSON line");
+    app.add_option("--events", o.eventsFile, "With --autoplay: write one JSON line per battle event to this file");
+    app.add_option("--seed", o.seed, "With --autoplay: fixes every random choice")->capture_default_str();
+    app.add_option("--max-seconds", o.maxSeconds, "With --autoplay: bound on battle seconds")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    std::string size;
+    app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
+    app.add_option("--size", size, "Window size in pixels, WxH (default 1280x720)");
+    app.add_flag("--touch", o.touch, "The mouse acts as one finger, to try the touch layouts");
+    app.add_option("--screenshot", o.screenshot, "Write the frame as a PNG after --frames N (default 1) and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -28,6 +53,22 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     }
     if (o.frames && o.seconds) {
         std::fprintf(stderr, "--frames and --seconds cannot be used together\n");
+        return 2;
+    }
+    if (o.autoplay && !o.headless) {
+        std::fprintf(stderr, "--autoplay plays headless: add --headless\n");
+        return 2;
+    }
+    if ((o.json || !o.eventsFile.empty()) && !o.autoplay) {
+        std::fprintf(stderr, "--json and --events go with --autoplay\n");
+        return 2;
+    }
+    if (!size.empty() && !parseWindowSize(size, o.width, o.height)) {
+        std::fprintf(stderr, "--size takes WxH in pixels, for example 1600x900\n");
+        return 2;
+    }
+    if (!o.screenshot.empty() && o.headless) {
+        std::fprintf(stderr, "--screenshot needs the window; it cannot be used with --headless\n");
         return 2;
     }
     return std::nullopt;

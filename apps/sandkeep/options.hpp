@@ -1,5 +1,6 @@
 #pragma once
 // The game's command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,17 @@ struct Options {
     std::string assets;       // content folder
     std::string logLevel = "info";
     std::optional<int> level; // stored under "CurrentLevel" before the first scene loads
+    // Headless autoplay of a campaign battle
+    bool autoplay = false;
+    bool json = false;               // the summary as one JSON line
+    std::string eventsFile;          // one JSON line per battle event
+    std::uint64_t seed = 1;          // fixes every random choice
+    float maxSeconds = 900;          // bound on battle seconds
+    // The window (ignored headless)
+    bool fullscreen = false;
+    int width = 1280, height = 720;  // --size WxH
+    bool touch = false;              // the mouse acts as one finger
+    std::string screenshot;          // PNG of the last frame (after --frames N, default 1)
 };
 
 // Parses argv; returns an exit code when the program should stop at once (--help, bad input).

@@ -4,6 +4,12 @@
 #include <limits>
 
 #include "engine/core/log.hpp"
+#ifdef SANDKEEP_HAS_GAME_BATTLE
+#include "game/battle/autoplay/autoplay.hpp"
+#endif
+#if SANDKEEP_HAS_PLATFORM_DESKTOP
+#include "platform/desktop/front_end.hpp"
+#endif
 
 namespace sandkeep {
 namespace {
@@ -26,14 +32,52 @@ int runHeadless(engine::Engine& engine, const Options& options) {
                     engine.time().frame, engine.time().time, engine.activeSceneName());
     return 0;
 }
+
+int autoplay(engine::Engine& engine, const Options& options) {
+#ifdef SANDKEEP_HAS_GAME_BATTLE
+    game::battle::AutoplayOptions a;
+    a.level = options.level.value_or(1);
+    a.seed = options.seed;
+    a.maxSeconds = options.maxSeconds;
+    a.json = options.json;
+    a.eventsFile = options.eventsFile;
+    a.frameTime = options.dt;
+    if (!options.scene.empty()) a.scene = options.scene;
+    return game::battle::runAutoplay(engine, a);
+#else
+    (void)engine;
+    (void)options;
+    std::fprintf(stderr, "this build has no campaign battle to play\n");
+    return 2;
+#endif
+}
+
+#if SANDKEEP_HAS_PLATFORM_DESKTOP
+int runInWindow(engine::Engine& engine, const Options& options) {
+    desktop::DesktopOptions d;
+    d.width = options.width;
+    d.height = options.height;
+    d.fullscreen = options.fullscreen;
+    d.touch = options.touch;
+    d.screenshot = options.screenshot;
+    if (options.frames || options.seconds) d.frames = frameBudget(options);
+    if (!options.screenshot.empty()) d.fixedDelta = options.dt;  // the same picture every run
+    return desktop::runDesktop(engine, d);
+}
+#endif
 }  // namespace
 
 int run(engine::Engine& engine, const Options& options) {
+    if (options.autoplay) return autoplay(engine, options);
     engine.loadSceneNow(firstScene(engine, options));
     if (options.headless) return runHeadless(engine, options);
+#if SANDKEEP_HAS_PLATFORM_DESKTOP
+    return runInWindow(engine, options);
+#else
     std::fprintf(stderr,
                  "This build of Sandkeep has no window yet. Run it headless instead:\n"
                  "  sandkeep --headless --frames 300\n");
     return 2;
+#endif
 }
 }  // namespace sandkeep

@@ -92,6 +92,16 @@ TEST_F(Lifecycle, EndOfFrameRemovalComesAfterTheFramesTicksAndRoutines) {
     EXPECT_LT(lateAfter, removed) << "the whole frame ran before the removal";
 }
 
+TEST_F(Lifecycle, ObjectsRemovedBeforeTheirFirstActivationNeverGetIt) {
+    SceneObject& soon = makeProbe(world.objects(), "soon");
+    makeProbe(world.objects(), "stays");
+    world.objects().removeNow(soon);  // still waiting for its first activation
+    makeProbe(world.objects(), "reuses the slot");
+    world.step();
+    EXPECT_EQ(momentsOf("soon"), (std::vector<std::string>{"create", "enabled", "disabled", "remove"}));
+    EXPECT_EQ(momentsOf("stays"), (std::vector<std::string>{"create", "enabled", "first", "tick", "after"}));
+}
+
 TEST_F(Lifecycle, InactiveObjectsAreCreatedWhenFirstActivated) {
     auto& parent = world.objects().create("parent");
     parent.setActive(false);

@@ -376,6 +376,7 @@ void ObjectStore::runFirstActivations() {
     // New objects made by a first activation get theirs in the same pass.
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Behaviour* b = startQueue_[i];
+        if (!b) continue;
         b->queuedForStart_ = false;
         if (b->removed_ || b->started_ || !b->isActiveAndEnabled()) continue;
         b->started_ = true;
@@ -439,6 +440,10 @@ void ObjectStore::detachComponent(Component& c) {
         if (c.type_->behaviour) {
             auto& b = static_cast<Behaviour&>(c);
             engine_.scheduler().stopOwnedBy(b);
+            if (b.queuedForStart_) {  // the queue may be running: leave a hole, not a shift
+                std::replace(startQueue_.begin(), startQueue_.end(), &b, static_cast<Behaviour*>(nullptr));
+                b.queuedForStart_ = false;
+            }
             if (b.tickSlot_ != UINT32_MAX) {
                 behaviours_[b.tickSlot_] = nullptr;
                 b.tickSlot_ = UINT32_MAX;

@@ -1,0 +1,18 @@
+#pragma once
+// How the desktop front end opens its window and how long it runs.
+#include <optional>
+#include <string>
+
+namespace desktop {
+struct DesktopOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool hidden = false;              // tests draw into a window nobody sees
+    bool touch = false;               // the mouse acts as finger 0, to try the touch layouts
+    std::string screenshot;           // write the last frame here as PNG, then exit
+    std::optional<long long> frames;  // stop after this many frames
+    std::optional<float> fixedDelta;  // frame time for reproducible runs (screenshots); else real time
+    std::string title = "Sandkeep";
+};
+}  // namespace desktop

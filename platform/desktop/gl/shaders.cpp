@@ -1,0 +1,192 @@
+#include "platform/desktop/gl/shaders.hpp"
+
+namespace desktop::gl::shaders {
+const char* const sceneVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aColour;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Flat colours lit by the ambient colour, the sun (with its cascaded shadow map) and spot lights.
+const char* const sceneFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColour;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColour;
+uniform int uCascadeCount;
+uniform mat4 uShadowMatrix[4];
+uniform float uCascadeFar[4];
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
+uniform vec3 uEye;
+uniform vec3 uViewForward;
+uniform int uSpotCount;
+uniform vec3 uSpotPosition[8];
+uniform vec3 uSpotDirection[8];
+uniform vec3 uSpotColour[8];
+uniform float uSpotCosOuter[8];
+uniform float uSpotCosInner[8];
+uniform float uSpotRange[8];
+uniform bool uUseTexture;
+uniform sampler2D uTexture;
+uniform bool uUnlit;
+uniform bool uReceiveShadows;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;  // start, end; negative: no fog
+out vec4 fragColour;
+
+float sunShadow(vec3 normal) {
+    if (!uReceiveShadows) return 1.0;
+    float depth = dot(vWorld - uEye, uViewForward);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uCascadeCount || depth > uCascadeFar[i]) continue;
+        float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
+        vec3 p = (uShadowMatrix[i] * vec4(vWorld + normal * (0.02 + 0.08 * slope) * float(i + 1), 1.0)).xyz;
+        float lit = 0.0;
+        for (int x = -1; x <= 1; x += 2)
+            for (int y = -1; y <= 1; y += 2)
+                lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * 0.5 * uShadowTexel, p.z - 0.0015));
+        return mix(1.0, lit * 0.25, uShadowStrength);
+    }
+    return 1.0;
+}
+
+vec3 spotLight(int i, vec3 normal) {
+    vec3 toLight = uSpotPosition[i] - vWorld;
+    float distance = length(toLight);
+    if (distance > uSpotRange[i]) return vec3(0.0);
+    vec3 l = toLight / distance;
+    float cone = smoothstep(uSpotCosOuter[i], uSpotCosInner[i], dot(-l, uSpotDirection[i]));
+    float falloff = 1.0 - distance / uSpotRange[i];
+    return uSpotColour[i] * max(dot(normal, l), 0.0) * cone * falloff;
+}
+
+void main() {
+    vec3 normal = normalize(vNormal);
+    if (!gl_FrontFacing) normal = -normal;
+    vec4 base = vColour;
+    if (uUseTexture) base *= texture(uTexture, vUv);
+    vec3 colour = base.rgb;
+    if (!uUnlit) {
+        vec3 light = uAmbient + uSunColour * max(dot(normal, -uSunDirection), 0.0) * sunShadow(normal);
+        for (int i = 0; i < 8; ++i)
+            if (i < uSpotCount) light += spotLight(i, normal);
+        colour *= light;
+    }
+    if (uFogRange.x >= 0.0) {
+        float fog = clamp((length(vWorld - uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        colour = mix(colour, uFogColour, fog);
+    }
+    fragColour = vec4(colour, base.a);
+}
+)";
+
+const char* const shadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0); }
+)";
+
+const char* const shadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// Particles: a quad per particle turned to the camera; corners from the vertex number.
+const char* const particleVertex = R"(#version 300 es
+layout(location = 0) in vec4 aParticle;  // xyz centre, w size
+layout(location = 1) in vec4 aColour;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColour;
+const vec2 corners[6] = vec2[6](vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1));
+void main() {
+    vCorner = corners[gl_VertexID];
+    vColour = aColour;
+    vec3 world = aParticle.xyz + (uCameraRight * vCorner.x + uCameraUp * vCorner.y) * 0.5 * aParticle.w;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const particleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in vec4 vColour;
+uniform bool uUseTexture;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() {
+    vec4 c = vColour;
+    if (uUseTexture) c *= texture(uTexture, vCorner * 0.5 + 0.5);
+    else c.a *= clamp((1.0 - length(vCorner)) * 4.0, 0.0, 1.0);
+    if (c.a <= 0.003) discard;
+    fragColour = c;
+}
+)";
+
+// The interface: coloured, textured quads in pixels; glyphs read the atlas's red channel as
+// coverage; radial fills cut the quad by angle.
+const char* const interfaceVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aFill;  // x mode (0 none, 1 radial), y amount, zw quad-local position
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColour;
+out vec4 vFill;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    vFill = aFill;
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* const interfaceFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColour;
+in vec4 vFill;
+uniform sampler2D uTexture;
+uniform int uTextureMode;  // 0 none, 1 colour image, 2 glyph coverage
+out vec4 fragColour;
+const float tau = 6.28318530718;
+void main() {
+    if (vFill.x > 0.5) {
+        vec2 d = vFill.zw - vec2(0.5);
+        float angle = mod(atan(d.x, d.y) + tau, tau);  // clockwise from the top
+        if (angle > vFill.y * tau) discard;
+    }
+    vec4 c = vColour;
+    if (uTextureMode == 1) c *= texture(uTexture, vUv);
+    else if (uTextureMode == 2) c.a *= texture(uTexture, vUv).r;
+    if (c.a <= 0.0) discard;
+    fragColour = c;
+}
+)";
+}  // namespace desktop::gl::shaders

@@ -1,0 +1,15 @@
+#pragma once
+// The GLSL ES 3.00 sources: the same shaders serve desktop Mesa and phones.
+namespace desktop::gl::shaders {
+inline constexpr int maxSpotLights = 8;
+inline constexpr int maxCascades = 4;
+
+extern const char* const sceneVertex;
+extern const char* const sceneFragment;
+extern const char* const shadowVertex;
+extern const char* const shadowFragment;
+extern const char* const particleVertex;
+extern const char* const particleFragment;
+extern const char* const interfaceVertex;
+extern const char* const interfaceFragment;
+}  // namespace desktop::gl::shaders

@@ -1,0 +1,34 @@
+#include "platform/desktop/mesh_table.hpp"
+
+#include "engine/core/log.hpp"
+
+namespace desktop {
+std::vector<gl::MeshVertex> interleave(const engine::MeshGeometry& g) {
+    std::vector<gl::MeshVertex> out(g.positions.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i].position = g.positions[i];
+        out[i].normal = i < g.normals.size() ? g.normals[i] : engine::Vec3(0, 1, 0);
+        out[i].uv = i < g.uvs.size() ? g.uvs[i] : engine::Vec2(0, 0);
+    }
+    return out;
+}
+
+const gl::InstancedMesh* MeshTable::get(engine::RenderSystem& render, engine::MeshId id) {
+    if (id >= meshes_.size()) {
+        meshes_.resize(id + 1);
+        tried_.resize(id + 1, false);
+    }
+    if (meshes_[id] || tried_[id]) return meshes_[id].get();
+    tried_[id] = true;
+    const auto shape = render.primitiveOf(id);
+    if (!shape) {
+        engine::logError("mesh '{}' is not one of the primitive shapes; it is not drawn",
+                         render.meshName(id));
+        return nullptr;
+    }
+    const engine::MeshGeometry geometry = engine::makePrimitive(*shape);
+    const auto vertices = interleave(geometry);
+    meshes_[id] = std::make_unique<gl::InstancedMesh>(vertices, geometry.indices);
+    return meshes_[id].get();
+}
+}  // namespace desktop

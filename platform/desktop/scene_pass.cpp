@@ -1,0 +1,216 @@
+#include "platform/desktop/scene_pass.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "platform/desktop/gl/shaders.hpp"
+
+namespace desktop {
+namespace {
+using engine::Vec3;
+
+Vec3 rgb(const engine::Color& c, float scale = 1) {
+    return Vec3(c.r, c.g, c.b) * scale;
+}
+
+// Clip space to the atlas tile's texture coordinates and depth 0..1.
+engine::Mat4 tileMatrix(int cascades, int i) {
+    int x = 0, y = 0, side = 0;
+    gl::ShadowAtlas::tile(cascades, i, x, y, side);
+    const float s = static_cast<float>(side) / gl::ShadowAtlas::size;
+    engine::Mat4 m(1.0f);
+    m[0][0] = 0.5f * s;
+    m[1][1] = 0.5f * s;
+    m[2][2] = 0.5f;
+    m[3] = engine::Vec4(0.5f * s + static_cast<float>(x) / gl::ShadowAtlas::size,
+                        0.5f * s + static_cast<float>(y) / gl::ShadowAtlas::size, 0.5f, 1);
+    return m;
+}
+
+}  // namespace
+
+ScenePass::ScenePass()
+    : lit_("scene", gl::shaders::sceneVertex, gl::shaders::sceneFragment),
+      depth_("shadow", gl::shaders::shadowVertex, gl::shaders::shadowFragment) {}
+
+void ScenePass::prepare(engine::RenderSystem& render, std::span<engine::Camera* const> cameras) {
+    const auto& groups = render.gather();
+    stream_.clear();
+    allRanges_.resize(groups.size());
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        allRanges_[g] = {stream_.append(groups[g].instances), groups[g].instances.size()};
+    cameraRanges_.resize(cameras.size());
+    auto& staging = stream_.staging();
+    for (std::size_t c = 0; c < cameras.size(); ++c) {
+        auto& ranges = cameraRanges_[c];
+        ranges.clear();
+        if (cameras[c]->hiddenTags.empty()) continue;
+        ranges.resize(groups.size());
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            ranges[g].first = staging.size();
+            for (std::size_t m = 0; m < groups[g].members.size(); ++m)
+                if (cameras[c]->shows(groups[g].members[m]->object()))
+                    staging.push_back(groups[g].instances[m]);
+            ranges[g].count = staging.size() - ranges[g].first;
+        }
+    }
+    stream_.upload();
+}
+
+const std::vector<ScenePass::Range>& ScenePass::rangesFor(int cameraIndex) const {
+    const auto i = static_cast<std::size_t>(cameraIndex);
+    return i < cameraRanges_.size() && !cameraRanges_[i].empty() ? cameraRanges_[i] : allRanges_;
+}
+
+CascadeSet ScenePass::drawShadows(engine::RenderSystem& render, const engine::CameraView& view,
+                                  const engine::Light* sun, int cameraIndex, gl::DrawStats& stats) {
+    const auto& quality = render.quality().details();
+    if (!sun || !sun->castShadows) return {};
+    CascadeSet set =
+        fitCascades(view, sun->direction(), quality, gl::ShadowAtlas::tileSize(quality.shadowCascades));
+    if (set.count == 0) return set;
+    atlas_.bindForDrawing();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, gl::ShadowAtlas::size, gl::ShadowAtlas::size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // flat pieces (banners, planes) cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth_.use();
+    const auto& groups = render.drawGroups().groups();
+    const auto& ranges = rangesFor(cameraIndex);
+    for (int i = 0; i < set.count; ++i) {
+        int x = 0, y = 0, side = 0;
+        gl::ShadowAtlas::tile(set.count, i, x, y, side);
+        glViewport(x, y, side, side);
+        depth_.set("uLightViewProjection", set.cascades[static_cast<std::size_t>(i)].lightViewProjection);
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (!groups[g].key.castShadows || groups[g].material->blended()) continue;
+            if (const auto* mesh = meshes_.get(render, groups[g].key.mesh))
+                mesh->draw(stream_, ranges[g].first, ranges[g].count, stats);
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return set;
+}
+
+void ScenePass::setLights(engine::RenderSystem& render, const engine::CameraView& view,
+                          const engine::Light* sun, std::span<engine::Light* const> lights,
+                          const CascadeSet& cascades) {
+    const auto& lighting = render.lighting();
+    lit_.set("uAmbient", rgb(lighting.ambient));
+    lit_.set("uSunDirection", sun ? glm::normalize(sun->direction()) : Vec3(0, -1, 0));
+    lit_.set("uSunColour", sun ? rgb(sun->color, sun->intensity) : Vec3(0));
+    std::array<engine::Mat4, gl::shaders::maxCascades> shadowMatrices{};
+    std::array<float, gl::shaders::maxCascades> cascadeFar{};
+    for (int i = 0; i < cascades.count; ++i) {
+        const auto& c = cascades.cascades[static_cast<std::size_t>(i)];
+        shadowMatrices[static_cast<std::size_t>(i)] = tileMatrix(cascades.count, i) * c.lightViewProjection;
+        cascadeFar[static_cast<std::size_t>(i)] = c.farDepth;
+    }
+    lit_.set("uCascadeCount", cascades.count);
+    lit_.setArray("uShadowMatrix", shadowMatrices.data(), gl::shaders::maxCascades);
+    lit_.setArray("uCascadeFar", cascadeFar.data(), gl::shaders::maxCascades);
+    lit_.set("uShadowStrength", 0.75f);
+    lit_.set("uShadowTexel", engine::Vec2(1.0f / gl::ShadowAtlas::size));
+    lit_.set("uEye", view.position);
+    lit_.set("uViewForward", view.rotation * Vec3(0, 0, 1));
+    setSpotLights(lights);
+    const auto& fog = lighting.fog;
+    lit_.set("uFogColour", rgb(fog.color));
+    lit_.set("uFogRange", fog.enabled ? engine::Vec2(fog.start, std::max(fog.end, fog.start + 0.01f))
+                                      : engine::Vec2(-1, -1));
+}
+
+void ScenePass::setSpotLights(std::span<engine::Light* const> lights) {
+    constexpr int most = gl::shaders::maxSpotLights;
+    std::array<Vec3, most> position{}, direction{}, colour{};
+    std::array<float, most> cosOuter{}, cosInner{}, range{};
+    int n = 0;
+    for (const engine::Light* l : lights) {
+        if (l->kind != engine::LightKind::spot || n == most) continue;
+        const auto i = static_cast<std::size_t>(n++);
+        const float halfAngle = glm::radians(l->coneAngle() * 0.5f);
+        position[i] = l->position();
+        direction[i] = glm::normalize(l->direction());
+        colour[i] = rgb(l->color, l->intensity);
+        cosOuter[i] = std::cos(halfAngle);
+        cosInner[i] = std::cos(halfAngle * 0.85f);  // a soft rim instead of a hard disc edge
+        range[i] = l->range;
+    }
+    lit_.set("uSpotCount", n);
+    lit_.setArray("uSpotPosition", position.data(), most);
+    lit_.setArray("uSpotDirection", direction.data(), most);
+    lit_.setArray("uSpotColour", colour.data(), most);
+    lit_.setArray("uSpotCosOuter", cosOuter.data(), most);
+    lit_.setArray("uSpotCosInner", cosInner.data(), most);
+    lit_.setArray("uSpotRange", range.data(), most);
+}
+
+void ScenePass::drawGroup(engine::RenderSystem& render, const engine::DrawGroup& group, const Range& range,
+                          TextureCache& textures, gl::DrawStats& stats) {
+    const auto* mesh = meshes_.get(render, group.key.mesh);
+    if (!mesh || range.count == 0) return;
+    const engine::Material& material = *group.material;
+    const TextureInfo* texture =
+        material.texture ? textures.sprite(material.texture.name, TextureCache::surfaceAnisotropy) : nullptr;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->id : 0);
+    lit_.set("uUseTexture", texture ? 1 : 0);
+    lit_.set("uUnlit", material.unlit ? 1 : 0);
+    lit_.set("uReceiveShadows", group.key.receiveShadows ? 1 : 0);
+    mesh->draw(stream_, range.first, range.count, stats);
+}
+
+void ScenePass::drawScene(engine::RenderSystem& render, const engine::CameraView& view,
+                          const engine::Light* sun, std::span<engine::Light* const> lights,
+                          const CascadeSet& cascades, int cameraIndex, TextureCache& textures,
+                          gl::DrawStats& stats) {
+    lit_.use();
+    lit_.set("uViewProjection", view.viewProjection());
+    setLights(render, view, sun, lights, cascades);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_.texture());
+    lit_.set("uShadowMap", 0);
+    lit_.set("uTexture", 1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // the primitives' front faces come out clockwise in our left-handed view
+    glCullFace(GL_BACK);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    const auto& groups = render.drawGroups().groups();
+    const auto& ranges = rangesFor(cameraIndex);
+    blendedOrder_.clear();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (groups[g].material->blended()) {
+            blendedOrder_.push_back(g);
+            continue;
+        }
+        drawGroup(render, groups[g], ranges[g], textures, stats);
+    }
+    // Blended groups far to near, by their first member: whole groups are one draw each.
+    blendedDistance_.assign(groups.size(), 0.0f);
+    for (std::size_t g : blendedOrder_)
+        if (!groups[g].instances.empty())
+            blendedDistance_[g] = glm::length(Vec3(groups[g].instances.front().world[3]) - view.position);
+    std::sort(blendedOrder_.begin(), blendedOrder_.end(),
+              [&](std::size_t a, std::size_t b) { return blendedDistance_[a] > blendedDistance_[b]; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (std::size_t g : blendedOrder_) drawGroup(render, groups[g], ranges[g], textures, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+}
+}  // namespace desktop
