@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/physics.hpp"
 #include "game/battle/archer.hpp"
 #include "game/battle/test_scene.hpp"
 
@@ -99,11 +100,6 @@ TEST(ArcherCycle, LoosesAtTheEndOfAnAttackCycleAndHoldsTheArrowDuringTheDraw) {
     }
 }
 }  // namespace
-}  // namespace game::battle
-
-#include "engine/physics/physics.hpp"
-
-namespace game::battle {
 namespace {
 TEST(ArrowFlight, TurnsAlongItsFlightAndStopsDeadInItsTarget) {
     engine::testing::TestWorld world([](engine::Registry& r) {

@@ -281,9 +281,7 @@ void Character::spawnSkeleton() {
     const float r2 = random::range(-0.5f, 0.5f);
     engine().place(skeleton, {p.x + r1, p.y, p.z + r2}, engine::Quat(1, 0, 0, 0));
 }
-}  // namespace game::battle
 
-namespace game::battle {
 engine::Routine Character::spawnSkeletons() {
     for (;;) {
         if (spawnEffect) spawnEffect->stop();

@@ -175,11 +175,6 @@ TEST_F(Deployment, ButtonsFollowTheShopLocksAndFillTwoRows) {
 TEST(TroopButtonText, PriceDamageAndLivesInDefaultFloatForm) {
     EXPECT_EQ(CharacterManager::buttonText(150, 12.5f, 100), "Price: 150\n Damage: 12.5\n Lives: 100");
 }
-}  // namespace
-}  // namespace game::battle
-
-namespace game::battle {
-namespace {
 TEST_F(Deployment, SpaceTogglesSelectionModeAndTheDeselectKeyClearsTheSelection) {
     start();
     d().deselectKey = engine::Key::d;

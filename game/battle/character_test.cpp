@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/physics.hpp"
 #include "game/battle/test_scene.hpp"
+#include "game/battle/walk_area.hpp"
 
 namespace game::battle {
 namespace {
@@ -130,11 +132,6 @@ TEST_F(UnitTest, AMoveOrderIsFollowedUntilArrivalAndNothingIsFoughtOnTheWay) {
     world.world.step();
     EXPECT_FALSE(knight.goingToClickedPos);
 }
-}  // namespace
-}  // namespace game::battle
-
-namespace game::battle {
-namespace {
 TEST(WizardBurst, RaisesItsSkeletonsStandingStillThenRestsAndRepeats) {
     BattleWorld world;
     world.castlePart("Player keep", tags::playerCastle, 1000, {0, 0, -100});
@@ -198,12 +195,6 @@ TEST(WizardBurst, AWizardInAFightRaisesNothing) {
     EXPECT_EQ(world.objects().countWithTag(tags::knight), raised);
 }
 }  // namespace
-}  // namespace game::battle
-
-#include "engine/physics/physics.hpp"
-#include "game/battle/walk_area.hpp"
-
-namespace game::battle {
 namespace {
 // No castle left to attack and no enemy: units wander between points of the walk area.
 class Wandering : public ::testing::Test {

@@ -219,9 +219,7 @@ std::string Manager::unitsText(std::size_t knights, std::size_t enemies) {
     return "Player Units: " + std::to_string(knights) +
            "             Enemy Units: " + std::to_string(enemies);
 }
-}  // namespace game::battle
 
-namespace game::battle {
 void Manager::playSfx(const engine::AudioClipRef& clip) {
     engine::AudioSource* source = object().get<engine::AudioSource>();
     if (!source) return;

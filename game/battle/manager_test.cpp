@@ -122,11 +122,6 @@ TEST_F(ManagerTest, AWinIsRecordedUnderTheLevelsSavedKeyOnce) {
 TEST(ManagerLabels, UnitCountText) {
     EXPECT_EQ(Manager::unitsText(3, 12), "Player Units: 3             Enemy Units: 12");
 }
-}  // namespace
-}  // namespace game::battle
-
-namespace game::battle {
-namespace {
 TEST_F(ManagerTest, TheStartPanelFadesOutThenTheGamePanelShows) {
     auto& startPanel = *world.objects().findIncludingInactive("Start panel");
     auto& group = startPanel.add<engine::ui::GroupOpacity>();

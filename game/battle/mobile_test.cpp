@@ -99,11 +99,6 @@ TEST_F(TouchLayout, TheButtonGroupHidesBehindPanelsAndAfterTheEnd) {
     world.world.step(3);
     EXPECT_FALSE(group.activeSelf());
 }
-}  // namespace
-}  // namespace game::battle
-
-namespace game::battle {
-namespace {
 TEST_F(TouchLayout, TheDeployButtonShowsTheModeAndTheSwitchButtonItsPicture) {
     auto& deploy = world.objects().findIncludingInactive("Deploy units button")->add<engine::ui::Image>();
     auto& sw =

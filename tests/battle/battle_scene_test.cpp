@@ -2,8 +2,17 @@
 // the battle waits behind its start panel, and the waves of the chosen level come.
 #include <gtest/gtest.h>
 
+#include "engine/physics/rigid_body.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/layout_rect.hpp"
+#include "game/battle/archer.hpp"
+#include "game/battle/arrow.hpp"
+#include "game/battle/character.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
+#include "game/battle/mobile.hpp"
+#include "game/battle/touch_layout.hpp"
+#include "game/battle/walk_area.hpp"
 #include "game/common/scene_lookup.hpp"
 #include "game/common/tags.hpp"
 #include "tests/battle/battle_world.hpp"
@@ -68,12 +77,7 @@ TEST_F(BattleScene, WaitsBehindTheStartPanelThenLevelOneSendsItsFirstGroup) {
     EXPECT_EQ(world.objects().countWithTag(game::tags::enemy), 3u);
     EXPECT_EQ(game::battle::CharacterManager::gold, 600);
 }
-}  // namespace
 
-#include "engine/ui/layout_rect.hpp"
-#include "game/battle/touch_layout.hpp"
-
-namespace {
 engine::Vec2 centreOf(engine::testing::TestWorld& world, const char* name) {
     return world.find(name).get<engine::ui::LayoutRect>()->screenRect().center();
 }
@@ -105,16 +109,7 @@ TEST_F(BattleScene, TheTouchLayoutIsThereOnlyWhenAskedFor) {
     load(1);
     EXPECT_EQ(world.objects().find("Mobile"), nullptr);
 }
-}  // namespace
 
-#include "engine/physics/rigid_body.hpp"
-#include "engine/render/camera.hpp"
-#include "game/battle/archer.hpp"
-#include "game/battle/arrow.hpp"
-#include "game/battle/character.hpp"
-#include "game/battle/walk_area.hpp"
-
-namespace {
 class BattleField : public BattleScene {
   protected:
     void SetUp() override {
@@ -206,11 +201,7 @@ TEST_F(BattleField, AnArcherPushesItsArrowWithTheForceOfItsAim) {
     EXPECT_NEAR(body->pendingForce().y, 120, 1e-2f);
     EXPECT_NEAR(body->pendingForce().z, 550, 1e-2f);
 }
-}  // namespace
 
-#include "game/battle/mobile.hpp"
-
-namespace {
 TEST_F(BattleScene, OnTheTouchLayoutATapDeploysOnlyInDeployMode) {
     game::battle::Mobile::deployMode = true;
     game::battle::Mobile::selectionModeMove = false;
