@@ -60,6 +60,7 @@ void BM_Level25FiveMinutes(benchmark::State& state) {
         e.addSystem<CrowdStopwatch>(true, mark, crowd);
         engine::installNav(e);
         e.addSystem<CrowdStopwatch>(false, mark, crowd);
+        game::battle::installBattleSystems(e, false);
 
         std::array<Band, 3> bands{{{100}, {500}, {1000}}};
         int peak = 0;

@@ -19,6 +19,9 @@ class TouchLayout : public engine::EngineSystem {
     bool wanted_;
 };
 
-// Adds the battle's engine systems (once); `touch` asks for the touch layout.
+inline constexpr const char* minimapTexture = "minimap";
+
+// Adds the battle's engine systems (once) and declares the minimap's texture; `touch` asks for
+// the touch layout.
 void installBattleSystems(engine::Engine& engine, bool touch);
 }  // namespace game::battle
