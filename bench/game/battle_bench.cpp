@@ -1,6 +1,7 @@
 // Level 25 played headless for five minutes of battle time with troops kept flowing (the
-// autoplay player with a purse that never runs dry, and more troops placed in front of the
-// castle while fewer than 1,100 units fight): wall seconds per battle second, and the frame at
+// autoplay player with a purse that never runs dry, and more troops of the fighting kinds
+// placed in front of the castle while the player has fewer than 600 units; wizards would
+// bury the field in skeletons): wall seconds per battle second, and the frame at
 // about 100, 500 and 1,000 units against the crowd update alone in the same frames. The
 // castles are held standing so that the battle lasts the five minutes.
 #include <benchmark/benchmark.h>
@@ -9,10 +10,10 @@
 #include <chrono>
 
 #include "engine/nav/agent_crowd.hpp"
-#include "game/battle/castle.hpp"
-#include "game/common/random.hpp"
 #include "game/battle/autoplay/autoplay.hpp"
+#include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
+#include "game/common/random.hpp"
 #include "game/common/tags.hpp"
 #include "tests/battle/battle_world.hpp"
 
@@ -21,15 +22,18 @@ using Clock = std::chrono::steady_clock;
 
 // Brackets the path agents' motion phase: the crowd update alone.
 class CrowdStopwatch : public engine::EngineSystem {
-public:
-    CrowdStopwatch(bool start, Clock::time_point& mark, double& seconds) : start_(start), mark_(mark), seconds_(seconds) {}
+  public:
+    CrowdStopwatch(bool start, Clock::time_point& mark, double& seconds)
+        : start_(start), mark_(mark), seconds_(seconds) {}
     void runPhase(engine::FramePhase phase, engine::Engine&) override {
         if (phase != engine::FramePhase::motion) return;
-        if (start_) mark_ = Clock::now();
-        else seconds_ = std::chrono::duration<double>(Clock::now() - mark_).count();
+        if (start_)
+            mark_ = Clock::now();
+        else
+            seconds_ = std::chrono::duration<double>(Clock::now() - mark_).count();
     }
 
-private:
+  private:
     bool start_;
     Clock::time_point& mark_;
     double& seconds_;
@@ -56,6 +60,7 @@ void BM_Level25FiveMinutes(benchmark::State& state) {
         e.addSystem<CrowdStopwatch>(true, mark, crowd);
         engine::installNav(e);
         e.addSystem<CrowdStopwatch>(false, mark, crowd);
+        game::battle::installBattleSystems(e, false);
 
         std::array<Band, 3> bands{{{100}, {500}, {1000}}};
         int peak = 0;
@@ -65,7 +70,8 @@ void BM_Level25FiveMinutes(benchmark::State& state) {
         o.maxSeconds = 300;
         o.quiet = true;
         int frameNumber = 0;
-        int units = 0;
+        int units = 0, knights = 0;
+        constexpr int fighters[] = {0, 1, 2, 4, 5};
         o.beforeFrame = [&] {
             game::battle::CharacterManager::gold = 100000;  // troops keep flowing
             for (const auto side : {game::tags::playerCastle, game::tags::enemyCastle})
@@ -73,18 +79,20 @@ void BM_Level25FiveMinutes(benchmark::State& state) {
                     part->get<game::battle::Castle>()->lives = 1000;
             auto* deployment = e.objects().findOfType<game::battle::CharacterManager>();
             engine::SceneObject* ground = e.objects().find("Ground");
-            if (deployment && ground && ++frameNumber % 6 == 0 && units < 1100) {
+            if (deployment && ground && ++frameNumber % 6 == 0 && knights < 600) {
                 const engine::Vec3 at{game::random::range(-25, 25), 0, game::random::range(-42, -25)};
-                deployment->selectedUnit = frameNumber / 6 % 6;
+                const int chosen = deployment->selectedUnit;
+                deployment->selectedUnit = fighters[frameNumber / 6 % 5];
                 deployment->CreateUnit({ground, at, {0, 1, 0}});
+                deployment->selectedUnit = chosen;
             }
             frameStart = Clock::now();
             crowd = 0;
         };
         o.afterFrame = [&] {
             const double frame = std::chrono::duration<double>(Clock::now() - frameStart).count();
-            units = static_cast<int>(e.objects().countWithTag(game::tags::knight) +
-                                     e.objects().countWithTag(game::tags::enemy));
+            knights = static_cast<int>(e.objects().countWithTag(game::tags::knight));
+            units = knights + static_cast<int>(e.objects().countWithTag(game::tags::enemy));
             peak = std::max(peak, units);
             for (Band& b : bands)
                 if (units >= b.units * 9 / 10 && units <= b.units * 11 / 10) {

@@ -8,7 +8,7 @@ namespace game::battle {
 class Character;
 
 class archer : public engine::Behaviour {
-public:
+  public:
     static void describe(engine::Registry& registry);
 
     engine::TemplateRef arrow;
@@ -32,7 +32,7 @@ public:
     // The aim point: the current target if any, else the castle point.
     engine::Vec3 aimPoint() const;
 
-private:
+  private:
     Character* unit_ = nullptr;
 };
 }  // namespace game::battle

@@ -3,7 +3,9 @@
 #include "game/common/tags.hpp"
 
 namespace game::battle {
-void Arrow::describe(engine::Registry& registry) { registry.add<Arrow>("Arrow"); }
+void Arrow::describe(engine::Registry& registry) {
+    registry.add<Arrow>("Arrow");
+}
 
 void Arrow::onFirstActive() {
     if (arrowOwner) archerTag = arrowOwner->tag();

@@ -8,7 +8,7 @@
 
 namespace game::battle {
 class Arrow : public engine::Behaviour {
-public:
+  public:
     static void describe(engine::Registry& registry);
     static constexpr float lifetime = 5.0f;
 
@@ -22,7 +22,7 @@ public:
 
     bool stuck() const { return stuck_; }
 
-private:
+  private:
     bool stuck_ = false;
 };
 }  // namespace game::battle

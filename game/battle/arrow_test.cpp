@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/physics.hpp"
 #include "game/battle/archer.hpp"
 #include "game/battle/test_scene.hpp"
 
@@ -10,7 +11,7 @@ namespace {
 using testing::BattleWorld;
 
 class ArrowTest : public ::testing::Test {
-protected:
+  protected:
     Arrow& loose(std::string_view ownerTag) {
         auto& owner = world.object("Bowman", {0, 0, 0}, ownerTag);
         auto& a = world.object("Arrow", {0, 1, 0});
@@ -87,7 +88,7 @@ TEST(ArcherCycle, LoosesAtTheEndOfAnAttackCycleAndHoldsTheArrowDuringTheDraw) {
         bool looses;
     };
     const Case cases[] = {
-        {0.1f, true, false, false}, {0.5f, true, true, false},   {0.95f, true, false, true},
+        {0.1f, true, false, false}, {0.5f, true, true, false},    {0.95f, true, false, true},
         {0.5f, false, true, false}, {0.97f, false, false, false},  // walking: the draw shows, nothing flies
     };
     for (const auto& c : cases) {
@@ -99,11 +100,6 @@ TEST(ArcherCycle, LoosesAtTheEndOfAnAttackCycleAndHoldsTheArrowDuringTheDraw) {
     }
 }
 }  // namespace
-}  // namespace game::battle
-
-#include "engine/physics/physics.hpp"
-
-namespace game::battle {
 namespace {
 TEST(ArrowFlight, TurnsAlongItsFlightAndStopsDeadInItsTarget) {
     engine::testing::TestWorld world([](engine::Registry& r) {

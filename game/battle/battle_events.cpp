@@ -8,8 +8,12 @@ BattleEvents::Listener& current() {
 }
 }  // namespace
 
-void BattleEvents::listen(Listener listener) { current() = std::move(listener); }
-bool BattleEvents::listening() { return static_cast<bool>(current()); }
+void BattleEvents::listen(Listener listener) {
+    current() = std::move(listener);
+}
+bool BattleEvents::listening() {
+    return static_cast<bool>(current());
+}
 
 void BattleEvents::emit(std::string_view event, const nlohmann::json& details) {
     if (current()) current()(event, details);

@@ -7,7 +7,7 @@
 
 namespace game::battle {
 class BattleEvents {
-public:
+  public:
     using Listener = std::function<void(std::string_view event, const nlohmann::json& details)>;
     // One listener at a time; an empty one stops listening.
     static void listen(Listener listener);

@@ -21,9 +21,15 @@ void buttonStats::showStats(bool shown) {
     if (stats) stats->setActive(shown);
 }
 
-void buttonStats::onPointerEnter(const engine::PointerEvent&) { showStats(true); }
-void buttonStats::onPointerExit(const engine::PointerEvent&) { showStats(false); }
-void buttonStats::onPointerRelease(const engine::PointerEvent&) { showStats(false); }
+void buttonStats::onPointerEnter(const engine::PointerEvent&) {
+    showStats(true);
+}
+void buttonStats::onPointerExit(const engine::PointerEvent&) {
+    showStats(false);
+}
+void buttonStats::onPointerRelease(const engine::PointerEvent&) {
+    showStats(false);
+}
 
 void buttonStats::onPointerPress(const engine::PointerEvent&) {
     showStats(false);

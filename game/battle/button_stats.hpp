@@ -7,7 +7,7 @@ namespace game::battle {
 class CharacterManager;
 
 class buttonStats : public engine::Behaviour {
-public:
+  public:
     static void describe(engine::Registry& registry);
 
     bool selectUnitOnClick = true;
@@ -20,7 +20,7 @@ public:
     void onPointerRelease(const engine::PointerEvent& event) override;
     void onPointerPress(const engine::PointerEvent& event) override;
 
-private:
+  private:
     void showStats(bool shown);
 };
 }  // namespace game::battle

@@ -15,7 +15,7 @@ using testing::BattleWorld;
 
 // The troop buttons of a battle on a real canvas, pressed with the pointer.
 class TroopButtons : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::ui::installUi(world.engine());
         world.castlePart("Player keep", tags::playerCastle, 100);
@@ -57,7 +57,9 @@ protected:
         world.manager().startGame();
         world.world.step();
     }
-    engine::SceneObject& button(int i) { return *world.deployment().troops[static_cast<std::size_t>(i)].button; }
+    engine::SceneObject& button(int i) {
+        return *world.deployment().troops[static_cast<std::size_t>(i)].button;
+    }
     engine::Vec2 centreOf(int i) { return button(i).get<engine::ui::LayoutRect>()->screenRect().center(); }
     BattleWorld world;
 };

@@ -4,7 +4,7 @@
 
 namespace game::battle {
 class Castle : public engine::Behaviour {
-public:
+  public:
     static void describe(engine::Registry& registry);
 
     float lives = 0;
@@ -16,7 +16,7 @@ public:
     // Parts named "Castle gate" or "1" fall into an unrotated broken copy; the rest keep their yaw.
     static engine::Quat fractureRotation(const engine::SceneObject& part);
 
-private:
+  private:
     bool fallen_ = false;
 };
 }  // namespace game::battle

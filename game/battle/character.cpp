@@ -4,13 +4,13 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/battle/battle_events.hpp"
+#include "game/battle/castle.hpp"
+#include "game/battle/character_manager.hpp"
 #include "game/battle/effect_placement.hpp"
+#include "game/battle/manager.hpp"
 #include "game/battle/mobile.hpp"
 #include "game/battle/pointer_ray.hpp"
 #include "game/battle/primary_pointer.hpp"
-#include "game/battle/castle.hpp"
-#include "game/battle/character_manager.hpp"
-#include "game/battle/manager.hpp"
 #include "game/battle/targeting.hpp"
 #include "game/battle/walk_area.hpp"
 #include "game/common/random.hpp"
@@ -59,7 +59,8 @@ void Character::onFirstActive() {
     startLives = lives;
     defaultStoppingDistance = stoppingDistance;
     findClosestCastle();
-    if (engine::SceneObject* dust = object().findChild("dust")) dustEffect = dust->get<engine::ParticleEffect>();
+    if (engine::SceneObject* dust = object().findChild("dust"))
+        dustEffect = dust->get<engine::ParticleEffect>();
     if (wizard) startRoutine(spawnSkeletons());
     area = engine().objects().findOfType<WalkArea>();
 }
@@ -103,7 +104,8 @@ void Character::checkForClickedPosition() {
 engine::Vec3 Character::getRandomPosition(const WalkArea& walkArea) {
     const float dx = random::range(-walkArea.area.x / 2, walkArea.area.x / 2);
     const float dz = random::range(-walkArea.area.z / 2, walkArea.area.z / 2);
-    const engine::Vec3 from{walkArea.center.x + dx, walkArea.center.y + walkArea.area.y / 2, walkArea.center.z + dz};
+    const engine::Vec3 from{walkArea.center.x + dx, walkArea.center.y + walkArea.area.y / 2,
+                            walkArea.center.z + dz};
     const engine::PhysicsWorld* physics = engine::physicsWorld(engine());
     const auto hit = physics ? physics->castRayDown(from, walkArea.area.y) : std::nullopt;
     return hit ? hit->point : engine::Vec3(0, 0, 0);
@@ -145,8 +147,10 @@ void Character::switchAudio(const engine::AudioClipRef& clip) {
 void Character::updateDust() {
     if (!dustEffect) return;
     const bool fighting = attackingNow();
-    if (!fighting && !dustEffect->isPlaying()) dustEffect->play();
-    else if (fighting && dustEffect->isPlaying()) dustEffect->stop();
+    if (!fighting && !dustEffect->isPlaying())
+        dustEffect->play();
+    else if (fighting && dustEffect->isPlaying())
+        dustEffect->stop();
 }
 
 void Character::tick() {
@@ -156,8 +160,10 @@ void Character::tick() {
         noCastle = true;
     }
     if (lives != startLives) showHealthBar();
-    if (!currentTarget) findCurrentTarget();
-    else noCastle = false;
+    if (!currentTarget)
+        findCurrentTarget();
+    else
+        noCastle = false;
     if (lives < 1) startDeath();
     updateDust();
     checkForClickedPosition();
@@ -177,7 +183,8 @@ void Character::tick() {
         }
         return steer();
     }
-    if (engine::SceneObject* t = currentTarget.get(); t && glm::distance(here, t->position()) < minAttackDistance)
+    if (engine::SceneObject* t = currentTarget.get();
+        t && glm::distance(here, t->position()) < minAttackDistance)
         fightTarget(*t->get<Character>(), *t);
     else
         attackCastle();
@@ -214,7 +221,8 @@ void Character::attackCastle() {
     if (!wizardSpawns) isStopped = false;
     setDestination(castleAttackPosition);
     Castle* part = castle ? castle->get<Castle>() : nullptr;
-    if (part && glm::distance(object().position(), castleAttackPosition) <= castleStoppingDistance + part->size) {
+    if (part &&
+        glm::distance(object().position(), castleAttackPosition) <= castleStoppingDistance + part->size) {
         isStopped = true;
         setAttacking(true);
         part->lives -= damage * engine().time().delta;
@@ -252,7 +260,8 @@ engine::Routine Character::die() {
     if (!ragdoll) {
         engine::SceneObject* manager = engine().objects().find("Manager");
         if (dieParticles)
-            placeEffect(engine(), dieParticles, self.position() + engine::Vec3(0, 2, 0), self.rotation(), manager);
+            placeEffect(engine(), dieParticles, self.position() + engine::Vec3(0, 2, 0), self.rotation(),
+                        manager);
     } else {
         engine().place(ragdoll, self.position(), self.rotation());
     }
@@ -272,14 +281,13 @@ void Character::spawnSkeleton() {
     const float r2 = random::range(-0.5f, 0.5f);
     engine().place(skeleton, {p.x + r1, p.y, p.z + r2}, engine::Quat(1, 0, 0, 0));
 }
-}  // namespace game::battle
 
-namespace game::battle {
 engine::Routine Character::spawnSkeletons() {
     for (;;) {
         if (spawnEffect) spawnEffect->stop();
-        while (attackingNow() || (currentTarget && glm::distance(object().position(), currentTarget->position()) <
-                                                   minAttackDistance))
+        while (attackingNow() ||
+               (currentTarget &&
+                glm::distance(object().position(), currentTarget->position()) < minAttackDistance))
             co_await engine::seconds(newSkeletonsWaitTime);
         wizardSpawns = true;
         isStopped = true;

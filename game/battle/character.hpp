@@ -14,7 +14,7 @@ namespace game::battle {
 class WalkArea;
 
 class Character : public engine::Behaviour {
-public:
+  public:
     static void describe(engine::Registry& registry);
 
     // Tuning values from the unit template.
@@ -82,7 +82,7 @@ public:
     void orderMoveTo(const engine::Vec3& point);
     bool dying() const { return dying_; }
 
-private:
+  private:
     void setAttacking(bool on);
     void setSpawning(bool on);
     void switchAudio(const engine::AudioClipRef& clip);

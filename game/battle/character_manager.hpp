@@ -17,7 +17,7 @@ struct PointerHit {
 };
 
 class CharacterManager : public engine::Behaviour {
-public:
+  public:
     static void describe(engine::Registry& registry);
 
     // Shared state (one copy for the process).
@@ -86,7 +86,7 @@ public:
     // The label of a troop button: price, damage and lives of the troop's unit.
     static std::string buttonText(int price, float damage, float lives);
 
-private:
+  private:
     void setPointerImage(const engine::SpriteRef& image);
     void showDeployState();
     void startDragPreview(const Troop& troop);

@@ -10,7 +10,7 @@ namespace {
 using testing::BattleWorld;
 
 class Deployment : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.castlePart("Player keep", tags::playerCastle, 300, {0, 0, -40});
         world.castlePart("Enemy keep", tags::enemyCastle, 300, {0, 0, 40});
@@ -108,8 +108,8 @@ TEST_F(Deployment, ShortOfGoldShowsTheWarningForTwoSecondsWithoutRestarting) {
 TEST_F(Deployment, TheBombKillsEnemiesWithinHalfItsRangeInThreeDimensions) {
     start();
     auto orc = world.unitTemplate("Orc", tags::enemy, 100);
-    Character& inside = world.unit(orc, {6, 0, 8});     // 10 away: on the edge
-    Character& above = world.unit(orc, {0, 9, 0});      // 9 away straight up
+    Character& inside = world.unit(orc, {6, 0, 8});      // 10 away: on the edge
+    Character& above = world.unit(orc, {0, 9, 0});       // 9 away straight up
     Character& outside = world.unit(orc, {6, 0, 8.1f});  // just beyond
     Character& high = world.unit(orc, {0, 10.5f, 0});
     Character& friendly = world.unit(world.unitTemplate("Page", tags::knight, 100), {1, 0, 0});
@@ -165,7 +165,8 @@ TEST_F(Deployment, ButtonsFollowTheShopLocksAndFillTwoRows) {
         for (auto* b : world.objects().find(row)->children()) out.push_back(b->name());
         return out;
     };
-    EXPECT_EQ(names("Character buttons"), (std::vector<std::string>{"0", "1", "3", "4", "5", "6", "7", "8", "9"}));
+    EXPECT_EQ(names("Character buttons"),
+              (std::vector<std::string>{"0", "1", "3", "4", "5", "6", "7", "8", "9"}));
     EXPECT_EQ(names("Character buttons2"), (std::vector<std::string>{"10", "11"}));
     EXPECT_FALSE(d().troops[2].button);
     EXPECT_TRUE(d().troops[11].button);
@@ -174,11 +175,6 @@ TEST_F(Deployment, ButtonsFollowTheShopLocksAndFillTwoRows) {
 TEST(TroopButtonText, PriceDamageAndLivesInDefaultFloatForm) {
     EXPECT_EQ(CharacterManager::buttonText(150, 12.5f, 100), "Price: 150\n Damage: 12.5\n Lives: 100");
 }
-}  // namespace
-}  // namespace game::battle
-
-namespace game::battle {
-namespace {
 TEST_F(Deployment, SpaceTogglesSelectionModeAndTheDeselectKeyClearsTheSelection) {
     start();
     d().deselectKey = engine::Key::d;

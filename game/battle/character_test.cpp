@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/physics.hpp"
 #include "game/battle/test_scene.hpp"
+#include "game/battle/walk_area.hpp"
 
 namespace game::battle {
 namespace {
 using testing::BattleWorld;
 
 class UnitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.castlePart("Player keep", tags::playerCastle, 1000, {0, 0, -100});
         world.managerScene();
@@ -130,11 +132,6 @@ TEST_F(UnitTest, AMoveOrderIsFollowedUntilArrivalAndNothingIsFoughtOnTheWay) {
     world.world.step();
     EXPECT_FALSE(knight.goingToClickedPos);
 }
-}  // namespace
-}  // namespace game::battle
-
-namespace game::battle {
-namespace {
 TEST(WizardBurst, RaisesItsSkeletonsStandingStillThenRestsAndRepeats) {
     BattleWorld world;
     world.castlePart("Player keep", tags::playerCastle, 1000, {0, 0, -100});
@@ -196,6 +193,72 @@ TEST(WizardBurst, AWizardInAFightRaisesNothing) {
     world.world.stepSeconds(10);
     EXPECT_FALSE(wizard.wizardSpawns);
     EXPECT_EQ(world.objects().countWithTag(tags::knight), raised);
+}
+}  // namespace
+namespace {
+// No castle left to attack and no enemy: units wander between points of the walk area.
+class Wandering : public ::testing::Test {
+  protected:
+    Wandering()
+        : world([](engine::Registry& r) {
+              testing::registerAll(r);
+              engine::registerPhysicsTypes(r);
+          }) {
+        engine::installPhysics(world.engine());
+    }
+    void SetUp() override {
+        world.castlePart("Player keep", tags::playerCastle, 1000, {0, 0, -100});
+        world.castlePart("Enemy keep", tags::enemyCastle, 1000, {0, 0, 100});
+        world.managerScene();
+        world.world.step();
+        world.manager().startGame();
+    }
+    WalkArea& area(engine::Vec3 centre, engine::Vec3 size) {
+        auto& a = world.object("Walk area").add<WalkArea>();
+        a.center = centre;
+        a.area = size;
+        return a;
+    }
+    void ground() {
+        auto& g = world.object("Ground", {0, -0.5f, 0}, tags::battleGround);
+        g.setLocalScale({100, 1, 100});
+        g.add<engine::BoxShape>();
+    }
+    Character& loneKnight() {
+        Character& k = world.unit(world.unitTemplate("Page", tags::knight, 100), {0, 0, 0});
+        world.world.step();
+        world.objects().removeNow(*world.objects().find("Enemy keep"));
+        world.world.step(2);
+        return k;
+    }
+    testing::BattleWorld world;
+};
+
+TEST_F(Wandering, PicksAPointOfTheAreaAndANewOneWithinThreeUnitsOfIt) {
+    ground();
+    area({0, 0, 0}, {20, 10, 20});
+    Character& k = loneKnight();
+    const engine::Vec3 first = k.randomTarget;
+    EXPECT_GT(glm::length(first), 0.0f);
+    EXPECT_LE(std::abs(first.x), 10.0f);
+    EXPECT_LE(std::abs(first.z), 10.0f);
+    EXPECT_NEAR(first.y, 0, 1e-3f);
+    EXPECT_EQ(k.destination, first);
+    EXPECT_LE(k.stoppingDistance, 2.0f);
+    world.world.step(5);
+    EXPECT_EQ(k.randomTarget, first);  // kept while the unit is away from it
+    k.object().setPosition(first + engine::Vec3(2.5f, 0, 0));
+    world.world.step();
+    EXPECT_NE(k.randomTarget, first);
+}
+
+TEST_F(Wandering, AnAreaOverNothingGivesNoPointAndTheUnitStaysPut) {
+    area({500, 0, 500}, {20, 10, 20});
+    Character& k = loneKnight();
+    const engine::Vec3 before = k.destination;
+    world.world.step(3);
+    EXPECT_EQ(k.randomTarget, engine::Vec3(0, 0, 0));
+    EXPECT_EQ(k.destination, before);
 }
 }  // namespace
 }  // namespace game::battle

@@ -35,7 +35,8 @@ void EnemySpawner::onCreate() {
     auto& objects = engine().objects();
     enemyParent = objects.create("Enemies");
     spawnObjects.clear();
-    for (engine::SceneObject* o : objects.findAllWithTag(tags::enemySpawnPosition)) spawnObjects.emplace_back(o);
+    for (engine::SceneObject* o : objects.findAllWithTag(tags::enemySpawnPosition))
+        spawnObjects.emplace_back(o);
     nextLevell = levelNumber(engine().preferences().getString(prefs::currentLevel));
 }
 
@@ -61,7 +62,8 @@ engine::Routine EnemySpawner::SpawnWaves() {
     for (;;) {
         for (int i = 0; i < startEnemyCount; ++i) {
             spawnGroup();
-            if (randomSpawnPositions) currentSpawnPosition = random::index(static_cast<int>(spawnObjects.size()));
+            if (randomSpawnPositions)
+                currentSpawnPosition = random::index(static_cast<int>(spawnObjects.size()));
             co_await engine::seconds(spawnWait);
         }
         if (!randomSpawnPositions && !spawnObjects.empty())
@@ -76,7 +78,9 @@ void EnemySpawner::spawnGroup() {
     if (!point) return;  // a spawn point removed during the battle places nothing
     const engine::Vec3 at = point->position();
     const engine::Quat turn = point->rotation();
-    for (const engine::TemplateRef* t : {&enemy, &enemy2, &enemy3}) engine().place(*t, at, turn, enemyParent.get());
-    BattleEvents::emit("enemy group spawned", {{"spawnPoint", currentSpawnPosition}, {"x", at.x}, {"z", at.z}});
+    for (const engine::TemplateRef* t : {&enemy, &enemy2, &enemy3})
+        engine().place(*t, at, turn, enemyParent.get());
+    BattleEvents::emit("enemy group spawned",
+                       {{"spawnPoint", currentSpawnPosition}, {"x", at.x}, {"z", at.z}});
 }
 }  // namespace game::battle

@@ -6,7 +6,7 @@
 
 namespace game::battle {
 class EnemySpawner : public engine::Behaviour {
-public:
+  public:
     static void describe(engine::Registry& registry);
 
     engine::TemplateRef enemy, enemy2, enemy3;
@@ -28,7 +28,7 @@ public:
     void SetEnemySpawnPropertiesForCurrentLevel();
     engine::Routine SpawnWaves();
 
-private:
+  private:
     void spawnGroup();
 };
 }  // namespace game::battle

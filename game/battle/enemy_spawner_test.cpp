@@ -13,11 +13,12 @@ using testing::BattleWorld;
 
 // Records the game time at which each group of three arrives, and where.
 class WaveRecorder {
-public:
+  public:
     EnemySpawner& spawner(int level, int spawnPoints = 1) {
         world.world.prefs().setString("CurrentLevel", std::to_string(level));
         for (int i = 0; i < spawnPoints; ++i)
-            world.object("spawn " + std::to_string(i), {10.0f * static_cast<float>(i), 0, 50}, tags::enemySpawnPosition);
+            world.object("spawn " + std::to_string(i), {10.0f * static_cast<float>(i), 0, 50},
+                         tags::enemySpawnPosition);
         auto& s = world.object("Spawner").add<EnemySpawner>();
         s.enemy = world.emptyTemplate("Orc");
         s.enemy2 = world.emptyTemplate("Troll");

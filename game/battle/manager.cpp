@@ -4,9 +4,9 @@
 #include "engine/ui/group_opacity.hpp"
 #include "engine/ui/image.hpp"
 #include "game/battle/battle_events.hpp"
-#include "game/battle/widgets.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
+#include "game/battle/widgets.hpp"
 #include "game/common/ad_requests.hpp"
 #include "game/common/pref_keys.hpp"
 #include "game/common/scene_lookup.hpp"
@@ -105,8 +105,10 @@ void Manager::updateStrengthDisplay() {
     if (enemy != shownEnemyStrength_) setText(enemyCastleStrengthText.get(), std::to_string(enemy));
     shownPlayerStrength_ = player;
     shownEnemyStrength_ = enemy;
-    if (auto* bar = imageOf(playerCastleStrengthBar.get())) bar->fillFraction = playerCastleStrength / playerCastleStrengthStart;
-    if (auto* bar = imageOf(enemyCastleStrengthBar.get())) bar->fillFraction = enemyCastleStrength / enemyCastleStrengthStart;
+    if (auto* bar = imageOf(playerCastleStrengthBar.get()))
+        bar->fillFraction = playerCastleStrength / playerCastleStrengthStart;
+    if (auto* bar = imageOf(enemyCastleStrengthBar.get()))
+        bar->fillFraction = enemyCastleStrength / enemyCastleStrengthStart;
 }
 
 void Manager::fadeStep() {
@@ -196,23 +198,28 @@ void Manager::startGame() {
     BattleEvents::emit("battle started", {{"level", engine().preferences().getString(prefs::currentLevel)}});
 }
 
-void Manager::openMissionPanel() { missionPanel->setActive(true); }
+void Manager::openMissionPanel() {
+    missionPanel->setActive(true);
+}
 
-void Manager::endGame() { engine().loadScene("levelselect"); }
+void Manager::endGame() {
+    engine().loadScene("levelselect");
+}
 
 void Manager::surrender() {
     engine().setTimeScale(0);
     gameOver = true;
 }
 
-void Manager::restart() { engine().loadScene(engine().activeSceneName()); }
+void Manager::restart() {
+    engine().loadScene(engine().activeSceneName());
+}
 
 std::string Manager::unitsText(std::size_t knights, std::size_t enemies) {
-    return "Player Units: " + std::to_string(knights) + "             Enemy Units: " + std::to_string(enemies);
+    return "Player Units: " + std::to_string(knights) +
+           "             Enemy Units: " + std::to_string(enemies);
 }
-}  // namespace game::battle
 
-namespace game::battle {
 void Manager::playSfx(const engine::AudioClipRef& clip) {
     engine::AudioSource* source = object().get<engine::AudioSource>();
     if (!source) return;

@@ -9,7 +9,7 @@
 
 namespace game::battle {
 class Manager : public engine::Behaviour {
-public:
+  public:
     static void describe(engine::Registry& registry);
 
     // Shared battle state (one copy for the process).
@@ -59,7 +59,7 @@ public:
     Mission mission() const { return {destroyCastle, killEnemies, timeSeconds}; }
     static std::string unitsText(std::size_t knights, std::size_t enemies);
 
-private:
+  private:
     engine::SceneObject* named(const char* name) const;
     void recordWin();
     void showEndPanels();

@@ -11,7 +11,7 @@ namespace {
 using testing::BattleWorld;
 
 class ManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.castlePart("Player keep", tags::playerCastle, 300);
         world.castlePart("Player tower", tags::playerCastle, 200);
@@ -99,7 +99,8 @@ TEST_F(ManagerTest, DestroyingTheEnemyCastleWinsOnlyWithTheDestroyGoal) {
 
 TEST_F(ManagerTest, LosingThePlayerCastleIsDefeat) {
     start(0, 0, true);
-    for (const char* part : {"Player keep", "Player tower"}) world.objects().find(part)->get<Castle>()->lives = 0;
+    for (const char* part : {"Player keep", "Player tower"})
+        world.objects().find(part)->get<Castle>()->lives = 0;
     world.world.step(2);
     EXPECT_TRUE(Manager::gameOver);
     EXPECT_EQ(world.engine().timeScale(), 0);
@@ -121,11 +122,6 @@ TEST_F(ManagerTest, AWinIsRecordedUnderTheLevelsSavedKeyOnce) {
 TEST(ManagerLabels, UnitCountText) {
     EXPECT_EQ(Manager::unitsText(3, 12), "Player Units: 3             Enemy Units: 12");
 }
-}  // namespace
-}  // namespace game::battle
-
-namespace game::battle {
-namespace {
 TEST_F(ManagerTest, TheStartPanelFadesOutThenTheGamePanelShows) {
     auto& startPanel = *world.objects().findIncludingInactive("Start panel");
     auto& group = startPanel.add<engine::ui::GroupOpacity>();
@@ -141,9 +137,11 @@ TEST_F(ManagerTest, TheStartPanelFadesOutThenTheGamePanelShows) {
 }
 
 TEST_F(ManagerTest, LabelsShowStrengthsMissionAndUnitCounts) {
-    for (const char* name : {"Player castle strength text", "Enemy castle strength text", "Amount of units label"})
+    for (const char* name :
+         {"Player castle strength text", "Enemy castle strength text", "Amount of units label"})
         world.objects().findIncludingInactive(name)->add<engine::ui::Label>();
-    auto& missionText = world.objects().create("Mission text", world.objects().findIncludingInactive("Mission"));
+    auto& missionText =
+        world.objects().create("Mission text", world.objects().findIncludingInactive("Mission"));
     missionText.add<engine::ui::Label>();
     auto& bar = world.objects().findIncludingInactive("Player castle strength bar")->add<engine::ui::Image>();
     manager().killEnemies = 5;
@@ -151,7 +149,9 @@ TEST_F(ManagerTest, LabelsShowStrengthsMissionAndUnitCounts) {
     manager().startGame();
     world.objects().find("Player tower")->get<Castle>()->lives = 124.9f;
     world.world.step();
-    const auto text = [&](const char* name) { return world.objects().findIncludingInactive(name)->get<engine::ui::Label>()->text; };
+    const auto text = [&](const char* name) {
+        return world.objects().findIncludingInactive(name)->get<engine::ui::Label>()->text;
+    };
     EXPECT_EQ(text("Player castle strength text"), "424");
     EXPECT_EQ(text("Enemy castle strength text"), "400");
     EXPECT_NEAR(bar.fillFraction, 424.9f / 500.0f, 1e-4f);

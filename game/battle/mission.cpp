@@ -15,7 +15,9 @@ std::string missionText(const Mission& m) {
     return "- Kill " + k + " enemies. \n- Battle at least " + s + " seconds.";
 }
 
-bool defeatReached(float playerCastleStrength) { return playerCastleStrength <= 0; }
+bool defeatReached(float playerCastleStrength) {
+    return playerCastleStrength <= 0;
+}
 
 bool victoryReached(const Mission& m, float enemyCastleStrength, int n, float t) {
     const int k = m.killEnemies;

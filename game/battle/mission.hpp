@@ -14,7 +14,8 @@ std::string missionText(const Mission& mission);
 
 bool defeatReached(float playerCastleStrength);
 // The kill goal alone fires on equality only; with a time goal it needs at least the kills.
-bool victoryReached(const Mission& mission, float enemyCastleStrength, int enemiesKilled, float runningSeconds);
+bool victoryReached(const Mission& mission, float enemyCastleStrength, int enemiesKilled,
+                    float runningSeconds);
 
 // The "SavedLevel" key of a won battle from the text stored under "CurrentLevel".
 std::string savedLevelKey(std::string_view currentLevelText);

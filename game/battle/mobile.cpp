@@ -2,8 +2,8 @@
 
 #include "engine/ui/image.hpp"
 #include "game/battle/character_manager.hpp"
-#include "game/battle/widgets.hpp"
 #include "game/battle/manager.hpp"
+#include "game/battle/widgets.hpp"
 
 namespace game::battle {
 bool Mobile::camEnabled = true;
@@ -70,7 +70,8 @@ void Mobile::toggleDeployMode() {
 
 void Mobile::switchSelectionMode() {
     selectionModeMove = !selectionModeMove;
-    if (auto* image = imageOf(switchSelectionModeButton.get())) image->sprite = selectionModeMove ? moveUnits : selectUnits;
+    if (auto* image = imageOf(switchSelectionModeButton.get()))
+        image->sprite = selectionModeMove ? moveUnits : selectUnits;
 }
 
 void Mobile::tick() {

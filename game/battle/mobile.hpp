@@ -6,7 +6,7 @@
 
 namespace game::battle {
 class Mobile : public engine::Behaviour {
-public:
+  public:
     static void describe(engine::Registry& registry);
 
     // Touch-layout flags: set at process start, never reset between battles.
@@ -32,7 +32,7 @@ public:
     // The button group hides while a panel covers the battle.
     static bool panelCoversBattle();
 
-private:
+  private:
     bool* flagFor(const std::string& direction);
 };
 }  // namespace game::battle

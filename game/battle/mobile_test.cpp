@@ -9,7 +9,7 @@ namespace {
 using testing::BattleWorld;
 
 class TouchLayout : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Mobile::camEnabled = true;
         Mobile::deployMode = true;
@@ -65,8 +65,12 @@ TEST_F(TouchLayout, ArrowButtonsByWordAndOppositesCancel) {
         engine::Vec2 step;
     };
     const Case cases[] = {
-        {{"right"}, {2, 0}},          {{"left"}, {-2, 0}},         {{"up"}, {0, 2}},
-        {{"down"}, {0, -2}},          {{"left", "right"}, {0, 0}}, {{"up", "right"}, {2, 2}},
+        {{"right"}, {2, 0}},
+        {{"left"}, {-2, 0}},
+        {{"up"}, {0, 2}},
+        {{"down"}, {0, -2}},
+        {{"left", "right"}, {0, 0}},
+        {{"up", "right"}, {2, 2}},
         {{"Right", "sideways"}, {0, 0}},
     };
     for (const auto& c : cases) {
@@ -95,14 +99,10 @@ TEST_F(TouchLayout, TheButtonGroupHidesBehindPanelsAndAfterTheEnd) {
     world.world.step(3);
     EXPECT_FALSE(group.activeSelf());
 }
-}  // namespace
-}  // namespace game::battle
-
-namespace game::battle {
-namespace {
 TEST_F(TouchLayout, TheDeployButtonShowsTheModeAndTheSwitchButtonItsPicture) {
     auto& deploy = world.objects().findIncludingInactive("Deploy units button")->add<engine::ui::Image>();
-    auto& sw = world.objects().findIncludingInactive("Switch selection mode button")->add<engine::ui::Image>();
+    auto& sw =
+        world.objects().findIncludingInactive("Switch selection mode button")->add<engine::ui::Image>();
     mobile->moveUnits = {"move units"};
     mobile->selectUnits = {"select units"};
     mobile->toggleDeployMode();

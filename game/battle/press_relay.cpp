@@ -2,9 +2,15 @@
 
 namespace game::battle {
 void PressRelay::describe(engine::Registry& registry) {
-    registry.add<PressRelay>("PressRelay").field("onPress", &PressRelay::onPress).field("onRelease", &PressRelay::onRelease);
+    registry.add<PressRelay>("PressRelay")
+        .field("onPress", &PressRelay::onPress)
+        .field("onRelease", &PressRelay::onRelease);
 }
 
-void PressRelay::onPointerPress(const engine::PointerEvent&) { engine::ui::invokeAll(onPress); }
-void PressRelay::onPointerRelease(const engine::PointerEvent&) { engine::ui::invokeAll(onRelease); }
+void PressRelay::onPointerPress(const engine::PointerEvent&) {
+    engine::ui::invokeAll(onPress);
+}
+void PressRelay::onPointerRelease(const engine::PointerEvent&) {
+    engine::ui::invokeAll(onRelease);
+}
 }  // namespace game::battle

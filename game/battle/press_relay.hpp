@@ -8,7 +8,7 @@
 
 namespace game::battle {
 class PressRelay : public engine::Behaviour {
-public:
+  public:
     static void describe(engine::Registry& registry);
 
     std::vector<engine::ui::OperationBinding> onPress;

@@ -18,7 +18,9 @@ inline bool primaryUp(const engine::InputState& in) {
     return false;
 }
 
-inline bool primaryHeld(const engine::InputState& in) { return in.mouseHeld(0) || in.touchCount() > 0; }
+inline bool primaryHeld(const engine::InputState& in) {
+    return in.mouseHeld(0) || in.touchCount() > 0;
+}
 
 inline engine::Vec2 primaryPosition(const engine::InputState& in) {
     return in.touchCount() > 0 ? in.touch(0).position : in.pointer();

@@ -24,11 +24,10 @@ TEST(SelectionBox, TakesInPointsFromItsTopLeftEdgeUpToButNotIncludingTheFarEdges
         bool inside;
     };
     const Case cases[] = {
-        {{100, 600}, true},   // top-left corner (720 - 600 = 120 = y)
-        {{200, 550}, true},   {{299.9f, 500.1f}, true},
-        {{300, 550}, false},  // right edge
+        {{100, 600}, true},  // top-left corner (720 - 600 = 120 = y)
+        {{200, 550}, true},  {{299.9f, 500.1f}, true}, {{300, 550}, false},  // right edge
         {{200, 500}, false},  // bottom edge: 720 - 500 = 220 = y + height
-        {{99, 550}, false},   {{200, 601}, false},
+        {{99, 550}, false},  {{200, 601}, false},
     };
     for (const auto& c : cases) EXPECT_EQ(box.contains(c.p, 720), c.inside) << c.p.x << "," << c.p.y;
 }

@@ -9,7 +9,7 @@ namespace {
 using engine::Vec3;
 
 class Targeting : public ::testing::Test {
-protected:
+  protected:
     engine::SceneObject& at(const char* name, Vec3 p) {
         auto& o = world.objects().create(name);
         o.setPosition(p);
@@ -40,7 +40,8 @@ TEST_F(Targeting, NearestWinsUnlessTheCurrentTargetIsWithinTwoUnits) {
         {"no candidates keep the current one", &far, {}, &far},
         {"no candidates and no target", nullptr, {}, nullptr},
     };
-    for (const auto& c : cases) EXPECT_EQ(chooseTarget({0, 0, 0}, c.current, c.candidates), c.chosen) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(chooseTarget({0, 0, 0}, c.current, c.candidates), c.chosen) << c.name;
 }
 
 TEST_F(Targeting, DistancesAreMeasuredInThreeDimensions) {

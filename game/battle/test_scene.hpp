@@ -30,21 +30,24 @@ inline void registerAll(engine::Registry& r) {
 }
 
 class BattleWorld {
-public:
+  public:
     BattleWorld() : world(registerAll) {}
+    explicit BattleWorld(const engine::testing::TestWorld::Registration& registration)
+        : world(registration) {}
 
     engine::ObjectStore& objects() { return world.objects(); }
     engine::Engine& engine() { return world.engine(); }
 
-    engine::SceneObject& object(const std::string& name, engine::Vec3 at = {0, 0, 0}, std::string_view tag = {}) {
+    engine::SceneObject& object(const std::string& name, engine::Vec3 at = {0, 0, 0},
+                                std::string_view tag = {}) {
         auto& o = objects().create(name);
         o.setPosition(at);
         if (!tag.empty()) o.setTag(std::string(tag));
         return o;
     }
 
-    Castle& castlePart(const std::string& name, std::string_view side, float lives, engine::Vec3 at = {0, 0, 0},
-                       float size = 0) {
+    Castle& castlePart(const std::string& name, std::string_view side, float lives,
+                       engine::Vec3 at = {0, 0, 0}, float size = 0) {
         auto& c = object(name, at, side).add<Castle>();
         c.lives = lives;
         c.size = size;
@@ -57,7 +60,8 @@ public:
         engine().templates().add(name, proto);
         return {name, &proto};
     }
-    engine::TemplateRef unitTemplate(const std::string& name, std::string_view side, float lives, float damage = 0) {
+    engine::TemplateRef unitTemplate(const std::string& name, std::string_view side, float lives,
+                                     float damage = 0) {
         auto& proto = objects().createPrototype(name);
         proto.setTag(std::string(side));
         auto& c = proto.add<Character>();
@@ -81,12 +85,28 @@ public:
 
     // The panels and labels the battle manager and deployment manager look up, then "Manager".
     engine::SceneObject& managerScene() {
-        for (const char* name : {"Start panel", "Game over panel", "Victory panel", "Game panel", "Mission",
-                                 "Character panel", "gold text", "added gold text", "gold warning", "Loading bar",
-                                 "Bomb button", "Bomb range", "target", "Character buttons", "Character buttons2",
-                                 "Character selection button", "Player castle strength text",
-                                 "Enemy castle strength text", "Player castle strength bar",
-                                 "Enemy castle strength bar", "Amount of units label", "Show/hide units",
+        for (const char* name : {"Start panel",
+                                 "Game over panel",
+                                 "Victory panel",
+                                 "Game panel",
+                                 "Mission",
+                                 "Character panel",
+                                 "gold text",
+                                 "added gold text",
+                                 "gold warning",
+                                 "Loading bar",
+                                 "Bomb button",
+                                 "Bomb range",
+                                 "target",
+                                 "Character buttons",
+                                 "Character buttons2",
+                                 "Character selection button",
+                                 "Player castle strength text",
+                                 "Enemy castle strength text",
+                                 "Player castle strength bar",
+                                 "Enemy castle strength bar",
+                                 "Amount of units label",
+                                 "Show/hide units",
                                  "Show/hide minimap"})
             object(name);
         auto& m = object("Manager");

@@ -11,6 +11,8 @@ void TouchLayout::sceneLoaded(engine::Engine& engine, const nlohmann::json& sett
 }
 
 void installBattleSystems(engine::Engine& engine, bool touch) {
+    // The minimap camera draws into this texture; the minimap view's image shows it.
+    engine.assets().addBuiltin(engine::AssetKind::sprite, minimapTexture);
     if (auto* layout = engine.system<TouchLayout>()) return layout->setWanted(touch);
     engine.addSystem<TouchLayout>(touch);
 }

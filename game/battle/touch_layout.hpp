@@ -9,16 +9,19 @@
 
 namespace game::battle {
 class TouchLayout : public engine::EngineSystem {
-public:
+  public:
     explicit TouchLayout(bool wanted) : wanted_(wanted) {}
     bool wanted() const { return wanted_; }
     void setWanted(bool wanted) { wanted_ = wanted; }
     void sceneLoaded(engine::Engine& engine, const nlohmann::json& settings) override;
 
-private:
+  private:
     bool wanted_;
 };
 
-// Adds the battle's engine systems (once); `touch` asks for the touch layout.
+inline constexpr const char* minimapTexture = "minimap";
+
+// Adds the battle's engine systems (once) and declares the minimap's texture; `touch` asks for
+// the touch layout.
 void installBattleSystems(engine::Engine& engine, bool touch);
 }  // namespace game::battle

@@ -4,7 +4,7 @@
 
 namespace game::battle {
 class WalkArea : public engine::Behaviour {
-public:
+  public:
     static void describe(engine::Registry& registry) {
         registry.add<WalkArea>("WalkArea").field("center", &WalkArea::center).field("area", &WalkArea::area);
     }

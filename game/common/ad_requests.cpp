@@ -7,7 +7,7 @@
 namespace game {
 namespace {
 class LoggedAdRequests final : public AdRequests {
-public:
+  public:
     void requestFullScreenAd() override { engine::logInfo("full-screen ad requested"); }
 };
 
@@ -31,5 +31,7 @@ void AdRequests::fullScreen() {
     }
 }
 
-int AdRequests::requestCount() { return requests; }
+int AdRequests::requestCount() {
+    return requests;
+}
 }  // namespace game

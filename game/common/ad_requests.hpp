@@ -5,7 +5,7 @@
 
 namespace game {
 class AdRequests {
-public:
+  public:
     virtual ~AdRequests() = default;
     virtual void requestFullScreenAd() = 0;
 

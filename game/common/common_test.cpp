@@ -9,14 +9,14 @@
 namespace game {
 namespace {
 class CountingAds final : public AdRequests {
-public:
+  public:
     explicit CountingAds(int& calls, bool fail) : calls_(calls), fail_(fail) {}
     void requestFullScreenAd() override {
         ++calls_;
         if (fail_) throw std::runtime_error("no ad service");
     }
 
-private:
+  private:
     int& calls_;
     bool fail_;
 };
@@ -37,7 +37,8 @@ TEST(AdRequests, GoToTheInstalledHandlerAndNeverFailTheCaller) {
 TEST(Random, ASeedReplaysTheSameChoices) {
     const auto draw = [] {
         std::vector<float> out;
-        for (int i = 0; i < 20; ++i) out.push_back(random::range(-3, 3) + static_cast<float>(random::index(7)) * 10);
+        for (int i = 0; i < 20; ++i)
+            out.push_back(random::range(-3, 3) + static_cast<float>(random::index(7)) * 10);
         return out;
     };
     random::seed(42);

@@ -28,9 +28,13 @@ inline constexpr std::string_view camMouseSensitivity = "camMouseSensitivity";
 inline constexpr std::string_view camClampAngle = "camClampAngle";
 
 // "SavedLevel" + n: 1 once level n has been won.
-inline std::string savedLevel(int level) { return "SavedLevel" + std::to_string(level); }
+inline std::string savedLevel(int level) {
+    return "SavedLevel" + std::to_string(level);
+}
 // "unit" + i: 1 once troop type i has been unlocked in the shop.
-inline std::string unit(int index) { return "unit" + std::to_string(index); }
+inline std::string unit(int index) {
+    return "unit" + std::to_string(index);
+}
 // "scene" + world + ":" + level: the world/level lock table.
 inline std::string sceneLock(int world, int level) {
     return "scene" + std::to_string(world) + ":" + std::to_string(level);

@@ -10,7 +10,9 @@ std::mt19937_64& generator() {
 }
 }  // namespace
 
-void seed(std::uint64_t value) { generator().seed(value); }
+void seed(std::uint64_t value) {
+    generator().seed(value);
+}
 
 float range(float low, float high) {
     if (!(high > low)) return low;

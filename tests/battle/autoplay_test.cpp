@@ -1,5 +1,7 @@
 // Level 1 of the shipped battle played headless by the autoplay player through the real input
 // path, to a result: an active player wins it, a player who never acts loses it.
+#include "game/battle/autoplay/autoplay.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "engine/testing/temp_assets.hpp"
-#include "game/battle/autoplay/autoplay.hpp"
 #include "game/common/ad_requests.hpp"
 #include "tests/battle/battle_world.hpp"
 
@@ -54,8 +55,8 @@ TEST(AutoplayLevelOne, AnActivePlayerDestroysTheEnemyCastle) {
         last = j["t"].get<double>();
         kinds.insert(j["event"].get<std::string>());
     }
-    for (const char* kind : {"battle started", "troop placed", "enemy group spawned", "unit died", "castle part fell",
-                             "gold added", "victory"})
+    for (const char* kind : {"battle started", "troop placed", "enemy group spawned", "unit died",
+                             "castle part fell", "gold added", "victory"})
         EXPECT_TRUE(kinds.count(kind)) << kind;
     EXPECT_FALSE(kinds.count("defeat"));
     EXPECT_GT(lines, 50);

@@ -2,16 +2,25 @@
 // the battle waits behind its start panel, and the waves of the chosen level come.
 #include <gtest/gtest.h>
 
-#include "tests/battle/battle_world.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/layout_rect.hpp"
+#include "game/battle/archer.hpp"
+#include "game/battle/arrow.hpp"
+#include "game/battle/character.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
+#include "game/battle/mobile.hpp"
+#include "game/battle/touch_layout.hpp"
+#include "game/battle/walk_area.hpp"
 #include "game/common/scene_lookup.hpp"
 #include "game/common/tags.hpp"
+#include "tests/battle/battle_world.hpp"
 
 namespace {
 
 class BattleScene : public ::testing::Test, public battle_e2e::ShippedWorld {
-protected:
+  protected:
     void load(int level) {
         world.prefs().setString("CurrentLevel", std::to_string(level));
         world.engine().loadSceneNow("scene1");
@@ -21,13 +30,33 @@ protected:
 
 TEST_F(BattleScene, EverythingTheBattleLooksUpIsThere) {
     load(1);
-    for (const char* name :
-         {"Manager", "Start panel", "Mission", "Mission text", "Character panel", "Character buttons",
-          "Character buttons2", "gold text", "added gold text", "gold warning", "Loading bar", "Bomb button",
-          "Bomb range", "Character selection button", "target", "Show/hide units", "Show/hide minimap",
-          "Amount of units label", "Player castle strength text", "Player castle strength bar",
-          "Enemy castle strength text", "Enemy castle strength bar", "Minimap camera", "Minimap view",
-          "Game panel", "Game over panel", "Victory panel"})
+    for (const char* name : {"Manager",
+                             "Start panel",
+                             "Mission",
+                             "Mission text",
+                             "Character panel",
+                             "Character buttons",
+                             "Character buttons2",
+                             "gold text",
+                             "added gold text",
+                             "gold warning",
+                             "Loading bar",
+                             "Bomb button",
+                             "Bomb range",
+                             "Character selection button",
+                             "target",
+                             "Show/hide units",
+                             "Show/hide minimap",
+                             "Amount of units label",
+                             "Player castle strength text",
+                             "Player castle strength bar",
+                             "Enemy castle strength text",
+                             "Enemy castle strength bar",
+                             "Minimap camera",
+                             "Minimap view",
+                             "Game panel",
+                             "Game over panel",
+                             "Victory panel"})
         EXPECT_NE(game::findNamed(world.objects(), name), nullptr) << name;
     EXPECT_GE(world.objects().countWithTag(game::tags::playerCastle), 3u);
     EXPECT_GE(world.objects().countWithTag(game::tags::enemyCastle), 3u);
@@ -48,12 +77,7 @@ TEST_F(BattleScene, WaitsBehindTheStartPanelThenLevelOneSendsItsFirstGroup) {
     EXPECT_EQ(world.objects().countWithTag(game::tags::enemy), 3u);
     EXPECT_EQ(game::battle::CharacterManager::gold, 600);
 }
-}  // namespace
 
-#include "engine/ui/layout_rect.hpp"
-#include "game/battle/touch_layout.hpp"
-
-namespace {
 engine::Vec2 centreOf(engine::testing::TestWorld& world, const char* name) {
     return world.find(name).get<engine::ui::LayoutRect>()->screenRect().center();
 }
@@ -85,18 +109,9 @@ TEST_F(BattleScene, TheTouchLayoutIsThereOnlyWhenAskedFor) {
     load(1);
     EXPECT_EQ(world.objects().find("Mobile"), nullptr);
 }
-}  // namespace
 
-#include "engine/physics/rigid_body.hpp"
-#include "engine/render/camera.hpp"
-#include "game/battle/archer.hpp"
-#include "game/battle/arrow.hpp"
-#include "game/battle/character.hpp"
-#include "game/battle/walk_area.hpp"
-
-namespace {
 class BattleField : public BattleScene {
-protected:
+  protected:
     void SetUp() override {
         load(1);
         world.tap(centreOf(world, "Start button"));
@@ -107,7 +122,9 @@ protected:
         return {s.x, s.y};
     }
     std::size_t troopsOnField() { return world.find("Characters").children().size(); }
-    game::battle::CharacterManager& deployment() { return *world.find("Manager").get<game::battle::CharacterManager>(); }
+    game::battle::CharacterManager& deployment() {
+        return *world.find("Manager").get<game::battle::CharacterManager>();
+    }
 };
 
 TEST_F(BattleField, ATapPlacesTheTroopOnTheBattleGroundOnlyAndNeverThroughTheInterface) {
@@ -139,7 +156,8 @@ TEST_F(BattleField, ARightClickSendsTheSelectedUnitsToTheGround) {
     EXPECT_TRUE(world.find("target").activeSelf());
     // It walks there, and on arrival the order is done (and it goes back to the battle).
     ASSERT_TRUE(world.stepUntil([&] { return !unit.goingToClickedPos; }, 12));
-    EXPECT_LT(glm::distance(unit.object().position(), engine::Vec3(-15, 0, -20)), unit.stoppingDistance + 1.0f);
+    EXPECT_LT(glm::distance(unit.object().position(), engine::Vec3(-15, 0, -20)),
+              unit.stoppingDistance + 1.0f);
 }
 
 TEST_F(BattleField, WanderPointsLieOnTheGroundInsideTheWalkAreaOrAreZero) {
@@ -182,5 +200,28 @@ TEST_F(BattleField, AnArcherPushesItsArrowWithTheForceOfItsAim) {
     EXPECT_NEAR(body->pendingForce().x, 0, 1e-3f);
     EXPECT_NEAR(body->pendingForce().y, 120, 1e-2f);
     EXPECT_NEAR(body->pendingForce().z, 550, 1e-2f);
+}
+
+TEST_F(BattleScene, OnTheTouchLayoutATapDeploysOnlyInDeployMode) {
+    game::battle::Mobile::deployMode = true;
+    game::battle::Mobile::selectionModeMove = false;
+    game::battle::CharacterManager::selectionMode = false;
+    game::battle::installBattleSystems(world.engine(), true);
+    load(1);
+    world.touchTap(centreOf(world, "Start button"));
+    world.stepSeconds(1.0f);
+    const auto* camera = engine::Camera::main(world.engine());
+    const engine::Vec3 p = camera->worldToScreenPoint({0, 0, -30});
+    world.touchTap({p.x, p.y});
+    EXPECT_EQ(world.find("Characters").children().size(), 1u);
+
+    world.touchTap(centreOf(world, "Deploy units button"));
+    EXPECT_FALSE(game::battle::Mobile::deployMode);
+    world.touchTap({p.x + 40, p.y});
+    EXPECT_EQ(world.find("Characters").children().size(), 1u);
+
+    world.touchTap(centreOf(world, "Deploy units button"));
+    EXPECT_TRUE(game::battle::Mobile::deployMode);
+    game::battle::installBattleSystems(world.engine(), false);
 }
 }  // namespace

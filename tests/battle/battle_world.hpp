@@ -12,6 +12,7 @@
 #include "engine/testing/test_world.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/battle/battle_types.hpp"
+#include "game/battle/touch_layout.hpp"
 
 namespace battle_e2e {
 inline void registerAll(engine::Registry& r) {
@@ -33,6 +34,7 @@ inline void installAll(engine::Engine& e) {
     engine::ui::installUi(e);
     engine::installPhysics(e);
     engine::installNav(e);
+    game::battle::installBattleSystems(e, false);
 }
 
 struct ShippedWorld {

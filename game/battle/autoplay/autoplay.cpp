@@ -20,7 +20,8 @@ namespace {
 constexpr float thinkEvery = 0.5f;
 constexpr float progressEvery = 10.0f;
 
-BattleSummary summarise(engine::Engine& engine, const Manager& m, const AutoplayOptions& o, int placed, int bombs) {
+BattleSummary summarise(engine::Engine& engine, const Manager& m, const AutoplayOptions& o, int placed,
+                        int bombs) {
     BattleSummary s;
     s.result = Manager::victory ? "victory" : Manager::gameOver ? "defeat" : "unfinished";
     s.level = o.level;
@@ -40,7 +41,7 @@ BattleSummary summarise(engine::Engine& engine, const Manager& m, const Autoplay
 
 // Counts what the summary needs and writes the event file, for the length of one battle.
 class BattleListener {
-public:
+  public:
     BattleListener(engine::Engine& engine, const std::string& eventsFile) : engine_(engine) {
         if (!eventsFile.empty()) log_ = std::make_unique<EventLog>(eventsFile);
         BattleEvents::listen([this](std::string_view event, const nlohmann::json& details) {
@@ -60,7 +61,7 @@ public:
     int placed = 0;
     int bombs = 0;
 
-private:
+  private:
     engine::Engine& engine_;
     std::unique_ptr<EventLog> log_;
 };
@@ -103,7 +104,9 @@ std::optional<BattleSummary> playBattle(engine::Engine& engine, const AutoplayOp
         if (o.afterFrame) o.afterFrame();
         if (!o.quiet && manager->time >= nextProgress) {
             nextProgress += progressEvery;
-            std::printf("%s\n", summarise(engine, *manager, o, listener.placed, listener.bombs).progressLine().c_str());
+            std::printf(
+                "%s\n",
+                summarise(engine, *manager, o, listener.placed, listener.bombs).progressLine().c_str());
         }
     }
     return summarise(engine, *manager, o, listener.placed, listener.bombs);
@@ -112,8 +115,10 @@ std::optional<BattleSummary> playBattle(engine::Engine& engine, const AutoplayOp
 int runAutoplay(engine::Engine& engine, const AutoplayOptions& options) {
     const auto summary = playBattle(engine, options);
     if (!summary) return 1;
-    if (options.json) std::printf("%s\n", summary->toJson().dump().c_str());
-    else std::printf("%s\n", summary->toText().c_str());
+    if (options.json)
+        std::printf("%s\n", summary->toJson().dump().c_str());
+    else
+        std::printf("%s\n", summary->toText().c_str());
     std::fflush(stdout);
     return 0;
 }

@@ -15,14 +15,14 @@ class Engine;
 
 namespace game::battle {
 struct AutoplayOptions {
-    int level = 1;              // stored under "CurrentLevel" before the battle scene loads
-    std::uint64_t seed = 1;     // fixes every random choice of the game and of the player
-    float maxSeconds = 900;     // bound on battle seconds
-    bool json = false;          // summary as one JSON line
-    std::string eventsFile;     // one JSON line per battle event, when set
+    int level = 1;           // stored under "CurrentLevel" before the battle scene loads
+    std::uint64_t seed = 1;  // fixes every random choice of the game and of the player
+    float maxSeconds = 900;  // bound on battle seconds
+    bool json = false;       // summary as one JSON line
+    std::string eventsFile;  // one JSON line per battle event, when set
     float frameTime = 1.0f / 60.0f;
-    bool passive = false;       // a player who never acts (the castle falls)
-    bool quiet = false;         // no progress lines
+    bool passive = false;  // a player who never acts (the castle falls)
+    bool quiet = false;    // no progress lines
     std::string scene = "scene1";
     // Called around every frame of the battle (benchmarks time frames and keep troops flowing).
     std::function<void()> beforeFrame, afterFrame;

@@ -74,10 +74,14 @@ bool BattleDriver::pressButton(std::string_view objectName) {
 
 bool BattleDriver::perform(const PlayerAction& action) {
     switch (action.kind) {
-        case PlayerAction::Kind::placeTroop: return placeTroop(action);
-        case PlayerAction::Kind::dropBomb: return dropBomb(action);
-        case PlayerAction::Kind::moveSelected: return moveSelected(action);
-        case PlayerAction::Kind::none: break;
+        case PlayerAction::Kind::placeTroop:
+            return placeTroop(action);
+        case PlayerAction::Kind::dropBomb:
+            return dropBomb(action);
+        case PlayerAction::Kind::moveSelected:
+            return moveSelected(action);
+        case PlayerAction::Kind::none:
+            break;
     }
     return false;
 }
@@ -130,7 +134,7 @@ bool BattleDriver::moveSelected(const PlayerAction& action) {
     script_.key(engine::Key::space);  // selection mode on
     script_.drag(lo, hi, 6);
     script_.wait(1);
-    script_.click(*goal, 1);          // a right-click sends the selected units
+    script_.click(*goal, 1);  // a right-click sends the selected units
     script_.wait(1);
     script_.key(engine::Key::space);  // and back to placing troops
     script_.wait(1);

@@ -14,7 +14,7 @@ class CharacterManager;
 class Manager;
 
 class BattleDriver {
-public:
+  public:
     BattleDriver(engine::Engine& engine, Manager& manager, CharacterManager& deployment)
         : engine_(engine), manager_(manager), deployment_(deployment) {}
 
@@ -29,7 +29,7 @@ public:
     int bombsOrdered() const { return bombsOrdered_; }
     int moveOrders() const { return moveOrders_; }
 
-private:
+  private:
     std::optional<engine::Vec2> onScreen(const engine::Vec3& world) const;
     std::optional<engine::Vec2> buttonCentre(const engine::SceneObject* object) const;
     bool overInterface(engine::Vec2 screen) const;

@@ -1,11 +1,14 @@
 #include "game/battle/autoplay/battle_summary.hpp"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace game::battle {
 namespace {
-double tenths(float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; }
+double tenths(float v) {
+    return std::round(static_cast<double>(v) * 10.0) / 10.0;
+}
 }  // namespace
 
 nlohmann::json BattleSummary::toJson() const {
@@ -26,10 +29,11 @@ nlohmann::json BattleSummary::toJson() const {
 
 std::string BattleSummary::toText() const {
     return fmt::format(
-        "level {}: {} after {:.1f} s of battle; {} kills, {} troops placed, {} bombs; player castle {:.0f}/{:.0f}, "
+        "level {}: {} after {:.1f} s of battle; {} kills, {} troops placed, {} bombs; player castle "
+        "{:.0f}/{:.0f}, "
         "enemy castle {:.0f}/{:.0f}",
-        level, result, battleSeconds, kills, troopsPlaced, bombs, playerCastle, playerCastleStart, enemyCastle,
-        enemyCastleStart);
+        level, result, battleSeconds, kills, troopsPlaced, bombs, playerCastle, playerCastleStart,
+        enemyCastle, enemyCastleStart);
 }
 
 std::string BattleSummary::progressLine() const {

@@ -1,8 +1,7 @@
 #pragma once
 // What a played battle came to, as a line for people and as one JSON line.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace game::battle {
 struct BattleSummary {

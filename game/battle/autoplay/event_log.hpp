@@ -1,14 +1,13 @@
 #pragma once
 // Writes one JSON line per battle event with its game time: a battle's story, to be replayed.
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 namespace game::battle {
 class EventLog {
-public:
+  public:
     explicit EventLog(const std::string& path) : out_(path) {}
     bool ok() const { return static_cast<bool>(out_); }
     void record(std::string_view event, const nlohmann::json& details, double gameTime) {
@@ -18,7 +17,7 @@ public:
 
     static std::string line(std::string_view event, const nlohmann::json& details, double gameTime);
 
-private:
+  private:
     std::ofstream out_;
 };
 }  // namespace game::battle

@@ -7,7 +7,7 @@
 
 namespace game::battle {
 class InputScript {
-public:
+  public:
     // A click: pointer there, press one frame, release the next.
     void click(engine::Vec2 at, int button = 0);
     // Press at `from`, move over `frames` frames to `to`, release there.
@@ -20,7 +20,7 @@ public:
     // Writes this frame's part into the input state; call once before each engine step.
     void feed(engine::InputState& input);
 
-private:
+  private:
     struct Frame {
         bool movePointer = false;
         engine::Vec2 pointer{0, 0};

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 namespace game::battle {
-int PlayerStrategy::enemiesNear(const std::vector<engine::Vec3>& enemies, const engine::Vec3& at, float radius) {
+int PlayerStrategy::enemiesNear(const std::vector<engine::Vec3>& enemies, const engine::Vec3& at,
+                                float radius) {
     int n = 0;
     for (const engine::Vec3& e : enemies)
         if (glm::distance(e, at) <= radius) ++n;
@@ -38,7 +39,8 @@ PlayerAction PlayerStrategy::next(const BattleView& view) {
             lo = glm::min(lo, k);
             hi = glm::max(hi, k);
         }
-        return {PlayerAction::Kind::moveSelected, 0, goal, lo - engine::Vec3(2, 0, 2), hi + engine::Vec3(2, 0, 2)};
+        return {PlayerAction::Kind::moveSelected, 0, goal, lo - engine::Vec3(2, 0, 2),
+                hi + engine::Vec3(2, 0, 2)};
     }
     const int troop = chooseTroop(view);
     if (troop < 0) return {};
@@ -50,7 +52,8 @@ int PlayerStrategy::chooseTroop(const BattleView& view) {
     for (int i = 0; i < static_cast<int>(view.prices.size()); ++i)
         if (view.prices[static_cast<std::size_t>(i)] >= 0) offered.push_back(i);
     if (offered.empty()) return -1;
-    if (savingFor_ < 0) savingFor_ = offered[std::uniform_int_distribution<std::size_t>(0, offered.size() - 1)(rng_)];
+    if (savingFor_ < 0)
+        savingFor_ = offered[std::uniform_int_distribution<std::size_t>(0, offered.size() - 1)(rng_)];
     if (view.gold < view.prices[static_cast<std::size_t>(savingFor_)]) return -1;
     const int chosen = savingFor_;
     savingFor_ = -1;

@@ -11,7 +11,7 @@ namespace game::battle {
 struct BattleView {
     float battleSeconds = 0;
     int gold = 0;
-    std::vector<int> prices;      // per troop button shown, by troop index (-1: no button)
+    std::vector<int> prices;  // per troop button shown, by troop index (-1: no button)
     bool bombCharged = false;
     std::vector<engine::Vec3> enemies;
     std::vector<engine::Vec3> knights;
@@ -28,7 +28,7 @@ struct PlayerAction {
 };
 
 class PlayerStrategy {
-public:
+  public:
     explicit PlayerStrategy(std::uint64_t seed, bool passive = false) : rng_(seed), passive_(passive) {}
     PlayerAction next(const BattleView& view);
 
@@ -36,7 +36,7 @@ public:
     static constexpr float bombRadius = 9.0f;
     static int enemiesNear(const std::vector<engine::Vec3>& enemies, const engine::Vec3& at, float radius);
 
-private:
+  private:
     int chooseTroop(const BattleView& view);
     engine::Vec3 deployPoint(const BattleView& view);
 
