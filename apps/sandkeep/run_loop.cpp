@@ -4,9 +4,7 @@
 #include <limits>
 
 #include "engine/core/log.hpp"
-#ifdef SANDKEEP_HAS_GAME_BATTLE
 #include "game/battle/autoplay/autoplay.hpp"
-#endif
 #if SANDKEEP_HAS_PLATFORM_DESKTOP
 #include "platform/desktop/front_end.hpp"
 #endif
@@ -34,7 +32,6 @@ int runHeadless(engine::Engine& engine, const Options& options) {
 }
 
 int autoplay(engine::Engine& engine, const Options& options) {
-#ifdef SANDKEEP_HAS_GAME_BATTLE
     game::battle::AutoplayOptions a;
     a.level = options.level.value_or(1);
     a.seed = options.seed;
@@ -44,12 +41,6 @@ int autoplay(engine::Engine& engine, const Options& options) {
     a.frameTime = options.dt;
     if (!options.scene.empty()) a.scene = options.scene;
     return game::battle::runAutoplay(engine, a);
-#else
-    (void)engine;
-    (void)options;
-    std::fprintf(stderr, "this build has no campaign battle to play\n");
-    return 2;
-#endif
 }
 
 #if SANDKEEP_HAS_PLATFORM_DESKTOP
