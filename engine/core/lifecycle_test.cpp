@@ -152,6 +152,8 @@ TEST_F(Lifecycle, ComponentsAreFoundOnChildrenAndParents) {
     EXPECT_EQ(root.get<Probe>(), nullptr);
     EXPECT_EQ(root.findChild("mid/leaf"), &leaf);
     EXPECT_EQ(world.objects().find("root/mid/leaf"), &leaf);
+    auto& slashed = world.objects().create("Show/hide units", &root);
+    EXPECT_EQ(world.objects().find("Show/hide units"), &slashed) << "a whole name wins over a path";
     mid.setActive(false);
     EXPECT_EQ(root.getInChildren<Probe>(), nullptr);
     EXPECT_EQ(root.getInChildren<Probe>(true), &p);

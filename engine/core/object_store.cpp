@@ -331,13 +331,18 @@ void ObjectStore::onRetagged(SceneObject& o, std::string newTag) {
 // ---- finding ------------------------------------------------------------------------------
 
 SceneObject* ObjectStore::findPath(std::string_view path, bool includeInactive) const {
+    // A whole name wins over a path, so objects named with a slash ("Show/hide units") are found.
+    if (auto whole = byName_.find(path); whole != byName_.end())
+        for (SceneObject* o : whole->second)
+            if (includeInactive || o->activeInHierarchy_) return o;
     const auto slash = path.find('/');
+    if (slash == std::string_view::npos) return nullptr;
     const std::string_view first = path.substr(0, slash);
     auto it = byName_.find(first);
     if (it == byName_.end()) return nullptr;
     for (SceneObject* o : it->second) {
-        if (slash != std::string_view::npos && o->parent_) continue;  // a path starts at a root
-        SceneObject* hit = slash == std::string_view::npos ? o : o->findChild(path.substr(slash + 1));
+        if (o->parent_) continue;  // a path starts at a root
+        SceneObject* hit = o->findChild(path.substr(slash + 1));
         if (hit && (includeInactive || hit->activeInHierarchy_)) return hit;
     }
     return nullptr;

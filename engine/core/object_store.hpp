@@ -59,7 +59,8 @@ public:
     // For a scene change: removes every live root that is not kept across scenes.
     void removeAllExceptKept();
 
-    // Finding objects. Names may be paths from a root object: "Canvas/Start panel".
+    // Finding objects. Names may be paths from a root object: "Canvas/Start panel"; an object whose
+    // whole name matches comes first.
     SceneObject* find(std::string_view nameOrPath) const;  // active objects only
     SceneObject* findIncludingInactive(std::string_view nameOrPath) const;
     const std::vector<SceneObject*>& findAllWithTag(std::string_view tag) const;  // active objects
