@@ -81,6 +81,12 @@ public:
         systems_.push_back({std::type_index(typeid(S)), std::move(s)});
         return ref;
     }
+    // The service of that type, added when the engine has none yet.
+    template <class S, class... Args>
+    S& ensureSystem(Args&&... args) {
+        if (S* s = system<S>()) return *s;
+        return addSystem<S>(std::forward<Args>(args)...);
+    }
     template <class S>
     S* system() const {
         for (const auto& e : systems_)

@@ -55,6 +55,10 @@ class Registry {
 public:
     template <class T>
     TypeBuilder<T> add(std::string name);
+    // Registers a type that describes its own fields and operations:
+    // `static void describe(TypeBuilder<T>&)` next to the class.
+    template <class T>
+    void addDescribed(std::string name);
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(TypeId id) const;
     std::vector<const TypeInfo*> all() const;
@@ -118,6 +122,12 @@ private:
     Registry& registry_;
     TypeInfo& info_;
 };
+
+template <class T>
+void Registry::addDescribed(std::string name) {
+    TypeBuilder<T> builder = add<T>(std::move(name));
+    T::describe(builder);
+}
 
 template <class T>
 TypeBuilder<T> Registry::add(std::string name) {

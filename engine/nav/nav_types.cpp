@@ -3,16 +3,12 @@
 
 namespace engine {
 void registerNavTypes(Registry& registry) {
-    auto agent = registry.add<PathAgent>("PathAgent");
-    PathAgent::describe(agent);
-    auto surface = registry.add<WalkableSurface>("WalkableSurface");
-    WalkableSurface::describe(surface);
-    auto obstacle = registry.add<WalkObstacle>("WalkObstacle");
-    WalkObstacle::describe(obstacle);
+    registry.addDescribed<PathAgent>("PathAgent");
+    registry.addDescribed<WalkableSurface>("WalkableSurface");
+    registry.addDescribed<WalkObstacle>("WalkObstacle");
 }
 
 AgentCrowd& installNav(Engine& engine) {
-    if (AgentCrowd* crowd = engine.system<AgentCrowd>()) return *crowd;
-    return engine.addSystem<AgentCrowd>();
+    return engine.ensureSystem<AgentCrowd>();
 }
 }  // namespace engine

@@ -7,18 +7,14 @@
 
 namespace engine {
 void registerRenderTypes(Registry& registry) {
-    auto camera = registry.add<Camera>("Camera");
-    Camera::describe(camera);
-    auto renderer = registry.add<MeshRenderer>("MeshRenderer");
-    MeshRenderer::describe(renderer);
-    auto light = registry.add<Light>("Light");
-    Light::describe(light);
+    registry.addDescribed<Camera>("Camera");
+    registry.addDescribed<MeshRenderer>("MeshRenderer");
+    registry.addDescribed<Light>("Light");
 }
 
 RenderSystem& installRender(Engine& engine) {
     for (PrimitiveShape s : allPrimitiveShapes) engine.assets().addBuiltin(AssetKind::mesh, primitiveName(s));
     engine.assets().addBuiltin(AssetKind::material, MaterialLibrary::defaultName);
-    if (auto* s = engine.system<RenderSystem>()) return *s;
-    return engine.addSystem<RenderSystem>(engine);
+    return engine.ensureSystem<RenderSystem>(engine);
 }
 }  // namespace engine

@@ -22,7 +22,6 @@ void Probe::describe(TypeBuilder<Probe>& t) {
 }
 
 void registerProbe(Registry& registry) {
-    auto t = registry.add<Probe>("Probe");
-    Probe::describe(t);
+    registry.addDescribed<Probe>("Probe");
 }
 }  // namespace engine::testing

@@ -51,12 +51,9 @@ void registerUiTypes(Registry& r) {
         .field("disabledTint", &Button::disabledTint)
         .field("onClick", &Button::onClick)
         .op("click", &Button::click);
-    auto slider = r.add<Slider>("Slider");
-    Slider::describe(slider);
-    auto dropdown = r.add<Dropdown>("Dropdown");
-    Dropdown::describe(dropdown);
-    auto input = r.add<TextInput>("TextInput");
-    TextInput::describe(input);
+    r.addDescribed<Slider>("Slider");
+    r.addDescribed<Dropdown>("Dropdown");
+    r.addDescribed<TextInput>("TextInput");
 }
 
 UiSystem& installUi(Engine& engine) {

@@ -2,7 +2,6 @@
 
 namespace desktop {
 FrameDrawing& frameDrawing(engine::Engine& engine) {
-    if (FrameDrawing* existing = engine.system<FrameDrawing>()) return *existing;
-    return engine.addSystem<FrameDrawing>();
+    return engine.ensureSystem<FrameDrawing>();
 }
 }  // namespace desktop
