@@ -151,9 +151,7 @@ ClientMessage decodeClientMessage(ByteReader& in) {
             StreamBatch m;
             m.roomId = in.u32();
             m.sequence = in.u32();
-            m.entryCount = in.u16();
-            if (in.ok() && m.entryCount > kMaxStreamEntries) in.fail(DecodeError::oversized);
-            m.entries = readStreamEntries(in, m.entryCount);
+            m.entries = readCountedStreamEntries(in, m.entryCount);
             return m;
         }
     }

@@ -221,9 +221,7 @@ ServerMessage decodeServerMessage(ByteReader& in) {
             StreamRelayed m;
             m.sender = in.i32();
             m.sequence = in.u32();
-            m.entryCount = in.u16();
-            if (in.ok() && m.entryCount > kMaxStreamEntries) in.fail(DecodeError::oversized);
-            m.entries = readStreamEntries(in, m.entryCount);
+            m.entries = readCountedStreamEntries(in, m.entryCount);
             return m;
         }
     }

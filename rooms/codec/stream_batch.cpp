@@ -13,6 +13,12 @@ Bytes readStreamEntries(ByteReader& in, std::size_t count) {
     return in.consumedSince(start);
 }
 
+Bytes readCountedStreamEntries(ByteReader& in, std::uint16_t& count) {
+    count = in.u16();
+    if (in.ok() && count > kMaxStreamEntries) in.fail(DecodeError::oversized);
+    return readStreamEntries(in, count);
+}
+
 bool StreamEntryCursor::next(StreamEntry& out) {
     if (left_ == 0) return false;
     --left_;

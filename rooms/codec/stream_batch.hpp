@@ -16,6 +16,8 @@ struct StreamEntry {
 
 // Checks `count` entries and returns their bytes; on failure the reader holds the error.
 Bytes readStreamEntries(ByteReader& in, std::size_t count);
+// Reads a batch's entry count, refuses more than kMaxStreamEntries, then reads the entries.
+Bytes readCountedStreamEntries(ByteReader& in, std::uint16_t& count);
 
 // Walks entries that readStreamEntries has checked.
 class StreamEntryCursor {
