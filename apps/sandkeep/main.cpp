@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "apps/sandkeep/asset_dir.hpp"
-#include "apps/sandkeep/composition.hpp"
 #include "apps/sandkeep/options.hpp"
 #include "apps/sandkeep/run_loop.hpp"
 #include "engine/core/content_check.hpp"
+#include "game/composition/composition.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/sqlite_preferences.hpp"
 

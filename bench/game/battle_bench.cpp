@@ -15,6 +15,15 @@
 #include "game/battle/character_manager.hpp"
 #include "game/common/random.hpp"
 #include "game/common/tags.hpp"
+#include "engine/anim/anim_types.hpp"
+#include "engine/audio/audio_device.hpp"
+#include "engine/audio/audio_types.hpp"
+#include "engine/effects/effects_types.hpp"
+#include "engine/nav/nav.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/render_types.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/battle/touch_layout.hpp"
 #include "tests/battle/battle_world.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "apps/sandkeep/composition.hpp"
+#include "game/composition/composition.hpp"
 
 #include "engine/anim/anim_types.hpp"
 #include "engine/anim/animation_check.hpp"
@@ -41,16 +41,20 @@ void projectWorldCanvases(engine::Engine& engine, engine::ui::UiSystem& ui) {
 
 std::unique_ptr<engine::Registry> makeRegistry() {
     auto registry = std::make_unique<engine::Registry>();
-    engine::registerPhysicsTypes(*registry);
-    engine::registerNavTypes(*registry);
-    engine::registerRenderTypes(*registry);
-    engine::registerAnimTypes(*registry);
-    engine::registerEffectsTypes(*registry);
-    engine::registerAudioTypes(*registry);
-    engine::ui::registerUiTypes(*registry);
-    rooms::views::registerRoomTypes(*registry);
-    game::battle::registerBattleTypes(*registry);
+    registerGameTypes(*registry);
     return registry;
+}
+
+void registerGameTypes(engine::Registry& registry) {
+    engine::registerPhysicsTypes(registry);
+    engine::registerNavTypes(registry);
+    engine::registerRenderTypes(registry);
+    engine::registerAnimTypes(registry);
+    engine::registerEffectsTypes(registry);
+    engine::registerAudioTypes(registry);
+    engine::ui::registerUiTypes(registry);
+    rooms::views::registerRoomTypes(registry);
+    game::battle::registerBattleTypes(registry);
 }
 
 void installServices(engine::Engine& engine, bool touchLayout) {

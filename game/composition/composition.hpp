@@ -6,6 +6,7 @@
 
 namespace sandkeep {
 std::unique_ptr<engine::Registry> makeRegistry();
+void registerGameTypes(engine::Registry& registry);
 // `touchLayout`: the battle scenes show their touch controls (--touch or a touch screen).
 void installServices(engine::Engine& engine, bool touchLayout);
 }  // namespace sandkeep
