@@ -1,5 +1,10 @@
 # Warnings as errors on our own code only; libraries are included as SYSTEM.
 set(SANDKEEP_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+# g++ 12 at -O3 warns of overlapping copies inside std::string concatenation that cannot happen
+# (a known false positive of that release); it would break optimised builds of correct code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND SANDKEEP_WARNINGS -Wno-restrict)
+endif()
 
 if(SANDKEEP_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
