@@ -1,5 +1,5 @@
 #pragma once
-// The camera helpers' types for the content registry.
+// The camera and screen helpers' types for the content registry.
 #include "engine/core/registry.hpp"
 
 namespace game::camera {
