@@ -9,7 +9,6 @@
 #include "game/battle/widgets.hpp"
 #include "game/common/ad_requests.hpp"
 #include "game/common/pref_keys.hpp"
-#include "game/common/scene_lookup.hpp"
 #include "game/common/settings_menu.hpp"
 #include "game/common/tags.hpp"
 
@@ -41,7 +40,7 @@ void Manager::describe(engine::Registry& registry) {
 }
 
 engine::SceneObject* Manager::named(const char* name) const {
-    return findNamed(engine().objects(), name);
+    return engine().objects().findIncludingInactive(name);
 }
 
 void Manager::onCreate() {

@@ -4,7 +4,6 @@
 
 #include "game/battle/test_scene.hpp"
 #include "game/common/ad_requests.hpp"
-#include "game/common/scene_lookup.hpp"
 #include "game/common/settings_menu.hpp"
 
 namespace game::battle {
@@ -161,9 +160,9 @@ TEST_F(ManagerTest, LabelsShowStrengthsMissionAndUnitCounts) {
 }
 
 TEST_F(ManagerTest, ShowHideButtonsWriteTheirSigns) {
-    auto& unitsSign = world.objects().create("sign", findNamed(world.objects(), "Show/hide units"));
+    auto& unitsSign = world.objects().create("sign", world.objects().findIncludingInactive("Show/hide units"));
     unitsSign.add<engine::ui::Label>();
-    auto& mapSign = world.objects().create("sign", findNamed(world.objects(), "Show/hide minimap"));
+    auto& mapSign = world.objects().create("sign", world.objects().findIncludingInactive("Show/hide minimap"));
     mapSign.add<engine::ui::Label>();
     start();
     manager().showHideUnits();
