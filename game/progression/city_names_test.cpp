@@ -72,7 +72,8 @@ TEST(LevelTitles, EveryTitledLevelHasItsOwnCapitalisedPlace) {
         const auto title = levelTitle(level);
         ASSERT_TRUE(title) << level;
         EXPECT_EQ(title->levelLabel, "LEVEL " + std::to_string(level));
-        for (char ch : title->placeName) EXPECT_FALSE(std::islower(static_cast<unsigned char>(ch))) << title->placeName;
+        for (char ch : title->placeName)
+            EXPECT_FALSE(std::islower(static_cast<unsigned char>(ch))) << title->placeName;
         places.insert(title->placeName);
     }
     EXPECT_EQ(places.size(), 25u);

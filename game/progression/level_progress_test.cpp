@@ -28,7 +28,8 @@ MenuLevelLock& levelSelect(engine::testing::TestWorld& world) {
 std::set<int> openLevels(engine::testing::TestWorld& world) {
     std::set<int> open{1};
     for (int level = 2; level <= 25; ++level)
-        if (!world.objects().findIncludingInactive("Cover " + std::to_string(level))->activeSelf()) open.insert(level);
+        if (!world.objects().findIncludingInactive("Cover " + std::to_string(level))->activeSelf())
+            open.insert(level);
     return open;
 }
 
@@ -146,7 +147,8 @@ TEST(LevelSelectScript, HidesTheLockImagesOfOpenLevelsOfWorldOne) {
         EXPECT_EQ(script.worldIndex, 1);
         std::set<int> hidden;
         for (int i = 1; i <= 20; ++i)
-            if (!world.objects().findIncludingInactive("lock" + std::to_string(i))->activeSelf()) hidden.insert(i);
+            if (!world.objects().findIncludingInactive("lock" + std::to_string(i))->activeSelf())
+                hidden.insert(i);
         EXPECT_EQ(hidden, c.hidden) << c.what;
     }
 }

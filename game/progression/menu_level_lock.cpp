@@ -42,7 +42,8 @@ int& MenuLevelLock::reached(int level) {
 
 void MenuLevelLock::onFirstActive() {
     engine::PreferencesStore& store = engine().preferences();
-    for (int level = 1; level <= lastCoveredLevel; ++level) reached(level) = store.getInt(prefs::savedLevel(level));
+    for (int level = 1; level <= lastCoveredLevel; ++level)
+        reached(level) = store.getInt(prefs::savedLevel(level));
 }
 
 void MenuLevelLock::tick() {

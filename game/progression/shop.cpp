@@ -87,7 +87,8 @@ void Shop::makeUnitButton(int unit) {
             const std::string& name = self->name();
             int index = 0;
             const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
-            if (error == std::errc() && end == name.data() + name.size()) shop->changeSelection(index, self.get());
+            if (error == std::errc() && end == name.data() + name.size())
+                shop->changeSelection(index, self.get());
         });
     }
     unitButtons_.emplace_back(button);

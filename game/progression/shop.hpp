@@ -20,14 +20,14 @@ class Shop : public engine::Behaviour {
     // Set in the scene.
     engine::TemplateRef shopButton;  // one unit button: image, outline, button
     engine::ObjRef buttonPanel;
-    engine::ObjRef unlockButton;     // button, image, and a label on or under it
-    engine::ObjRef unitPrice;        // a label on or under it shows the price
+    engine::ObjRef unlockButton;  // button, image, and a label on or under it
+    engine::ObjRef unitPrice;     // a label on or under it shows the price
     engine::Ref<engine::ui::Label> gemsLabel;
     engine::Ref<engine::ui::Label> unitNameLabel, damageLabel, healthLabel, rangeLabel, speedLabel;
     engine::Color unlockedColor{1, 1, 1, 1};
     engine::Color unlockableColor{1, 1, 1, 1};
     engine::Color lockedColor{1, 1, 1, 1};
-    float gemAmount = 0;     // gems per second of running battle, for the defeat award
+    float gemAmount = 0;  // gems per second of running battle, for the defeat award
     int maxDefeatGems = 0;
     int gemsVictory = 0;
     engine::ObjRef gemLabel;     // the award pop-up; a label on or under it shows the amount

@@ -45,7 +45,9 @@ class ShopScene {
     }
 
     Shop& shop() { return *battle.objects().findIncludingInactive("Unit shop")->get<Shop>(); }
-    engine::SceneObject& named(const std::string& name) { return *battle.objects().findIncludingInactive(name); }
+    engine::SceneObject& named(const std::string& name) {
+        return *battle.objects().findIncludingInactive(name);
+    }
     std::string text(const std::string& name) { return battle::labelOf(&named(name))->text; }
     bool shown(const std::string& name) { return named(name).activeInHierarchy(); }
     engine::SceneObject* unitButton(int i) { return named("Button panel").findChild(std::to_string(i)); }
@@ -60,7 +62,8 @@ class ShopScene {
     battle::testing::BattleWorld battle;
 
   private:
-    engine::TemplateRef troopTemplate(const std::string& name, float damage, float lives, float range, float speed) {
+    engine::TemplateRef troopTemplate(const std::string& name, float damage, float lives, float range,
+                                      float speed) {
         engine::TemplateRef t = battle.unitTemplate(name, tags::knight, lives, damage);
         t.prototype->get<battle::Character>()->minAttackDistance = range;
         t.prototype->add<engine::PathAgent>().speed = speed;

@@ -22,7 +22,8 @@ const battle::Character* characterOf(const engine::SceneObject& proto) {
     return children.empty() ? nullptr : children.front()->get<battle::Character>();
 }
 
-void showButton(engine::SceneObject* object, bool interactable, const engine::Color& tint, std::string_view text) {
+void showButton(engine::SceneObject* object, bool interactable, const engine::Color& tint,
+                std::string_view text) {
     if (!object) return;
     if (auto* button = object->get<engine::ui::Button>()) button->interactable = interactable;
     battle::setColor(object, tint);
@@ -31,7 +32,7 @@ void showButton(engine::SceneObject* object, bool interactable, const engine::Co
 }  // namespace
 
 void Shop::changeSelection(int unit, engine::SceneObject* button) {
-    if (unit < 0 || unit >= static_cast<int>(manager->troops.size())) return;
+    if (!manager || unit < 0 || unit >= static_cast<int>(manager->troops.size())) return;
     selected = unit;
     selectedButton = button;
     highlightOnly(button);
@@ -77,8 +78,10 @@ void Shop::showUnlockState(int unit) {
         if (unitPrice) unitPrice->setActive(false);
         return;
     }
-    if (state == UnlockState::locked) showButton(unlockButton.get(), false, lockedColor, "Locked");
-    else showButton(unlockButton.get(), true, unlockableColor, "Unlock unit");
+    if (state == UnlockState::locked)
+        showButton(unlockButton.get(), false, lockedColor, "Locked");
+    else
+        showButton(unlockButton.get(), true, unlockableColor, "Unlock unit");
     if (unitPrice) {
         unitPrice->setActive(true);
         const std::optional<int> cost = price(unit);

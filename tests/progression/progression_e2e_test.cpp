@@ -19,14 +19,20 @@ class ShippedBattle : public ::testing::Test, public battle_e2e::ShippedWorld {
         world.engine().loadSceneNow("scene1");
         world.step();
     }
-    engine::SceneObject& named(const std::string& name) { return *world.objects().findIncludingInactive(name); }
-    std::string text(const std::string& name) { return named(name).getInChildren<engine::ui::Label>(true)->text; }
+    engine::SceneObject& named(const std::string& name) {
+        return *world.objects().findIncludingInactive(name);
+    }
+    std::string text(const std::string& name) {
+        return named(name).getInChildren<engine::ui::Label>(true)->text;
+    }
     void tapOn(const engine::SceneObject& o) {
         ASSERT_TRUE(o.activeInHierarchy()) << o.name();
         world.tap(o.get<engine::ui::LayoutRect>()->screenRect().center());
     }
     void tapOn(const std::string& name) { tapOn(named(name)); }
-    engine::SceneObject& unitButton(int i) { return *named("Shop unit buttons").findChild(std::to_string(i)); }
+    engine::SceneObject& unitButton(int i) {
+        return *named("Shop unit buttons").findChild(std::to_string(i));
+    }
     int gems() { return world.prefs().getInt("gems"); }
     const std::vector<game::battle::Troop>& troops() {
         return named("Manager").get<game::battle::CharacterManager>()->troops;
