@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -68,7 +69,14 @@ struct Spread {
     int brightness = 0;  // darkest to brightest pixel, 0 to 765
 };
 
-// The colours inside a widget's screen rectangle (pixels from the bottom-left), a small margin in.
+// The red, green and blue of a pixel counted from the bottom-left, as the interface counts.
+std::array<int, 3> rgbAt(const desktop::Pixels& p, int x, int y) {
+    const std::size_t row = static_cast<std::size_t>(p.height - 1 - y);
+    const std::size_t i = (row * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
+    return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
+}
+
+// The colours inside a widget's screen rectangle, a small margin in.
 Spread spreadInside(const desktop::Pixels& p, const engine::ui::Rect& r) {
     std::set<int> colours;
     int darkest = 765, brightest = 0;
@@ -76,9 +84,7 @@ Spread spreadInside(const desktop::Pixels& p, const engine::ui::Rect& r) {
     const int y0 = static_cast<int>(r.min.y) + 3, y1 = static_cast<int>(r.min.y + r.size.y) - 3;
     for (int y = std::max(y0, 0); y < std::min(y1, p.height); ++y)
         for (int x = std::max(x0, 0); x < std::min(x1, p.width); ++x) {
-            const std::size_t i = (static_cast<std::size_t>(p.height - 1 - y) * static_cast<std::size_t>(p.width) +
-                                   static_cast<std::size_t>(x)) * 4;
-            const int red = p.rgba[i], green = p.rgba[i + 1], blue = p.rgba[i + 2];
+            const auto [red, green, blue] = rgbAt(p, x, y);
             colours.insert((red / 16) << 8 | (green / 16) << 4 | blue / 16);
             darkest = std::min(darkest, red + green + blue);
             brightest = std::max(brightest, red + green + blue);
@@ -96,7 +102,8 @@ TEST_P(BattleButtons, EachButtonShowsItsPicture) {
 
     std::vector<std::string> buttons = {"0", "Bomb button", "Character selection button"};
     if (touch)
-        for (const char* name : {"Deploy units button", "Switch selection mode button", "Camera right button"})
+        for (const char* name :
+             {"Deploy units button", "Switch selection mode button", "Camera right button"})
             buttons.emplace_back(name);
     // Captions and the bomb's charge bar would bring colours of their own: only the image counts.
     for (const std::string& name : buttons) {

@@ -34,7 +34,7 @@ class Canvas:
         return max(1, round(w * SCALE))
 
     def finish(self):
-        return self.image.resize((self.w, self.h), Image.LANCZOS)
+        return self.image.resize((self.w, self.h), Image.Resampling.LANCZOS)
 
 
 def face(c):

@@ -82,7 +82,7 @@ def frame_square(picture, size, margin=0.08, rim=3):
     side = int(max(unit.size) * (1 + 2 * margin))
     square = Image.new("RGBA", (side, side), (0, 0, 0, 0))
     square.paste(unit, ((side - unit.width) // 2, (side - unit.height) // 2))
-    return with_rim(square, max(1, rim * side // size)).resize((size, size), Image.LANCZOS)
+    return with_rim(square, max(1, rim * side // size)).resize((size, size), Image.Resampling.LANCZOS)
 
 
 def make_portraits(game, assets, out_dir, size):
