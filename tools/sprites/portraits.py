@@ -10,7 +10,7 @@ from PIL import Image, ImageChops, ImageFilter
 HERE = pathlib.Path(__file__).resolve().parent
 RENDER_SIZE = 512  # drawn large and scaled down, so the edges come out smooth
 BACKGROUNDS = ("#000000", "#ffffff")
-STICKER = (255, 244, 224)  # the light rim around each unit
+RIM_COLOUR = (255, 244, 224)  # the light rim around each unit
 QUIET = dict(os.environ, SDL_AUDIODRIVER="dummy")  # no sound device needed to draw
 
 
@@ -67,7 +67,7 @@ def with_rim(picture, width):
     """A light rim around the unit: it stands out on any panel, and the game's highlight outline,
     which draws the picture tinted and shifted, shows as a clean band of its own colour."""
     grown = picture.getchannel("A").filter(ImageFilter.MaxFilter(2 * width + 1))
-    rim = Image.new("RGBA", picture.size, STICKER + (0,))
+    rim = Image.new("RGBA", picture.size, RIM_COLOUR + (0,))
     rim.putalpha(grown.filter(ImageFilter.GaussianBlur(1)))
     rim.alpha_composite(picture)
     return rim
