@@ -159,6 +159,12 @@ TEST_F(Lifecycle, ComponentsAreFoundOnChildrenAndParents) {
     EXPECT_EQ(root.getInChildren<Probe>(true), &p);
     EXPECT_EQ(world.objects().find("leaf"), nullptr) << "inactive objects are not found by name";
     EXPECT_EQ(world.objects().findIncludingInactive("leaf"), &leaf);
+    // A whole name with a slash wins over a path that also exists, active or not.
+    auto& show = world.objects().create("Show");
+    world.objects().create("hide units", &show);
+    slashed.setActive(false);
+    EXPECT_EQ(world.objects().findIncludingInactive("Show/hide units"), &slashed);
+    EXPECT_EQ(world.objects().findIncludingInactive("Nothing/here"), nullptr);
 }
 
 TEST_F(Lifecycle, WorldTransformsFollowParents) {

@@ -9,7 +9,7 @@
 #include "game/battle/widgets.hpp"
 #include "game/common/ad_requests.hpp"
 #include "game/common/pref_keys.hpp"
-#include "game/common/scene_lookup.hpp"
+#include "game/common/settings_menu.hpp"
 #include "game/common/tags.hpp"
 
 namespace game::battle {
@@ -40,7 +40,7 @@ void Manager::describe(engine::Registry& registry) {
 }
 
 engine::SceneObject* Manager::named(const char* name) const {
-    return findNamed(engine().objects(), name);
+    return engine().objects().findIncludingInactive(name);
 }
 
 void Manager::onCreate() {
@@ -141,7 +141,8 @@ void Manager::setMinimapSize() {
 void Manager::updateMinimap() {
     if (!Minimap) return;
     const auto shown = [](const engine::ObjRef& panel) { return panel && panel->activeSelf(); };
-    const bool covered = shown(StartMenu) || shown(GameOverMenu) || shown(VictoryMenu);
+    const bool covered =
+        shown(StartMenu) || SettingsMenu::shown() || shown(GameOverMenu) || shown(VictoryMenu);
     Minimap->setActive(showMinimap && !covered);
 }
 

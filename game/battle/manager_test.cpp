@@ -4,7 +4,7 @@
 
 #include "game/battle/test_scene.hpp"
 #include "game/common/ad_requests.hpp"
-#include "game/common/scene_lookup.hpp"
+#include "game/common/settings_menu.hpp"
 
 namespace game::battle {
 namespace {
@@ -160,9 +160,9 @@ TEST_F(ManagerTest, LabelsShowStrengthsMissionAndUnitCounts) {
 }
 
 TEST_F(ManagerTest, ShowHideButtonsWriteTheirSigns) {
-    auto& unitsSign = world.objects().create("sign", findNamed(world.objects(), "Show/hide units"));
+    auto& unitsSign = world.objects().create("sign", world.objects().findIncludingInactive("Show/hide units"));
     unitsSign.add<engine::ui::Label>();
-    auto& mapSign = world.objects().create("sign", findNamed(world.objects(), "Show/hide minimap"));
+    auto& mapSign = world.objects().create("sign", world.objects().findIncludingInactive("Show/hide minimap"));
     mapSign.add<engine::ui::Label>();
     start();
     manager().showHideUnits();
@@ -174,6 +174,31 @@ TEST_F(ManagerTest, ShowHideButtonsWriteTheirSigns) {
     EXPECT_TRUE(manager().showMinimap);
     manager().showHideMinimap();
     EXPECT_EQ(mapSign.get<engine::ui::Label>()->text, "+");
+}
+TEST_F(ManagerTest, MinimapShowsOnlyWhenWantedAndNoPanelOrSettingsMenuCoversIt) {
+    auto& map = world.object("Minimap view");
+    manager().Minimap = &map;
+    auto& settings = world.object("Settings menu content");
+    SettingsMenu::settingsMenu = &settings;
+    start();
+    struct Case {
+        bool wanted, settingsShown, victory;
+        bool shown;
+    };
+    const Case cases[] = {
+        {true, false, false, true},
+        {false, false, false, false},
+        {true, true, false, false},
+        {true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        manager().showMinimap = c.wanted;
+        settings.setActive(c.settingsShown);
+        if (c.victory) manager().surrender();  // shows the game-over panel
+        world.world.step();
+        EXPECT_EQ(map.activeSelf(), c.shown) << c.wanted << c.settingsShown << c.victory;
+    }
+    SettingsMenu::settingsMenu.reset();
 }
 }  // namespace
 }  // namespace game::battle

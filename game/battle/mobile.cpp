@@ -1,9 +1,12 @@
 #include "game/battle/mobile.hpp"
 
+#include "engine/render/camera.hpp"
 #include "engine/ui/image.hpp"
+#include "game/camera/cam_controller.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
 #include "game/battle/widgets.hpp"
+#include "game/common/settings_menu.hpp"
 
 namespace game::battle {
 bool Mobile::camEnabled = true;
@@ -52,7 +55,7 @@ engine::Vec2 Mobile::arrowSteps(float distance) const {
 
 bool Mobile::panelCoversBattle() {
     const bool startShown = Manager::StartMenu && Manager::StartMenu->activeSelf();
-    return startShown || Manager::victory || Manager::gameOver;
+    return startShown || Manager::victory || Manager::gameOver || SettingsMenu::shown();
 }
 
 void Mobile::toggleDeployMode() {
@@ -75,6 +78,16 @@ void Mobile::switchSelectionMode() {
 }
 
 void Mobile::tick() {
+    moveCamera();
     if (buttons) buttons->setActive(!panelCoversBattle());
+}
+
+void Mobile::moveCamera() {
+    const engine::Vec2 step = arrowSteps(camera::CamController::movespeed * engine().time().delta);
+    if (step == engine::Vec2(0, 0)) return;
+    engine::Camera* camera = engine::Camera::main(engine());
+    if (!camera) return;
+    engine::SceneObject& view = camera->object();
+    view.setPosition(view.position() + view.right() * step.x + view.up() * step.y);
 }
 }  // namespace game::battle

@@ -33,6 +33,7 @@ class Mobile : public engine::Behaviour {
     static bool panelCoversBattle();
 
   private:
+    void moveCamera();
     bool* flagFor(const std::string& direction);
 };
 }  // namespace game::battle

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.hpp"
 #include "game/battle/test_scene.hpp"
+#include "game/camera/cam_controller.hpp"
+#include "game/common/settings_menu.hpp"
 
 namespace game::battle {
 namespace {
@@ -121,6 +124,60 @@ TEST_F(TouchLayout, SelectionModeOnColoursTheDeployButtonWhite) {
     deployment().selectCharacters();
     EXPECT_EQ(deploy.color, (engine::Color{1, 1, 1, 1}));
     EXPECT_FALSE(Mobile::camEnabled);  // cleared after deploy mode went off
+}
+TEST_F(TouchLayout, HeldArrowsPanTheMainCameraInItsOwnAxesAtTheSettingsSpeed) {
+    auto& view = world.object("Main Camera", {0, 50, -90});
+    view.setTag(engine::mainCameraTag);
+    view.add<engine::Camera>();
+    view.setEulerAngles({40, 30, 0});
+    world.objects().findIncludingInactive("Start panel")->setActive(false);
+    world.manager().startGame();
+    constexpr float dt = 1.0f / 60.0f;  // the test world's frame time
+    struct Case {
+        float speed;
+        std::vector<std::string> held;
+        engine::Vec3 axisSteps;  // along right, up
+    };
+    const Case cases[] = {
+        {10, {"right"}, {10, 0, 0}},
+        {10, {"left"}, {-10, 0, 0}},
+        {10, {"up"}, {0, 10, 0}},
+        {10, {"down", "right"}, {10, -10, 0}},
+        {10, {"left", "right"}, {0, 0, 0}},
+        {0, {"up"}, {0, 0, 0}},  // before any settings menu has run
+    };
+    for (const Case& c : cases) {
+        camera::CamController::movespeed = c.speed;
+        for (const auto& d : c.held) mobile->moveCameraButtonDown(d);
+        const engine::Vec3 from = view.position();
+        const engine::Vec3 right = view.right(), up = view.up();
+        world.world.step();
+        const engine::Vec3 moved = view.position() - from;
+        for (const auto& d : c.held) mobile->moveCameraButtonUp(d);
+        const engine::Vec3 expected = (right * c.axisSteps.x + up * c.axisSteps.y) * dt;
+        EXPECT_NEAR(glm::length(moved - expected), 0, 1e-4) << c.held.front() << " at " << c.speed;
+    }
+    camera::CamController::movespeed = 10;  // a paused battle does not pan
+    mobile->moveCameraButtonDown("right");
+    world.manager().surrender();
+    world.world.step();
+    const engine::Vec3 paused = view.position();
+    world.world.step();
+    EXPECT_EQ(view.position(), paused);
+    camera::CamController::movespeed = 0;
+}
+
+TEST_F(TouchLayout, TheButtonGroupHidesWhileTheSettingsMenuIsShown) {
+    auto& group = *world.objects().findIncludingInactive("Buttons");
+    auto& settings = world.object("Settings menu content");
+    SettingsMenu::settingsMenu = &settings;
+    world.objects().findIncludingInactive("Start panel")->setActive(false);
+    world.world.step();
+    EXPECT_FALSE(group.activeSelf());
+    settings.setActive(false);
+    world.world.step();
+    EXPECT_TRUE(group.activeSelf());
+    SettingsMenu::settingsMenu.reset();
 }
 }  // namespace
 }  // namespace game::battle

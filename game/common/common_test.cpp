@@ -4,7 +4,6 @@
 #include "game/common/ad_requests.hpp"
 #include "game/common/pref_keys.hpp"
 #include "game/common/random.hpp"
-#include "game/common/scene_lookup.hpp"
 
 namespace game {
 namespace {
@@ -60,15 +59,5 @@ TEST(PrefKeys, NumbersWithoutLeadingZeros) {
     EXPECT_EQ(prefs::sceneLock(2, 15), "scene2:15");
 }
 
-TEST(SceneLookup, NamesWithSlashesAreNamesNotPaths) {
-    engine::testing::TestWorld world;
-    auto& button = world.objects().create("Show/hide units");
-    button.setActive(false);
-    auto& show = world.objects().create("Show");
-    world.objects().create("hide units", &show);
-    EXPECT_EQ(findNamed(world.objects(), "Show/hide units"), &button);
-    EXPECT_EQ(findNamed(world.objects(), "Show"), &show);
-    EXPECT_EQ(findNamed(world.objects(), "Nothing/here"), nullptr);
-}
 }  // namespace
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/battle/battle_types.hpp"
 #include "game/battle/touch_layout.hpp"
+#include "game/camera/camera_types.hpp"
 #include "rooms/views/room_service.hpp"
 
 namespace sandkeep {
@@ -54,6 +55,7 @@ void registerGameTypes(engine::Registry& registry) {
     engine::registerAudioTypes(registry);
     engine::ui::registerUiTypes(registry);
     rooms::views::registerRoomTypes(registry);
+    game::camera::registerCameraTypes(registry);
     game::battle::registerBattleTypes(registry);
 }
 

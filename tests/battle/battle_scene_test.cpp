@@ -13,7 +13,6 @@
 #include "game/battle/mobile.hpp"
 #include "game/battle/touch_layout.hpp"
 #include "game/battle/walk_area.hpp"
-#include "game/common/scene_lookup.hpp"
 #include "game/common/tags.hpp"
 #include "tests/battle/battle_world.hpp"
 
@@ -57,7 +56,7 @@ TEST_F(BattleScene, EverythingTheBattleLooksUpIsThere) {
                              "Game panel",
                              "Game over panel",
                              "Victory panel"})
-        EXPECT_NE(game::findNamed(world.objects(), name), nullptr) << name;
+        EXPECT_NE(world.objects().findIncludingInactive(name), nullptr) << name;
     EXPECT_GE(world.objects().countWithTag(game::tags::playerCastle), 3u);
     EXPECT_GE(world.objects().countWithTag(game::tags::enemyCastle), 3u);
     EXPECT_EQ(world.objects().countWithTag(game::tags::battleGround), 1u);

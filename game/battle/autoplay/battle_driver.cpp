@@ -7,7 +7,6 @@
 #include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
-#include "game/common/scene_lookup.hpp"
 #include "game/common/tags.hpp"
 
 namespace game::battle {
@@ -65,7 +64,7 @@ bool BattleDriver::overInterface(engine::Vec2 screen) const {
 }
 
 bool BattleDriver::pressButton(std::string_view objectName) {
-    const auto at = buttonCentre(findNamed(engine_.objects(), objectName));
+    const auto at = buttonCentre(engine_.objects().findIncludingInactive(objectName));
     if (!at) return false;
     script_.click(*at);
     script_.wait(1);

@@ -1,0 +1,12 @@
+#include "game/camera/cam_controller.hpp"
+
+namespace game::camera {
+float CamController::movespeed = 0;
+float CamController::zoomSpeed = 0;
+float CamController::mouseSensitivity = 0;
+float CamController::clampAngle = 0;
+
+void CamController::describe(engine::Registry& registry) {
+    registry.add<CamController>("CamController");
+}
+}  // namespace game::camera

@@ -1,0 +1,19 @@
+#include "game/camera/camera_types.hpp"
+
+#include "game/camera/cam_controller.hpp"
+#include "game/camera/camera_border_restrict.hpp"
+#include "game/camera/camrotate.hpp"
+#include "game/camera/delete_particles.hpp"
+#include "game/camera/drag_ui.hpp"
+#include "game/camera/fix_button_position.hpp"
+
+namespace game::camera {
+void registerCameraTypes(engine::Registry& registry) {
+    CamController::describe(registry);
+    CameraBorderRestrict::describe(registry);
+    camrotate::describe(registry);
+    fixButtonPositionOnAllResolutions::describe(registry);
+    dragUI::describe(registry);
+    DeleteParticles::describe(registry);
+}
+}  // namespace game::camera

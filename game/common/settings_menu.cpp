@@ -1,0 +1,11 @@
+#include "game/common/settings_menu.hpp"
+
+#include "engine/core/scene_object.hpp"
+
+namespace game {
+engine::ObjRef SettingsMenu::settingsMenu;
+
+bool SettingsMenu::shown() {
+    return settingsMenu && settingsMenu->activeSelf();
+}
+}  // namespace game
