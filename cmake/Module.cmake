@@ -9,6 +9,11 @@ endif()
 if(SANDKEEP_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Every memory check calls into the AddressSanitizer runtime instead of being expanded inline:
+  # the same checks, a smaller program that compiles faster, for a slightly slower test run.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(--param=asan-instrumentation-with-call-threshold=0)
+  endif()
   # Line tables are all a sanitizer report needs to name files and lines; full debug info
   # (variables and types) made the instrumented build a fifth slower. Comes after -g, so it wins.
   option(SANDKEEP_SANITIZE_LINES_ONLY "Sanitizer build: line-table debug info only (-g1)" ON)
@@ -27,6 +32,14 @@ set(SANDKEEP_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 if(SANDKEEP_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${SANDKEEP_UNITY_BATCH})
+endif()
+
+# A compiler cache speeds up rebuilds of unchanged sources (not a first build); used when installed.
+find_program(SANDKEEP_CCACHE_PROGRAM ccache)
+option(SANDKEEP_CCACHE "Compile through ccache when it is installed" ON)
+if(SANDKEEP_CCACHE AND SANDKEEP_CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${SANDKEEP_CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${SANDKEEP_CCACHE_PROGRAM})
 endif()
 
 # sandkeep_module(NAME DIR <dir> DEPS <targets...>)
