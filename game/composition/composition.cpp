@@ -17,6 +17,7 @@
 #include "game/battle/touch_layout.hpp"
 #include "game/camera/camera_types.hpp"
 #include "game/progression/progression_types.hpp"
+#include "game/frontend/scene_flow_types.hpp"
 #include "rooms/views/room_service.hpp"
 
 namespace sandkeep {
@@ -59,6 +60,7 @@ void registerGameTypes(engine::Registry& registry) {
     game::camera::registerCameraTypes(registry);
     game::battle::registerBattleTypes(registry);
     game::progression::registerProgressionTypes(registry);
+    game::frontend::registerSceneFlowTypes(registry);
 }
 
 void installServices(engine::Engine& engine, bool touchLayout) {
