@@ -8,8 +8,16 @@
 
 namespace platform::ads {
 namespace {
-void listen(engine::SceneObject& root, const char* child, std::function<void()> action) {
-    engine::SceneObject* object = root.findChild(child);
+engine::SceneObject* findBelow(engine::SceneObject& root, std::string_view name) {
+    for (engine::SceneObject* child : root.children()) {
+        if (child->name() == name) return child;
+        if (engine::SceneObject* found = findBelow(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+void listen(engine::SceneObject& root, const char* name, std::function<void()> action) {
+    engine::SceneObject* object = findBelow(root, name);
     engine::ui::Button* button = object ? object->get<engine::ui::Button>() : nullptr;
     if (button && action) button->addListener(std::move(action));
 }
@@ -53,7 +61,7 @@ engine::ObjRef PromoWidgets::placeCard(CardButtons buttons) {
 engine::ObjRef PromoWidgets::placeBanner(BannerPlacement placement, std::function<void()> clicked) {
     engine::ObjRef banner = placeKept(bannerTemplate);
     if (!banner) return banner;
-    if (engine::SceneObject* panel = banner->findChild("Banner panel")) {
+    if (engine::SceneObject* panel = findBelow(*banner, "Banner panel")) {
         if (auto* rect = panel->get<engine::ui::LayoutRect>()) {
             const engine::Vec2 a = anchorOf(placement);
             rect->setAnchors(a, a);
