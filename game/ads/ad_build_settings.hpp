@@ -13,5 +13,6 @@ inline constexpr const char* bannerUnit = "Banner_Android";
 inline constexpr const char* partnerBannerUnit = "sandkeep-top-banner";
 inline constexpr const char* partnerInterstitialUnit = "sandkeep-interstitial";
 // Devices the second ad service serves test ads to.
-inline constexpr std::array<const char*, 2> partnerTestDevices = {"sandkeep-test-phone", "sandkeep-test-tablet"};
+inline constexpr std::array<const char*, 2> partnerTestDevices = {"sandkeep-test-phone",
+                                                                  "sandkeep-test-tablet"};
 }  // namespace game::ads::build

@@ -38,7 +38,9 @@ void registerAdsTypes(engine::Registry& registry) {
     PartnerStartup::describe(registry);
 }
 
-void installAds(engine::Engine& engine) { engine.ensureSystem<AdsSystem>(); }
+void installAds(engine::Engine& engine) {
+    engine.ensureSystem<AdsSystem>();
+}
 
 engine::SceneObject& placeSecondServiceObject(engine::Engine& engine) {
     engine::SceneObject& object = engine.objects().create("Ad services");

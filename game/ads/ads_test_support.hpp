@@ -3,12 +3,12 @@
 // device log ("fake: ..."), so one capture of the log shows the controllers' lines and their
 // requests in order; the test answers when and how it likes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +31,8 @@ class FakeVideoAds final : public VideoAdService {
 
     bool isSupported() const override { return supported; }
     bool isInitialised() const override { return initialised; }
-    void initialise(const std::string& gameId, bool testMode, std::shared_ptr<InitialisationWatcher> w) override {
+    void initialise(const std::string& gameId, bool testMode,
+                    std::shared_ptr<InitialisationWatcher> w) override {
         engine::logInfo("fake: initialise {} test {}", gameId, testMode);
         initWatcher = std::move(w);
     }
@@ -43,7 +44,9 @@ class FakeVideoAds final : public VideoAdService {
         engine::logInfo("fake: show {}", unit);
         shows.push_back(std::move(w));
     }
-    void setBannerPlacement(BannerPlacement p) override { engine::logInfo("fake: banner placement {}", int(p)); }
+    void setBannerPlacement(BannerPlacement p) override {
+        engine::logInfo("fake: banner placement {}", int(p));
+    }
     void loadBanner(const std::string& unit, BannerLoadCallbacks c) override {
         engine::logInfo("fake: load banner {}", unit);
         bannerLoad = std::move(c);
@@ -139,8 +142,10 @@ class FakePartnerAds final : public PartnerAdService {
         auto waiting = std::exchange(interstitialLoads, {});
         for (auto& done : waiting) {
             InterstitialLoad r;
-            if (fill) r.interstitial = std::make_unique<FakeInterstitial>(&interstitialEvents);
-            else r.error = AdErrorKind::network, r.message = "offline";
+            if (fill)
+                r.interstitial = std::make_unique<FakeInterstitial>(&interstitialEvents);
+            else
+                r.error = AdErrorKind::network, r.message = "offline";
             done(std::move(r));
         }
     }
@@ -162,7 +167,9 @@ inline FakeServices installFakes(engine::Engine& engine) {
 // The device log's lines from now on, without their time and level.
 class LogCapture {
   public:
-    LogCapture() : path_(std::filesystem::temp_directory_path() / ("sandkeep-ads-" + std::to_string(::getpid()) + ".log")) {
+    LogCapture()
+        : path_(std::filesystem::temp_directory_path() /
+                ("sandkeep-ads-" + std::to_string(::getpid()) + ".log")) {
         std::filesystem::remove(path_);
         engine::Log::instance().openFile(path_.string());
     }
@@ -178,7 +185,8 @@ class LogCapture {
             const auto end = line.find("] ");
             lines.push_back(end == std::string::npos ? line : line.substr(end + 2));
         }
-        std::vector<std::string> fresh(lines.begin() + static_cast<std::ptrdiff_t>(std::min(seen_, lines.size())), lines.end());
+        std::vector<std::string> fresh(
+            lines.begin() + static_cast<std::ptrdiff_t>(std::min(seen_, lines.size())), lines.end());
         seen_ = lines.size();
         return fresh;
     }

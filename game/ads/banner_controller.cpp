@@ -17,10 +17,13 @@ void BannerController::describe(engine::Registry& registry) {
 void BannerController::loadBanner() {
     platform::ads::PartnerAdService* ads = partnerService("the banner");
     if (!ads) return;
-    if (!banner_) banner_ = ads->makeBanner(bannerUnitId, platform::ads::BannerSize::standard, platform::ads::ScreenEdge::top);
+    if (!banner_)
+        banner_ = ads->makeBanner(bannerUnitId, platform::ads::BannerSize::standard,
+                                  platform::ads::ScreenEdge::top);
     banner_->requestAd({[] { engine::logInfo("Top banner loaded"); },
                         [](platform::ads::AdErrorKind kind, const std::string& message) {
-                            engine::logInfo("Top banner failed to load: {} - {}", platform::ads::errorKindName(kind), message);
+                            engine::logInfo("Top banner failed to load: {} - {}",
+                                            platform::ads::errorKindName(kind), message);
                         }});
 }
 
@@ -28,5 +31,7 @@ void BannerController::showBanner() {
     if (banner_) banner_->show();
 }
 
-void BannerController::destroyBanner() { banner_.reset(); }
+void BannerController::destroyBanner() {
+    banner_.reset();
+}
 }  // namespace game::ads

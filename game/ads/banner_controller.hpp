@@ -17,7 +17,8 @@ class BannerController : public engine::Behaviour {
     std::string bannerUnitId = build::partnerBannerUnit;
 
     BannerController() = default;
-    BannerController(const BannerController& other) : engine::Behaviour(other), bannerUnitId(other.bannerUnitId) {}
+    BannerController(const BannerController& other)
+        : engine::Behaviour(other), bannerUnitId(other.bannerUnitId) {}
 
     void onCreate() override { instance = this; }
 

@@ -7,11 +7,15 @@
 
 namespace game::ads {
 // The shared `instance` is not involved: the new controller hears the show's answers itself.
-void GameAdRequests::requestFullScreenAd() { ReklamScript::makeDetached()->ShowAd(); }
+void GameAdRequests::requestFullScreenAd() {
+    ReklamScript::makeDetached()->ShowAd();
+}
 
 void GameAdRequests::requestBannerLoad() {
-    if (BannerController* banner = BannerController::instance.get()) banner->loadBanner();
-    else engine::logInfo("banner load requested before the banner controller exists");
+    if (BannerController* banner = BannerController::instance.get())
+        banner->loadBanner();
+    else
+        engine::logInfo("banner load requested before the banner controller exists");
 }
 
 void GameAdRequests::requestBannerDestroy() {
@@ -19,7 +23,9 @@ void GameAdRequests::requestBannerDestroy() {
 }
 
 void GameAdRequests::requestInterstitialShow() {
-    if (InterstitialController* interstitial = InterstitialController::instance.get()) interstitial->showInterstitial();
-    else engine::logInfo("interstitial requested before the interstitial controller exists");
+    if (InterstitialController* interstitial = InterstitialController::instance.get())
+        interstitial->showInterstitial();
+    else
+        engine::logInfo("interstitial requested before the interstitial controller exists");
 }
 }  // namespace game::ads

@@ -29,7 +29,8 @@ void InterstitialController::loadInterstitial() {
         InterstitialController* c = self.get();
         if (!c) return;  // gone before its interstitial came
         if (!result.interstitial) {
-            engine::logInfo("Interstitial failed to load: {} - {}", errorKindName(result.error), result.message);
+            engine::logInfo("Interstitial failed to load: {} - {}", errorKindName(result.error),
+                            result.message);
             return;
         }
         c->interstitial_ = std::move(result.interstitial);
@@ -47,8 +48,8 @@ void InterstitialController::showInterstitial() {
     };
     showing_ = std::move(interstitial_);  // kept while it shows, until the next one is shown
     showing_->show({reload, reload, [reload](AdErrorKind kind, const std::string& message) {
-                     engine::logInfo("Interstitial failed to open: {} - {}", errorKindName(kind), message);
-                     reload();
-                 }});
+                        engine::logInfo("Interstitial failed to open: {} - {}", errorKindName(kind), message);
+                        reload();
+                    }});
 }
 }  // namespace game::ads

@@ -6,7 +6,8 @@
 
 namespace game::ads {
 platform::ads::PartnerAdService* partnerService(const char* request) {
-    platform::ads::AdServiceHub* hub = engine::Engine::exists() ? platform::ads::AdServiceHub::find(engine::Engine::current()) : nullptr;
+    platform::ads::AdServiceHub* hub =
+        engine::Engine::exists() ? platform::ads::AdServiceHub::find(engine::Engine::current()) : nullptr;
     if (!hub) engine::logWarn("no ad service for {}", request);
     return hub ? &hub->partner() : nullptr;
 }

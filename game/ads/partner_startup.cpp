@@ -6,7 +6,9 @@
 #include "game/ads/partner_service.hpp"
 
 namespace game::ads {
-void PartnerStartup::describe(engine::Registry& registry) { registry.add<PartnerStartup>("PartnerStartup"); }
+void PartnerStartup::describe(engine::Registry& registry) {
+    registry.add<PartnerStartup>("PartnerStartup");
+}
 
 void PartnerStartup::onCreate() {
     platform::ads::PartnerAdService* ads = partnerService("the start-up");
@@ -14,7 +16,8 @@ void PartnerStartup::onCreate() {
     ads->setTestDevices({build::partnerTestDevices.begin(), build::partnerTestDevices.end()});
     ads->start([] {
         if (BannerController* banner = BannerController::instance.get()) banner->loadBanner();
-        if (InterstitialController* interstitial = InterstitialController::instance.get()) interstitial->loadInterstitial();
+        if (InterstitialController* interstitial = InterstitialController::instance.get())
+            interstitial->loadInterstitial();
     });
 }
 }  // namespace game::ads

@@ -5,7 +5,8 @@
 namespace game::ads {
 using platform::ads::AdErrorKind;
 
-ReklamRelay::ReklamRelay(std::unique_ptr<ReklamScript> owned) : target_(owned.get()), owned_(std::move(owned)) {}
+ReklamRelay::ReklamRelay(std::unique_ptr<ReklamScript> owned)
+    : target_(owned.get()), owned_(std::move(owned)) {}
 
 ReklamRelay::~ReklamRelay() = default;
 
@@ -23,7 +24,8 @@ void ReklamRelay::onInitialisationFailed(AdErrorKind kind, const std::string& me
 void ReklamRelay::onFullScreenLoaded(const std::string& unit) {
     if (ReklamScript* t = target()) t->fullScreenLoaded(unit);
 }
-void ReklamRelay::onFullScreenLoadFailed(const std::string& unit, AdErrorKind kind, const std::string& message) {
+void ReklamRelay::onFullScreenLoadFailed(const std::string& unit, AdErrorKind kind,
+                                         const std::string& message) {
     if (ReklamScript* t = target()) t->fullScreenLoadFailed(unit, kind, message);
 }
 void ReklamRelay::onShowFailed(const std::string& unit, AdErrorKind kind, const std::string& message) {

@@ -23,8 +23,10 @@ class ReklamRelay final : public platform::ads::InitialisationWatcher,
     void onInitialised() override;
     void onInitialisationFailed(platform::ads::AdErrorKind kind, const std::string& message) override;
     void onFullScreenLoaded(const std::string& unit) override;
-    void onFullScreenLoadFailed(const std::string& unit, platform::ads::AdErrorKind kind, const std::string& message) override;
-    void onShowFailed(const std::string& unit, platform::ads::AdErrorKind kind, const std::string& message) override;
+    void onFullScreenLoadFailed(const std::string& unit, platform::ads::AdErrorKind kind,
+                                const std::string& message) override;
+    void onShowFailed(const std::string& unit, platform::ads::AdErrorKind kind,
+                      const std::string& message) override;
     void onShowStarted(const std::string& unit) override;
     void onShowClicked(const std::string& unit) override;
     void onShowComplete(const std::string& unit, platform::ads::ShowCompletion completion) override;

@@ -73,7 +73,8 @@ void ReklamScript::onCreate() {
 }
 
 platform::ads::VideoAdService* ReklamScript::service(const char* request) const {
-    platform::ads::AdServiceHub* hub = engine::Engine::exists() ? platform::ads::AdServiceHub::find(engine::Engine::current()) : nullptr;
+    platform::ads::AdServiceHub* hub =
+        engine::Engine::exists() ? platform::ads::AdServiceHub::find(engine::Engine::current()) : nullptr;
     if (!hub) engine::logWarn("no ad service for {}", request);
     return hub ? &hub->video() : nullptr;
 }
@@ -118,15 +119,18 @@ void ReklamScript::ShowBannerAd() {
             if (ReklamScript* t = self->target()) (t->*handler)();
         };
     };
-    ads->showBanner(_bannerAdUnitId, {forward(&ReklamScript::OnBannerClicked), forward(&ReklamScript::OnBannerHidden),
-                                      forward(&ReklamScript::OnBannerShown)});
+    ads->showBanner(_bannerAdUnitId,
+                    {forward(&ReklamScript::OnBannerClicked), forward(&ReklamScript::OnBannerHidden),
+                     forward(&ReklamScript::OnBannerShown)});
 }
 
 void ReklamScript::HideBannerAd() {
     if (auto* ads = service("HideBannerAd")) ads->hideBanner();
 }
 
-void ReklamScript::OnBannerLoaded() { engine::logInfo("Banner loaded"); }
+void ReklamScript::OnBannerLoaded() {
+    engine::logInfo("Banner loaded");
+}
 
 void ReklamScript::OnBannerError(const std::string& message) {
     engine::logInfo("Banner Error: {}", message);
@@ -143,7 +147,8 @@ void ReklamScript::initialisationFailed(AdErrorKind kind, const std::string& mes
     engine::logInfo("Ad service initialization failed: {} - {}", errorKindName(kind), message);
 }
 
-void ReklamScript::fullScreenLoadFailed(const std::string& unit, AdErrorKind kind, const std::string& message) {
+void ReklamScript::fullScreenLoadFailed(const std::string& unit, AdErrorKind kind,
+                                        const std::string& message) {
     engine::logInfo("Error loading Ad Unit: {} - {} - {}", unit, errorKindName(kind), message);
     LoadAd();  // at once: the service's own answer time paces the retries
 }
@@ -151,6 +156,7 @@ void ReklamScript::fullScreenLoadFailed(const std::string& unit, AdErrorKind kin
 void ReklamScript::showFailed(const std::string& unit, AdErrorKind kind, const std::string& message) {
     engine::logInfo("Error showing Ad Unit {}: {} - {}", unit, errorKindName(kind), message);
     LoadAd();
-    if (InterstitialController* interstitial = InterstitialController::instance.get()) interstitial->showInterstitial();
+    if (InterstitialController* interstitial = InterstitialController::instance.get())
+        interstitial->showInterstitial();
 }
 }  // namespace game::ads

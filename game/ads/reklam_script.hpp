@@ -57,7 +57,8 @@ class ReklamScript : public engine::Behaviour {
     void initialisationComplete();
     void initialisationFailed(platform::ads::AdErrorKind kind, const std::string& message);
     void fullScreenLoaded(const std::string& /*unit*/) {}
-    void fullScreenLoadFailed(const std::string& unit, platform::ads::AdErrorKind kind, const std::string& message);
+    void fullScreenLoadFailed(const std::string& unit, platform::ads::AdErrorKind kind,
+                              const std::string& message);
     void showFailed(const std::string& unit, platform::ads::AdErrorKind kind, const std::string& message);
     void showStarted(const std::string& /*unit*/) {}
     void showClicked(const std::string& /*unit*/) { LoadAd(); }

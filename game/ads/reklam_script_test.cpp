@@ -1,6 +1,8 @@
 // The ad controller against recording fakes of both services: its log lines and requests in
 // order, the one controller that survives scene loads, the detached request controllers, the
 // reload loop and the fallbacks to the second service.
+#include "game/ads/reklam_script.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/testing/temp_assets.hpp"
@@ -9,7 +11,6 @@
 #include "game/ads/ads_test_support.hpp"
 #include "game/ads/banner_controller.hpp"
 #include "game/ads/interstitial_controller.hpp"
-#include "game/ads/reklam_script.hpp"
 #include "game/common/ad_requests.hpp"
 
 namespace game::ads {
@@ -17,7 +18,8 @@ namespace {
 using namespace testing;
 using Lines = std::vector<std::string>;
 
-const char* kSceneWithController = R"({"objects": [{"name": "Ad controller", "components": [{"type": "ReklamScript"}]}]})";
+const char* kSceneWithController =
+    R"({"objects": [{"name": "Ad controller", "components": [{"type": "ReklamScript"}]}]})";
 
 class AdControllerTest : public ::testing::Test {
   protected:
@@ -25,7 +27,8 @@ class AdControllerTest : public ::testing::Test {
         assets_.write("scenes/first.json", kSceneWithController);
         assets_.write("scenes/second.json", kSceneWithController);
         assets_.write("build.json", R"({"scenes": ["first", "second"]})");
-        world_ = std::make_unique<engine::testing::TestWorld>(registerAdsTypes, engine::testing::TestWorldOptions{.assetsDir = assets_.dir()});
+        world_ = std::make_unique<engine::testing::TestWorld>(
+            registerAdsTypes, engine::testing::TestWorldOptions{.assetsDir = assets_.dir()});
         fakes_ = installFakes(world_->engine());
         installAds(world_->engine());
     }
@@ -46,8 +49,11 @@ TEST_F(AdControllerTest, TheFirstSceneControllerInitialisesThenLoadsOneAdAndOneB
 
     fakes_.video->completeInitialisation();
     const Lines lines = log_.take();
-    const Lines expected = {"fake: banner placement 0", "fake: initialise 4817263 test true",
-                            "Ad service initialization complete.", "Loading Ad: video", "fake: load video",
+    const Lines expected = {"fake: banner placement 0",
+                            "fake: initialise 4817263 test true",
+                            "Ad service initialization complete.",
+                            "Loading Ad: video",
+                            "fake: load video",
                             "fake: load banner Banner_Android"};
     // The second service's start-up writes lines of its own; the controller's come in this order.
     Lines mine;
@@ -72,9 +78,11 @@ TEST_F(AdControllerTest, ALaterSceneKeepsTheFirstControllerAndRemovesTheNewOneWi
     for (engine::SceneObject* o : world_->objects().liveObjects())
         if (o->name() == "Ad controller") named.push_back(o);
     ASSERT_EQ(named.size(), 2u);  // the new object stays ...
-    const auto withController = std::count_if(named.begin(), named.end(), [](auto* o) { return o->template get<ReklamScript>() != nullptr; });
+    const auto withController = std::count_if(
+        named.begin(), named.end(), [](auto* o) { return o->template get<ReklamScript>() != nullptr; });
     EXPECT_EQ(withController, 1);  // ... without its behaviour
-    for (const std::string& line : log_.take()) EXPECT_EQ(line.find("fake: initialise"), std::string::npos) << line;
+    for (const std::string& line : log_.take())
+        EXPECT_EQ(line.find("fake: initialise"), std::string::npos) << line;
 }
 
 TEST_F(AdControllerTest, AFullScreenRequestShowsVideoOnADetachedControllerWithoutInitialising) {
@@ -87,13 +95,15 @@ TEST_F(AdControllerTest, AFullScreenRequestShowsVideoOnADetachedControllerWithou
 TEST_F(AdControllerTest, OfflineEveryFailedLoadIsFollowedByAnotherLoad) {
     AdRequests::fullScreen();
     fakes_.video->takeShow()->onShowFailed("video", AdErrorKind::notReady, "not loaded");
-    for (int i = 0; i < 3; ++i) fakes_.video->takeLoad()->onFullScreenLoadFailed("video", AdErrorKind::network, "offline");
-    const Lines expected = {"Showing Ad: video", "fake: show video", "Error showing Ad Unit video: NOT_READY - not loaded",
-                            "Loading Ad: video", "fake: load video",
-                            // no interstitial controller in this world: the fallback has nothing to ask
-                            "Error loading Ad Unit: video - NETWORK - offline", "Loading Ad: video", "fake: load video",
-                            "Error loading Ad Unit: video - NETWORK - offline", "Loading Ad: video", "fake: load video",
-                            "Error loading Ad Unit: video - NETWORK - offline", "Loading Ad: video", "fake: load video"};
+    for (int i = 0; i < 3; ++i)
+        fakes_.video->takeLoad()->onFullScreenLoadFailed("video", AdErrorKind::network, "offline");
+    const Lines expected = {
+        "Showing Ad: video", "fake: show video", "Error showing Ad Unit video: NOT_READY - not loaded",
+        "Loading Ad: video", "fake: load video",
+        // no interstitial controller in this world: the fallback has nothing to ask
+        "Error loading Ad Unit: video - NETWORK - offline", "Loading Ad: video", "fake: load video",
+        "Error loading Ad Unit: video - NETWORK - offline", "Loading Ad: video", "fake: load video",
+        "Error loading Ad Unit: video - NETWORK - offline", "Loading Ad: video", "fake: load video"};
     EXPECT_EQ(log_.take(), expected);
     EXPECT_EQ(fakes_.video->loads.size(), 1u);  // exactly one load waits
 }
@@ -145,7 +155,8 @@ TEST_F(AdControllerTest, AnInitialisationFailureIsLoggedAndLoadsNothing) {
     world_->engine().loadSceneNow("first");
     world_->step();
     log_.take();
-    std::exchange(fakes_.video->initWatcher, nullptr)->onInitialisationFailed(AdErrorKind::invalidArgument, "bad id");
+    std::exchange(fakes_.video->initWatcher, nullptr)
+        ->onInitialisationFailed(AdErrorKind::invalidArgument, "bad id");
     EXPECT_EQ(log_.take(), (Lines{"Ad service initialization failed: INVALID_ARGUMENT - bad id"}));
     EXPECT_TRUE(fakes_.video->loads.empty());
 }
@@ -207,8 +218,9 @@ TEST_F(AdFallbackTest, TheBannerCallbacksOfTheFirstServiceReachTheController) {
     controller->ShowBannerAd();
     fakes_.video->bannerShow.shown();  // a shown banner loads again
     fakes_.video->bannerLoad.failed("timeout");
-    EXPECT_EQ(log_.take(), (Lines{"fake: load banner Banner_Android", "Banner loaded", "fake: show banner Banner_Android",
-                                  "fake: load banner Banner_Android", "Banner Error: timeout", "fake: banner shown"}));
+    EXPECT_EQ(log_.take(),
+              (Lines{"fake: load banner Banner_Android", "Banner loaded", "fake: show banner Banner_Android",
+                     "fake: load banner Banner_Android", "Banner Error: timeout", "fake: banner shown"}));
 }
 }  // namespace
 }  // namespace game::ads

@@ -28,11 +28,13 @@ class SecondServiceTest : public ::testing::Test {
 };
 
 TEST_F(SecondServiceTest, StartUpRegistersTestDevicesThenLoadsTheBannerAndTheInterstitial) {
-    EXPECT_EQ(log_.take(), (Lines{"fake: load interstitial sandkeep-interstitial",  // at creation
-                                  "fake: test devices sandkeep-test-phone sandkeep-test-tablet", "fake: start"}));
+    EXPECT_EQ(log_.take(),
+              (Lines{"fake: load interstitial sandkeep-interstitial",  // at creation
+                     "fake: test devices sandkeep-test-phone sandkeep-test-tablet", "fake: start"}));
     fakes_.partner->completeStart();
-    EXPECT_EQ(log_.take(), (Lines{"fake: make banner sandkeep-top-banner at the top", "fake: banner ad requested",
-                                  "fake: load interstitial sandkeep-interstitial"}));
+    EXPECT_EQ(log_.take(),
+              (Lines{"fake: make banner sandkeep-top-banner at the top", "fake: banner ad requested",
+                     "fake: load interstitial sandkeep-interstitial"}));
     // A second start-up in a started service starts nothing.
     placeSecondServiceObject(world_.engine());
     world_.step();
@@ -47,8 +49,9 @@ TEST_F(SecondServiceTest, BannerRequestsMakeOneBannerUntilItIsDestroyed) {
     AdRequests::bannerDestroy();
     EXPECT_FALSE(BannerController::instance->hasBanner());
     AdRequests::bannerLoad();
-    EXPECT_EQ(log_.take(), (Lines{"fake: banner destroyed", "fake: make banner sandkeep-top-banner at the top",
-                                  "fake: banner ad requested"}));
+    EXPECT_EQ(log_.take(),
+              (Lines{"fake: banner destroyed", "fake: make banner sandkeep-top-banner at the top",
+                     "fake: banner ad requested"}));
 }
 
 TEST_F(SecondServiceTest, ABannerShowBeforeAnyLoadDoesNothing) {

@@ -27,9 +27,15 @@ void guarded(const char* what, F&& call) {
 }
 }  // namespace
 
-void AdRequests::requestBannerLoad() { engine::logInfo("banner load requested"); }
-void AdRequests::requestBannerDestroy() { engine::logInfo("banner destroy requested"); }
-void AdRequests::requestInterstitialShow() { engine::logInfo("interstitial requested"); }
+void AdRequests::requestBannerLoad() {
+    engine::logInfo("banner load requested");
+}
+void AdRequests::requestBannerDestroy() {
+    engine::logInfo("banner destroy requested");
+}
+void AdRequests::requestInterstitialShow() {
+    engine::logInfo("interstitial requested");
+}
 
 void AdRequests::install(std::unique_ptr<AdRequests> next) {
     handler() = next ? std::move(next) : std::make_unique<LoggedAdRequests>();

@@ -4,7 +4,16 @@
 #include <string_view>
 
 namespace platform::ads {
-enum class AdErrorKind { network, noFill, notReady, notInitialised, unsupported, invalidArgument, alreadyShowing, internal };
+enum class AdErrorKind {
+    network,
+    noFill,
+    notReady,
+    notInitialised,
+    unsupported,
+    invalidArgument,
+    alreadyShowing,
+    internal
+};
 enum class ShowCompletion { skipped, completed, unknown };
 enum class BannerPlacement { topCenter, topLeft, topRight, bottomCenter, bottomLeft, bottomRight, center };
 

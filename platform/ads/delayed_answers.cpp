@@ -17,7 +17,8 @@ void DelayedAnswers::cancel(Token token) {
 
 void DelayedAnswers::deliverDue(double now) {
     if (!delivering_.empty()) return;  // a callback stepped the frame: the outer delivery goes on
-    const auto due = std::stable_partition(waiting_.begin(), waiting_.end(), [now](const Waiting& w) { return w.due > now; });
+    const auto due = std::stable_partition(waiting_.begin(), waiting_.end(),
+                                           [now](const Waiting& w) { return w.due > now; });
     delivering_.assign(std::make_move_iterator(due), std::make_move_iterator(waiting_.end()));
     waiting_.erase(due, waiting_.end());
     for (std::size_t i = 0; i < delivering_.size(); ++i) {

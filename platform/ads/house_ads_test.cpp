@@ -1,5 +1,7 @@
 // This machine's house ads: answers come after their delay, on the frame's events phase; the
 // promo card is placed, closes on its button or after its time; offline every load fails.
+#include "platform/ads/house_ads.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,17 +12,20 @@
 #include "engine/ui/layout_rect.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "platform/ads/delayed_answers.hpp"
-#include "platform/ads/house_ads.hpp"
 
 namespace platform::ads {
 namespace {
 // Writes each answer it hears as a line.
-class Recorder final : public InitialisationWatcher, public FullScreenLoadWatcher, public FullScreenShowWatcher {
+class Recorder final : public InitialisationWatcher,
+                       public FullScreenLoadWatcher,
+                       public FullScreenShowWatcher {
   public:
     std::vector<std::string> heard;
 
     void onInitialised() override { heard.push_back("initialised"); }
-    void onInitialisationFailed(AdErrorKind k, const std::string&) override { heard.push_back("init failed " + std::string(errorKindName(k))); }
+    void onInitialisationFailed(AdErrorKind k, const std::string&) override {
+        heard.push_back("init failed " + std::string(errorKindName(k)));
+    }
     void onFullScreenLoaded(const std::string& u) override { heard.push_back("loaded " + u); }
     void onFullScreenLoadFailed(const std::string& u, AdErrorKind k, const std::string&) override {
         heard.push_back("load failed " + u + " " + std::string(errorKindName(k)));
@@ -36,13 +41,16 @@ class Recorder final : public InitialisationWatcher, public FullScreenLoadWatche
     std::vector<std::string> take() { return std::exchange(heard, {}); }
 };
 
-void registerTypes(engine::Registry& r) { engine::ui::registerUiTypes(r); }
+void registerTypes(engine::Registry& r) {
+    engine::ui::registerUiTypes(r);
+}
 
 class HouseAdsTest : public ::testing::Test {
   protected:
     void start(HouseAdSettings settings) {
         world_.reset();  // one engine at a time
-        world_ = std::make_unique<engine::testing::TestWorld>(registerTypes, engine::testing::TestWorldOptions{.assetsDir = SANDKEEP_SOURCE_DIR "/assets"});
+        world_ = std::make_unique<engine::testing::TestWorld>(
+            registerTypes, engine::testing::TestWorldOptions{.assetsDir = SANDKEEP_SOURCE_DIR "/assets"});
         engine::ui::installUi(world_->engine());
         video_ = &installHouseAds(world_->engine(), settings).video();
     }
@@ -86,8 +94,8 @@ TEST_F(HouseAdsTest, APromoCardLoadsShowsAndEndsSkippedOnItsCloseButtonOrComplet
     world_->stepSeconds(0.6f);
     video_->show("video", rec_);
     world_->stepSeconds(3.7f);
-    EXPECT_EQ(rec_->take(), (std::vector<std::string>{"show failed video NOT_READY", "loaded video", "started video",
-                                                      "complete video COMPLETED"}));
+    EXPECT_EQ(rec_->take(), (std::vector<std::string>{"show failed video NOT_READY", "loaded video",
+                                                      "started video", "complete video COMPLETED"}));
     EXPECT_EQ(card(), nullptr);
 }
 

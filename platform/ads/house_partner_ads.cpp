@@ -34,9 +34,7 @@ class HouseBanner final : public PartnerBanner {
             widget_ = service_.widgets().placeBanner(
                 edge_ == ScreenEdge::top ? BannerPlacement::topCenter : BannerPlacement::bottomCenter, {});
     }
-    void hide() override {
-        service_.widgets().remove(widget_);
-    }
+    void hide() override { service_.widgets().remove(widget_); }
 
   private:
     HousePartnerAds& service_;
@@ -56,7 +54,8 @@ class HouseInterstitial final : public PartnerInterstitial {
         if (!canShow()) {
             const char* why = used_ ? "this interstitial has been shown" : "another ad is showing";
             if (events.failedToOpen)
-                service_.answerLater([events, why] { events.failedToOpen(AdErrorKind::alreadyShowing, why); }, 0);
+                service_.answerLater([events, why] { events.failedToOpen(AdErrorKind::alreadyShowing, why); },
+                                     0);
             return;
         }
         used_ = true;
@@ -93,7 +92,9 @@ class HouseInterstitial final : public PartnerInterstitial {
 HousePartnerAds::HousePartnerAds(engine::Engine& engine, HouseAdSettings settings)
     : engine_(engine), settings_(settings), widgets_(engine, settings.showWidgets) {}
 
-void HousePartnerAds::setTestDevices(std::vector<std::string> deviceIds) { testDevices_ = std::move(deviceIds); }
+void HousePartnerAds::setTestDevices(std::vector<std::string> deviceIds) {
+    testDevices_ = std::move(deviceIds);
+}
 
 void HousePartnerAds::answerLater(std::function<void()> answer, double delay) {
     answers_.post(now() + delay, std::move(answer));
@@ -127,7 +128,8 @@ void HousePartnerAds::start(std::function<void()> done) {
         settings_.answerDelay);
 }
 
-std::unique_ptr<PartnerBanner> HousePartnerAds::makeBanner(const std::string& unit, BannerSize, ScreenEdge edge) {
+std::unique_ptr<PartnerBanner> HousePartnerAds::makeBanner(const std::string& unit, BannerSize,
+                                                           ScreenEdge edge) {
     return std::make_unique<HouseBanner>(*this, unit, edge);
 }
 
@@ -135,8 +137,10 @@ void HousePartnerAds::loadInterstitial(const std::string& unit, std::function<vo
     answerLater(
         [this, unit, done = std::move(done)] {
             InterstitialLoad result;
-            if (const char* why = refusal(result.error)) result.message = why;
-            else result.interstitial = std::make_unique<HouseInterstitial>(*this);
+            if (const char* why = refusal(result.error))
+                result.message = why;
+            else
+                result.interstitial = std::make_unique<HouseInterstitial>(*this);
             if (done) done(std::move(result));
         },
         settings_.answerDelay);

@@ -15,7 +15,8 @@ class HousePartnerAds final : public PartnerAdService {
     void setTestDevices(std::vector<std::string> deviceIds) override;
     bool isStarted() const override { return started_; }
     void start(std::function<void()> done) override;
-    std::unique_ptr<PartnerBanner> makeBanner(const std::string& unit, BannerSize size, ScreenEdge edge) override;
+    std::unique_ptr<PartnerBanner> makeBanner(const std::string& unit, BannerSize size,
+                                              ScreenEdge edge) override;
     void loadInterstitial(const std::string& unit, std::function<void(InterstitialLoad)> done) override;
     void deliverDue(double now) override { answers_.deliverDue(now); }
 

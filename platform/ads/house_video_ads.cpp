@@ -8,7 +8,8 @@
 namespace platform::ads {
 namespace {
 bool allDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 }  // namespace
 
@@ -19,13 +20,18 @@ void HouseVideoAds::answerLater(std::function<void()> answer) {
     answers_.post(engine_.time().unscaledTime + settings_.answerDelay, std::move(answer));
 }
 
-void HouseVideoAds::initialise(const std::string& gameId, bool testMode, std::shared_ptr<InitialisationWatcher> watcher) {
+void HouseVideoAds::initialise(const std::string& gameId, bool testMode,
+                               std::shared_ptr<InitialisationWatcher> watcher) {
     if (!settings_.supported) {
-        answerLater([watcher] { watcher->onInitialisationFailed(AdErrorKind::unsupported, "this device has no ad service"); });
+        answerLater([watcher] {
+            watcher->onInitialisationFailed(AdErrorKind::unsupported, "this device has no ad service");
+        });
         return;
     }
     if (!allDigits(gameId)) {
-        answerLater([watcher] { watcher->onInitialisationFailed(AdErrorKind::invalidArgument, "the game id must be digits"); });
+        answerLater([watcher] {
+            watcher->onInitialisationFailed(AdErrorKind::invalidArgument, "the game id must be digits");
+        });
         return;
     }
     if (initialised_ || initialising_) {
@@ -65,9 +71,12 @@ void HouseVideoAds::load(const std::string& unit, std::shared_ptr<FullScreenLoad
 void HouseVideoAds::show(const std::string& unit, std::shared_ptr<FullScreenShowWatcher> watcher) {
     AdErrorKind kind{};
     const char* why = initialised_ ? nullptr : "the ad service is not initialised";
-    if (why) kind = AdErrorKind::notInitialised;
-    else if (showing_) kind = AdErrorKind::alreadyShowing, why = "another ad is showing";
-    else if (!loadedUnits_.contains(unit)) kind = AdErrorKind::notReady, why = "the unit has not been loaded";
+    if (why)
+        kind = AdErrorKind::notInitialised;
+    else if (showing_)
+        kind = AdErrorKind::alreadyShowing, why = "another ad is showing";
+    else if (!loadedUnits_.contains(unit))
+        kind = AdErrorKind::notReady, why = "the unit has not been loaded";
     if (why) {
         answerLater([unit, watcher, kind, why] { watcher->onShowFailed(unit, kind, why); });
         return;
@@ -80,12 +89,13 @@ void HouseVideoAds::show(const std::string& unit, std::shared_ptr<FullScreenShow
 void HouseVideoAds::startShow(const std::string& unit, std::shared_ptr<FullScreenShowWatcher> watcher) {
     show_ = {unit, watcher, {}, 0};
     watcher->onShowStarted(unit);
-    show_.card = widgets_.placeCard({[this] { endShow(ShowCompletion::skipped); },
-                                     [this] {
-                                         auto w = show_.watcher;
-                                         const std::string u = show_.unit;
-                                         answers_.post(engine_.time().unscaledTime, [w, u] { w->onShowClicked(u); });
-                                     }});
+    show_.card =
+        widgets_.placeCard({[this] { endShow(ShowCompletion::skipped); },
+                            [this] {
+                                auto w = show_.watcher;
+                                const std::string u = show_.unit;
+                                answers_.post(engine_.time().unscaledTime, [w, u] { w->onShowClicked(u); });
+                            }});
     show_.timeout = answers_.post(engine_.time().unscaledTime + settings_.cardSeconds,
                                   [this] { endShow(ShowCompletion::completed); });
 }
@@ -98,7 +108,8 @@ void HouseVideoAds::endShow(ShowCompletion completion) {
     Showing ended = std::move(show_);
     show_ = {};
     // Answered at the next delivery, also when the close button ended it.
-    answers_.post(engine_.time().unscaledTime, [ended, completion] { ended.watcher->onShowComplete(ended.unit, completion); });
+    answers_.post(engine_.time().unscaledTime,
+                  [ended, completion] { ended.watcher->onShowComplete(ended.unit, completion); });
 }
 
 void HouseVideoAds::loadBanner(const std::string& unit, BannerLoadCallbacks callbacks) {
@@ -122,7 +133,8 @@ void HouseVideoAds::showBanner(const std::string& unit, BannerShowCallbacks call
     bannerShown_ = true;
     if (!banner_)
         banner_ = widgets_.placeBanner(placement_, [this] {
-            if (bannerCallbacks_.clicked) answers_.post(engine_.time().unscaledTime, bannerCallbacks_.clicked);
+            if (bannerCallbacks_.clicked)
+                answers_.post(engine_.time().unscaledTime, bannerCallbacks_.clicked);
         });
     if (bannerCallbacks_.shown) answerLater(bannerCallbacks_.shown);
 }

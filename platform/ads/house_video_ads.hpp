@@ -16,7 +16,8 @@ class HouseVideoAds final : public VideoAdService {
 
     bool isSupported() const override { return settings_.supported; }
     bool isInitialised() const override { return initialised_; }
-    void initialise(const std::string& gameId, bool testMode, std::shared_ptr<InitialisationWatcher> watcher) override;
+    void initialise(const std::string& gameId, bool testMode,
+                    std::shared_ptr<InitialisationWatcher> watcher) override;
     void load(const std::string& unit, std::shared_ptr<FullScreenLoadWatcher> watcher) override;
     void show(const std::string& unit, std::shared_ptr<FullScreenShowWatcher> watcher) override;
     void setBannerPlacement(BannerPlacement placement) override { placement_ = placement; }

@@ -56,7 +56,8 @@ class PartnerAdService {
     virtual void setTestDevices(std::vector<std::string> deviceIds) = 0;
     virtual bool isStarted() const = 0;
     virtual void start(std::function<void()> done) = 0;
-    virtual std::unique_ptr<PartnerBanner> makeBanner(const std::string& unit, BannerSize size, ScreenEdge edge) = 0;
+    virtual std::unique_ptr<PartnerBanner> makeBanner(const std::string& unit, BannerSize size,
+                                                      ScreenEdge edge) = 0;
     virtual void loadInterstitial(const std::string& unit, std::function<void(InterstitialLoad)> done) = 0;
     virtual void deliverDue(double now) = 0;
 };

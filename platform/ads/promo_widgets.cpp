@@ -24,13 +24,20 @@ void listen(engine::SceneObject& root, const char* name, std::function<void()> a
 
 engine::Vec2 anchorOf(BannerPlacement placement) {
     switch (placement) {
-        case BannerPlacement::topCenter: return {0.5f, 1};
-        case BannerPlacement::topLeft: return {0, 1};
-        case BannerPlacement::topRight: return {1, 1};
-        case BannerPlacement::bottomCenter: return {0.5f, 0};
-        case BannerPlacement::bottomLeft: return {0, 0};
-        case BannerPlacement::bottomRight: return {1, 0};
-        case BannerPlacement::center: break;
+        case BannerPlacement::topCenter:
+            return {0.5f, 1};
+        case BannerPlacement::topLeft:
+            return {0, 1};
+        case BannerPlacement::topRight:
+            return {1, 1};
+        case BannerPlacement::bottomCenter:
+            return {0.5f, 0};
+        case BannerPlacement::bottomLeft:
+            return {0, 0};
+        case BannerPlacement::bottomRight:
+            return {1, 0};
+        case BannerPlacement::center:
+            break;
     }
     return {0.5f, 0.5f};
 }
@@ -68,7 +75,8 @@ engine::ObjRef PromoWidgets::placeBanner(BannerPlacement placement, std::functio
             rect->pivot = a;
             rect->offset = {0, 0};
         }
-        if (auto* button = panel->get<engine::ui::Button>(); button && clicked) button->addListener(std::move(clicked));
+        if (auto* button = panel->get<engine::ui::Button>(); button && clicked)
+            button->addListener(std::move(clicked));
     }
     return banner;
 }

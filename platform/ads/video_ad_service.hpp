@@ -21,7 +21,8 @@ class FullScreenLoadWatcher {
   public:
     virtual ~FullScreenLoadWatcher() = default;
     virtual void onFullScreenLoaded(const std::string& unit) = 0;
-    virtual void onFullScreenLoadFailed(const std::string& unit, AdErrorKind kind, const std::string& message) = 0;
+    virtual void onFullScreenLoadFailed(const std::string& unit, AdErrorKind kind,
+                                        const std::string& message) = 0;
 };
 
 class FullScreenShowWatcher {
@@ -50,7 +51,8 @@ class VideoAdService {
     virtual ~VideoAdService() = default;
     virtual bool isSupported() const = 0;
     virtual bool isInitialised() const = 0;
-    virtual void initialise(const std::string& gameId, bool testMode, std::shared_ptr<InitialisationWatcher> watcher) = 0;
+    virtual void initialise(const std::string& gameId, bool testMode,
+                            std::shared_ptr<InitialisationWatcher> watcher) = 0;
     virtual void load(const std::string& unit, std::shared_ptr<FullScreenLoadWatcher> watcher) = 0;
     virtual void show(const std::string& unit, std::shared_ptr<FullScreenShowWatcher> watcher) = 0;
     virtual void setBannerPlacement(BannerPlacement placement) = 0;

@@ -75,7 +75,8 @@ class HouseAdsInBattle {
 
 // The colour at a point counted from the bottom-left, as the interface counts.
 std::array<int, 3> rgbAt(const desktop::Pixels& p, engine::Vec2 at) {
-    const auto x = static_cast<std::size_t>(at.x), row = static_cast<std::size_t>(p.height - 1 - static_cast<int>(at.y));
+    const auto x = static_cast<std::size_t>(at.x),
+               row = static_cast<std::size_t>(p.height - 1 - static_cast<int>(at.y));
     const std::size_t i = (row * static_cast<std::size_t>(p.width) + x) * 4;
     return {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]};
 }
