@@ -16,6 +16,7 @@
 #include "game/battle/battle_types.hpp"
 #include "game/battle/touch_layout.hpp"
 #include "game/camera/camera_types.hpp"
+#include "game/frontend/settings_types.hpp"
 #include "rooms/views/room_service.hpp"
 
 namespace sandkeep {
@@ -57,6 +58,7 @@ void registerGameTypes(engine::Registry& registry) {
     rooms::views::registerRoomTypes(registry);
     game::camera::registerCameraTypes(registry);
     game::battle::registerBattleTypes(registry);
+    game::frontend::registerSettingsTypes(registry);
 }
 
 void installServices(engine::Engine& engine, bool touchLayout) {
