@@ -55,8 +55,10 @@ engine::GraphicsQuality& Settings::quality() {
 void Settings::onFirstActive() {
     // A fresh store (or a saved camera speed of 0) takes the engine's state and the sliders'
     // first values as the player's settings before anything is applied.
-    if (deletePreferences) DeletePreferences();
-    else if (store().getFloat(prefs::camMoveSpeed) == 0.0f) writeCurrentSettings();
+    if (deletePreferences)
+        DeletePreferences();
+    else if (store().getFloat(prefs::camMoveSpeed) == 0.0f)
+        writeCurrentSettings();
     applyCameraValues();
     applyQualityPreset();
     showAnisotropicFiltering();
@@ -90,10 +92,18 @@ void Settings::showOnly(const engine::ObjRef& panel) {
         if (*p) (*p)->setActive(p->get() == panel.get());
 }
 
-void Settings::GeneralPanelActive() { showOnly(generalPanel); }
-void Settings::MusicPanelActive() { showOnly(musicPanel); }
-void Settings::LightningPanelActive() { showOnly(lightingPanel); }
-void Settings::CameraPanelActive() { showOnly(cameraPanel); }
+void Settings::GeneralPanelActive() {
+    showOnly(generalPanel);
+}
+void Settings::MusicPanelActive() {
+    showOnly(musicPanel);
+}
+void Settings::LightningPanelActive() {
+    showOnly(lightingPanel);
+}
+void Settings::CameraPanelActive() {
+    showOnly(cameraPanel);
+}
 
 void Settings::openSettingsMenu() {
     if (!multiplayer) engine().setTimeScale(0);

@@ -103,7 +103,8 @@ void Settings::SetQuality(int qualityLevel) {
 }
 
 void Settings::AntiAliasing(int antiAliasingOptions) {
-    if (auto samples = mapping::samplesForIndex(antiAliasingOptions)) store().setInt(prefs::antiAliasing, *samples);
+    if (auto samples = mapping::samplesForIndex(antiAliasingOptions))
+        store().setInt(prefs::antiAliasing, *samples);
     quality().setMultisampleCount(store().getInt(prefs::antiAliasing));
 }
 
@@ -119,7 +120,8 @@ void Settings::TextureQuality(int textureQuality) {
 
 void Settings::SetBlendWeights(int weights) {
     store().setInt(prefs::blendWeights, weights);
-    if (auto bones = mapping::bonesForStored(store().getInt(prefs::blendWeights))) quality().setBonesPerVertex(*bones);
+    if (auto bones = mapping::bonesForStored(store().getInt(prefs::blendWeights)))
+        quality().setBonesPerVertex(*bones);
 }
 
 void Settings::SetAnisotropicFiltering(int Filtering) {
@@ -135,7 +137,8 @@ void Settings::SetShadowCascades(int cascades) {
 
 void Settings::SetShadowProjection(int projection) {
     store().setInt(prefs::shadowProjection, projection);
-    if (auto p = mapping::projectionForStored(store().getInt(prefs::shadowProjection))) quality().setShadowProjection(*p);
+    if (auto p = mapping::projectionForStored(store().getInt(prefs::shadowProjection)))
+        quality().setShadowProjection(*p);
 }
 
 void Settings::SetAmbientLight() {
@@ -170,8 +173,16 @@ void storeCameraValue(Settings& menu, std::size_t which, engine::PreferencesStor
 }
 }  // namespace
 
-void Settings::SetCamMoveSpeed() { storeCameraValue(*this, 0, store()); }
-void Settings::SetCamZoomSpeed() { storeCameraValue(*this, 1, store()); }
-void Settings::SetCamMouseSensitivity() { storeCameraValue(*this, 2, store()); }
-void Settings::SetCamClampAngle() { storeCameraValue(*this, 3, store()); }
+void Settings::SetCamMoveSpeed() {
+    storeCameraValue(*this, 0, store());
+}
+void Settings::SetCamZoomSpeed() {
+    storeCameraValue(*this, 1, store());
+}
+void Settings::SetCamMouseSensitivity() {
+    storeCameraValue(*this, 2, store());
+}
+void Settings::SetCamClampAngle() {
+    storeCameraValue(*this, 3, store());
+}
 }  // namespace game::frontend

@@ -27,7 +27,9 @@ inline const std::array<CameraValue, 4>& cameraValues() {
 }
 
 // A missing control reads as 0 and shows nothing: the scene's fault, not the menu's.
-inline float valueOf(const engine::Ref<engine::ui::Slider>& slider) { return slider ? slider->value() : 0.0f; }
+inline float valueOf(const engine::Ref<engine::ui::Slider>& slider) {
+    return slider ? slider->value() : 0.0f;
+}
 inline void show(const engine::Ref<engine::ui::Slider>& slider, float value) {
     if (slider) slider->setValue(value);
 }

@@ -24,15 +24,31 @@ std::optional<int> indexOf(const std::array<T, N>& table, T value) {
 }
 }  // namespace
 
-std::optional<int> samplesForIndex(int index) { return at(samples, index); }
-std::optional<int> indexForSamples(int count) { return indexOf(samples, count); }
+std::optional<int> samplesForIndex(int index) {
+    return at(samples, index);
+}
+std::optional<int> indexForSamples(int count) {
+    return indexOf(samples, count);
+}
 
-std::optional<int> bonesForStored(int stored) { return at(bones, stored); }
-std::optional<int> storedForBones(int count) { return indexOf(bones, count); }
+std::optional<int> bonesForStored(int stored) {
+    return at(bones, stored);
+}
+std::optional<int> storedForBones(int count) {
+    return indexOf(bones, count);
+}
 
-std::optional<engine::AnisotropicMode> anisotropicForStored(int stored) { return at(anisotropic, stored); }
-int storedForAnisotropic(engine::AnisotropicMode mode) { return indexOf(anisotropic, mode).value_or(0); }
+std::optional<engine::AnisotropicMode> anisotropicForStored(int stored) {
+    return at(anisotropic, stored);
+}
+int storedForAnisotropic(engine::AnisotropicMode mode) {
+    return indexOf(anisotropic, mode).value_or(0);
+}
 
-std::optional<engine::ShadowProjection> projectionForStored(int stored) { return at(projections, stored); }
-int storedForProjection(engine::ShadowProjection projection) { return indexOf(projections, projection).value_or(0); }
+std::optional<engine::ShadowProjection> projectionForStored(int stored) {
+    return at(projections, stored);
+}
+int storedForProjection(engine::ShadowProjection projection) {
+    return indexOf(projections, projection).value_or(0);
+}
 }  // namespace game::frontend::mapping

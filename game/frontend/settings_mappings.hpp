@@ -23,9 +23,15 @@ std::optional<engine::ShadowProjection> projectionForStored(int stored);
 int storedForProjection(engine::ShadowProjection projection);
 
 // Stored "shadowCascades" is half the cascade count, rounded toward zero.
-inline int cascadesForStored(int stored) { return 2 * stored; }
-inline int storedForCascades(int cascades) { return cascades / 2; }
+inline int cascadesForStored(int stored) {
+    return 2 * stored;
+}
+inline int storedForCascades(int cascades) {
+    return cascades / 2;
+}
 
 // "shadowDistance" keeps the slider's value truncated toward zero.
-inline int storedShadowDistance(float sliderValue) { return static_cast<int>(sliderValue); }
+inline int storedShadowDistance(float sliderValue) {
+    return static_cast<int>(sliderValue);
+}
 }  // namespace game::frontend::mapping

@@ -24,7 +24,9 @@ class ShippedMenu : public ::testing::Test {
         world.engine().loadSceneNow("scene1");
         world.step();
     }
-    engine::ui::LayoutRect& rectOf(const char* name) { return *world.find(name).get<engine::ui::LayoutRect>(); }
+    engine::ui::LayoutRect& rectOf(const char* name) {
+        return *world.find(name).get<engine::ui::LayoutRect>();
+    }
     engine::Vec2 centreOf(const char* name) { return rectOf(name).screenRect().center(); }
     void tap(const char* name) { world.tap(centreOf(name)); }
     void startBattle() {
@@ -33,7 +35,8 @@ class ShippedMenu : public ::testing::Test {
     }
     Settings& menu() { return *world.engine().objects().findOfType<Settings>(); }
 
-    engine::testing::TestWorld world{sandkeep::registerGameTypes, {.assetsDir = SANDKEEP_SOURCE_DIR "/assets"}};
+    engine::testing::TestWorld world{sandkeep::registerGameTypes,
+                                     {.assetsDir = SANDKEEP_SOURCE_DIR "/assets"}};
 };
 
 TEST_F(ShippedMenu, AFreshStoreTakesTheSlidersFirstValuesAndTheMenuStartsHidden) {
@@ -48,12 +51,13 @@ TEST_F(ShippedMenu, AFreshStoreTakesTheSlidersFirstValuesAndTheMenuStartsHidden)
     EXPECT_TRUE(menu().musicPanel && menu().lightingPanel && menu().cameraPanel);
     // Every control is bound, and the quality list is the engine's own presets.
     Settings& s = menu();
-    for (const auto* d : {&s.qualityDropdown, &s.antiAliasingDropdown, &s.VsyncDropdown, &s.textureQualityDropdown,
-                          &s.blendWeightsDropdown, &s.anisotropicFilteringDropdown, &s.shadowCascadesDropdown,
-                          &s.shadowProjectionDropdown})
+    for (const auto* d : {&s.qualityDropdown, &s.antiAliasingDropdown, &s.VsyncDropdown,
+                          &s.textureQualityDropdown, &s.blendWeightsDropdown, &s.anisotropicFilteringDropdown,
+                          &s.shadowCascadesDropdown, &s.shadowProjectionDropdown})
         EXPECT_TRUE(*d);
-    for (const auto* sl : {&s.brightnessSlider, &s.volumeSlider, &s.shadowDistanceSlider, &s.camMoveSpeedSlider,
-                           &s.camZoomSpeedSlider, &s.camMouseSensitivitySlider, &s.camClampAngleSlider})
+    for (const auto* sl :
+         {&s.brightnessSlider, &s.volumeSlider, &s.shadowDistanceSlider, &s.camMoveSpeedSlider,
+          &s.camZoomSpeedSlider, &s.camMouseSensitivitySlider, &s.camClampAngleSlider})
         EXPECT_TRUE(*sl);
     EXPECT_EQ(s.qualityDropdown->options, engine::renderSystem(world.engine()).quality().presetNames());
     EXPECT_EQ(s.antiAliasingDropdown->options.size(), 4u);
@@ -116,9 +120,10 @@ TEST_F(ShippedMenu, TheGearCoversNoOtherButtonOfTheBattle) {
     for (const char* name : {"Start button", "Character panel", "Bomb button", "Character selection button",
                              "Show/hide units", "Show/hide minimap", "Surrender button", "Minimap view",
                              "Enemy castle strength bar", "Enemy castle strength text"}) {
-        const engine::ui::Rect other = world.objects().findIncludingInactive(name)->get<engine::ui::LayoutRect>()->screenRect();
-        const bool apart = gear.max().x <= other.min.x || other.max().x <= gear.min.x || gear.max().y <= other.min.y ||
-                           other.max().y <= gear.min.y;
+        const engine::ui::Rect other =
+            world.objects().findIncludingInactive(name)->get<engine::ui::LayoutRect>()->screenRect();
+        const bool apart = gear.max().x <= other.min.x || other.max().x <= gear.min.x ||
+                           gear.max().y <= other.min.y || other.max().y <= gear.min.y;
         EXPECT_TRUE(apart) << name;
     }
 }

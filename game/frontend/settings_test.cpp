@@ -16,11 +16,12 @@ namespace keys = prefs;
 // Every key of the menu, as stored.
 std::map<std::string, float> storedSettings(engine::PreferencesStore& s) {
     std::map<std::string, float> out;
-    for (auto k : {keys::qualityLevel, keys::antiAliasing, keys::vsync, keys::textureQuality, keys::blendWeights,
-                   keys::anisotropicFiltering, keys::shadowDistance, keys::shadowCascades, keys::shadowProjection})
+    for (auto k :
+         {keys::qualityLevel, keys::antiAliasing, keys::vsync, keys::textureQuality, keys::blendWeights,
+          keys::anisotropicFiltering, keys::shadowDistance, keys::shadowCascades, keys::shadowProjection})
         out[std::string(k)] = static_cast<float>(s.getInt(k));
-    for (auto k : {keys::ambientLight, keys::volume, keys::camMoveSpeed, keys::camZoomSpeed, keys::camMouseSensitivity,
-                   keys::camClampAngle})
+    for (auto k : {keys::ambientLight, keys::volume, keys::camMoveSpeed, keys::camZoomSpeed,
+                   keys::camMouseSensitivity, keys::camClampAngle})
         out[std::string(k)] = s.getFloat(k);
     return out;
 }
@@ -53,11 +54,21 @@ TEST_F(SettingsMenuTest, FirstStartWritesTheEngineStateAndTheSliderValuesAndLeav
     prefs().setString(keys::currentLevel, "3");
     Settings& menu = start();
 
-    const std::map<std::string, float> expected = {
-        {"QualityLevel", 4},     {"AntiAliasing", 4},        {"Vsync", 1},         {"textureQuality", 0},
-        {"blendWeights", 2},     {"anisotropicFiltering", 2}, {"shadowDistance", 120}, {"shadowCascades", 2},
-        {"shadowProjection", 1}, {"ambientLight", 0.8f},      {"volume", 1},        {"camMoveSpeed", 20},
-        {"camZoomSpeed", 10},    {"camMouseSensitivity", 3},  {"camClampAngle", 80}};
+    const std::map<std::string, float> expected = {{"QualityLevel", 4},
+                                                   {"AntiAliasing", 4},
+                                                   {"Vsync", 1},
+                                                   {"textureQuality", 0},
+                                                   {"blendWeights", 2},
+                                                   {"anisotropicFiltering", 2},
+                                                   {"shadowDistance", 120},
+                                                   {"shadowCascades", 2},
+                                                   {"shadowProjection", 1},
+                                                   {"ambientLight", 0.8f},
+                                                   {"volume", 1},
+                                                   {"camMoveSpeed", 20},
+                                                   {"camZoomSpeed", 10},
+                                                   {"camMouseSensitivity", 3},
+                                                   {"camClampAngle", 80}};
     EXPECT_EQ(storedSettings(prefs()), expected);
     EXPECT_EQ(prefs().getInt(keys::gems), 7);
     EXPECT_EQ(prefs().getInt(keys::savedLevel(1)), 1);
@@ -131,8 +142,10 @@ TEST_F(SettingsMenuTest, EachTabShowsItsPanelOnly) {
                           {&Settings::GeneralPanelActive, &Settings::generalPanel}};
     for (const Case& c : cases) {
         (menu.*c.tab)();
-        for (auto p : {&Settings::generalPanel, &Settings::musicPanel, &Settings::lightingPanel, &Settings::cameraPanel})
-            EXPECT_EQ((menu.*p)->activeSelf(), p == c.panel) << (menu.*c.panel)->name() << " / " << (menu.*p)->name();
+        for (auto p : {&Settings::generalPanel, &Settings::musicPanel, &Settings::lightingPanel,
+                       &Settings::cameraPanel})
+            EXPECT_EQ((menu.*p)->activeSelf(), p == c.panel)
+                << (menu.*c.panel)->name() << " / " << (menu.*p)->name();
     }
 }
 
@@ -163,11 +176,21 @@ TEST_F(SettingsMenuTest, ASavedCameraSpeedOfZeroMakesTheNextStartRewriteTheSetti
 
     quality().setPreset(1);  // "Low": the engine's state when the next battle starts
     start();
-    const std::map<std::string, float> expected = {
-        {"QualityLevel", 1},     {"AntiAliasing", 0},        {"Vsync", 0},          {"textureQuality", 1},
-        {"blendWeights", 1},     {"anisotropicFiltering", 0}, {"shadowDistance", 120}, {"shadowCascades", 0},
-        {"shadowProjection", 1}, {"ambientLight", 0.8f},      {"volume", 1},         {"camMoveSpeed", 20},
-        {"camZoomSpeed", 10},    {"camMouseSensitivity", 3},  {"camClampAngle", 80}};
+    const std::map<std::string, float> expected = {{"QualityLevel", 1},
+                                                   {"AntiAliasing", 0},
+                                                   {"Vsync", 0},
+                                                   {"textureQuality", 1},
+                                                   {"blendWeights", 1},
+                                                   {"anisotropicFiltering", 0},
+                                                   {"shadowDistance", 120},
+                                                   {"shadowCascades", 0},
+                                                   {"shadowProjection", 1},
+                                                   {"ambientLight", 0.8f},
+                                                   {"volume", 1},
+                                                   {"camMoveSpeed", 20},
+                                                   {"camZoomSpeed", 10},
+                                                   {"camMouseSensitivity", 3},
+                                                   {"camClampAngle", 80}};
     EXPECT_EQ(storedSettings(prefs()), expected);
     EXPECT_EQ(CamController::movespeed, 20);
 }

@@ -79,7 +79,8 @@ class MenuWorld {
         s.brightnessSlider = slider(lighting, s, "SetAmbientLight", 0, 1.5f, first.brightness);
         s.shadowDistanceSlider = slider(lighting, s, "SetShadowDistance", 0, 300, first.shadowDistance);
         s.shadowCascadesDropdown = dropdown(lighting, s, "SetShadowCascades", {"None", "Two", "Four"});
-        s.shadowProjectionDropdown = dropdown(lighting, s, "SetShadowProjection", {"Close fit", "Stable fit"});
+        s.shadowProjectionDropdown =
+            dropdown(lighting, s, "SetShadowProjection", {"Close fit", "Stable fit"});
         s.camMoveSpeedSlider = slider(cam, s, "SetCamMoveSpeed", 0, 60, first.move);
         s.camZoomSpeedSlider = slider(cam, s, "SetCamZoomSpeed", 0, 40, first.zoom);
         s.camMouseSensitivitySlider = slider(cam, s, "SetCamMouseSensitivity", 0, 10, first.sensitivity);
