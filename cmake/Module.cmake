@@ -9,6 +9,37 @@ endif()
 if(SANDKEEP_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Every memory check calls into the AddressSanitizer runtime instead of being expanded inline:
+  # the same checks, a smaller program that compiles faster, for a slightly slower test run.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(--param=asan-instrumentation-with-call-threshold=0)
+  endif()
+  # Line tables are all a sanitizer report needs to name files and lines; full debug info
+  # (variables and types) made the instrumented build a fifth slower. Comes after -g, so it wins.
+  option(SANDKEEP_SANITIZE_LINES_ONLY "Sanitizer build: line-table debug info only (-g1)" ON)
+  if(SANDKEEP_SANITIZE_LINES_ONLY)
+    add_compile_options(-g1)
+  endif()
+endif()
+
+# Unity builds: each target's sources are compiled in batches, so the heavy headers (JSON,
+# GoogleTest, fmt) are parsed, and their inline functions compiled, once per batch instead of
+# once per file. Names at file scope (anonymous namespaces, static) must then be unique within a
+# module; a file that cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION where its module
+# is declared. -DSANDKEEP_UNITY=OFF compiles file by file (also checks each file's own includes).
+option(SANDKEEP_UNITY "Compile each target's sources in batches" ON)
+set(SANDKEEP_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+if(SANDKEEP_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${SANDKEEP_UNITY_BATCH})
+endif()
+
+# A compiler cache speeds up rebuilds of unchanged sources (not a first build); used when installed.
+find_program(SANDKEEP_CCACHE_PROGRAM ccache)
+option(SANDKEEP_CCACHE "Compile through ccache when it is installed" ON)
+if(SANDKEEP_CCACHE AND SANDKEEP_CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${SANDKEEP_CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${SANDKEEP_CCACHE_PROGRAM})
 endif()
 
 # sandkeep_module(NAME DIR <dir> DEPS <targets...>)

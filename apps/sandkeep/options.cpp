@@ -32,7 +32,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     app.add_option("--log-level", o.logLevel, "Console log level: debug, info, warn, error, off")
         ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}))
         ->capture_default_str();
-    app.add_option("--level", o.level, "Campaign level to play (stored as the current level)")
+    app.add_option("--level", o.level, "Campaign level to play at once (stored as the current level; starts in the battle)")
         ->check(CLI::Range(1, 34));
     app.add_flag("--autoplay", o.autoplay, "Play a campaign battle headless with a simple player (needs --headless)");
     app.add_flag("--json", o.json, "With --autoplay: print the summary as one JSON line");

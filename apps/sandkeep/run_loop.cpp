@@ -11,8 +11,12 @@
 
 namespace sandkeep {
 namespace {
+// The campaign battle scene; every level is fought in it.
+constexpr const char* battleScene = "scene1";
+
 std::string firstScene(engine::Engine& engine, const Options& options) {
     if (!options.scene.empty()) return options.scene;
+    if (options.level) return battleScene;  // --level plays that level at once, past the menus
     if (engine.buildList().empty()) throw engine::ContentError("the build list (assets/build.json) names no scene\n");
     return engine.buildList().front();
 }

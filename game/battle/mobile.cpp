@@ -26,6 +26,12 @@ void Mobile::describe(engine::Registry& registry) {
 void Mobile::onFirstActive() {
     switchSelectionModeButton = engine().objects().findIncludingInactive("Switch selection mode button");
     buttons = engine().objects().findIncludingInactive("Buttons");
+    showTapMode();  // the mode carries over from the previous battle; so does its picture
+}
+
+void Mobile::showTapMode() {
+    if (auto* image = imageOf(switchSelectionModeButton.get()))
+        image->sprite = selectionModeMove ? moveUnits : selectUnits;
 }
 
 bool* Mobile::flagFor(const std::string& direction) {
@@ -73,8 +79,7 @@ void Mobile::toggleDeployMode() {
 
 void Mobile::switchSelectionMode() {
     selectionModeMove = !selectionModeMove;
-    if (auto* image = imageOf(switchSelectionModeButton.get()))
-        image->sprite = selectionModeMove ? moveUnits : selectUnits;
+    showTapMode();
 }
 
 void Mobile::tick() {

@@ -34,6 +34,7 @@ class Mobile : public engine::Behaviour {
 
   private:
     void moveCamera();
+    void showTapMode();
     bool* flagFor(const std::string& direction);
 };
 }  // namespace game::battle

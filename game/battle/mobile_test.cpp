@@ -179,5 +179,19 @@ TEST_F(TouchLayout, TheButtonGroupHidesWhileTheSettingsMenuIsShown) {
     EXPECT_TRUE(group.activeSelf());
     SettingsMenu::settingsMenu.reset();
 }
+TEST(TouchLayoutStart, TheTapModeButtonShowsTheModeLeftFromThePreviousBattle) {
+    for (bool moveMode : {true, false}) {
+        Mobile::selectionModeMove = moveMode;
+        BattleWorld world;
+        auto& sw = world.object("Switch selection mode button").add<engine::ui::Image>();
+        world.object("Buttons");
+        auto& mobile = world.object("Mobile").add<Mobile>();
+        mobile.moveUnits = {"move units"};
+        mobile.selectUnits = {"select units"};
+        world.world.step();
+        EXPECT_EQ(sw.sprite.name, moveMode ? "move units" : "select units");
+    }
+    Mobile::selectionModeMove = false;
+}
 }  // namespace
 }  // namespace game::battle

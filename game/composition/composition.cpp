@@ -16,6 +16,8 @@
 #include "game/battle/battle_types.hpp"
 #include "game/battle/touch_layout.hpp"
 #include "game/camera/camera_types.hpp"
+#include "game/progression/progression_types.hpp"
+#include "game/frontend/scene_flow_types.hpp"
 #include "game/frontend/settings_types.hpp"
 #include "rooms/views/room_service.hpp"
 
@@ -58,6 +60,8 @@ void registerGameTypes(engine::Registry& registry) {
     rooms::views::registerRoomTypes(registry);
     game::camera::registerCameraTypes(registry);
     game::battle::registerBattleTypes(registry);
+    game::progression::registerProgressionTypes(registry);
+    game::frontend::registerSceneFlowTypes(registry);
     game::frontend::registerSettingsTypes(registry);
 }
 

@@ -45,7 +45,7 @@ void storeOwnSettings(engine::PreferencesStore& s) {
     s.setFloat(keys::camClampAngle, 45);
 }
 
-class SettingsMenuTest : public ::testing::Test, public testing::MenuWorld {};
+class SettingsMenuTest : public ::testing::Test, public settings_testing::MenuWorld {};
 
 TEST_F(SettingsMenuTest, FirstStartWritesTheEngineStateAndTheSliderValuesAndLeavesOtherKeysAlone) {
     quality().setPreset(4);  // "Very high": 4 samples, vsync 1, full textures, 4 bones, forced on, 4 cascades

@@ -16,7 +16,7 @@
 #include "game/frontend/settings.hpp"
 #include "game/frontend/settings_types.hpp"
 
-namespace game::frontend::testing {
+namespace game::frontend::settings_testing {
 // The sliders' first values: the settings' defaults.
 struct FirstValues {
     float brightness = 0.8f, volume = 1, shadowDistance = 120;
@@ -117,4 +117,4 @@ class MenuWorld {
         return &sl;
     }
 };
-}  // namespace game::frontend::testing
+}  // namespace game::frontend::settings_testing

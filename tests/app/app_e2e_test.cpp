@@ -31,10 +31,20 @@ protected:
     engine::testing::TempAssets profile;
 };
 
-TEST_F(GameProcess, HeadlessRunOfTheFirstSceneExitsCleanly) {
-    const ProcessResult r = runGame("--headless --frames 300 --profile " + profile.dir() + " --assets " SANDKEEP_ASSETS);
+TEST_F(GameProcess, HeadlessRunStartsAtTheSplashWhichLeadsToTheMainMenu) {
+    const std::string common = " --profile " + profile.dir() + " --assets " SANDKEEP_ASSETS;
+    const ProcessResult early = runGame("--headless --frames 60" + common);
+    EXPECT_EQ(early.exitCode, 0) << early.output;
+    EXPECT_NE(early.output.find("after 60 frames (1.0 s of game time) in scene 'splash'"), std::string::npos) << early.output;
+    const ProcessResult later = runGame("--headless --frames 300" + common);
+    EXPECT_EQ(later.exitCode, 0) << later.output;
+    EXPECT_NE(later.output.find("after 300 frames (5.0 s of game time) in scene 'menu'"), std::string::npos) << later.output;
+}
+
+TEST_F(GameProcess, TheLevelOptionGoesStraightToTheBattle) {
+    const ProcessResult r = runGame("--headless --frames 30 --level 3 --profile " + profile.dir() + " --assets " SANDKEEP_ASSETS);
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("after 300 frames"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("in scene 'scene1'"), std::string::npos) << r.output;
 }
 
 TEST_F(GameProcess, TheShippedContentPassesTheCheck) {
