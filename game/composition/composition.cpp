@@ -20,6 +20,7 @@
 #include "game/progression/progression_types.hpp"
 #include "game/frontend/scene_flow_types.hpp"
 #include "platform/ads/house_ads.hpp"
+#include "game/frontend/settings_types.hpp"
 #include "rooms/views/room_service.hpp"
 
 namespace sandkeep {
@@ -64,6 +65,7 @@ void registerGameTypes(engine::Registry& registry) {
     game::progression::registerProgressionTypes(registry);
     game::frontend::registerSceneFlowTypes(registry);
     game::ads::registerAdsTypes(registry);
+    game::frontend::registerSettingsTypes(registry);
 }
 
 void installServices(engine::Engine& engine, bool touchLayout, const platform::ads::HouseAdSettings& ads) {
