@@ -31,8 +31,10 @@ void levelmenu::replay() {
     // By build index, as the build list orders it; a battle started outside the list (a test
     // scene, a scene picked on the command line) reloads by its name instead of going nowhere.
     const int index = engine().activeSceneIndex();
-    if (index >= 0) engine().loadScene(index);
-    else engine().reloadScene();
+    if (index >= 0)
+        engine().loadScene(index);
+    else
+        engine().reloadScene();
 }
 
 void levelmenu::nextlevel() {

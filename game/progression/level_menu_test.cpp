@@ -1,9 +1,10 @@
 // The battle's pause and after-battle menu in a small battle scene: the back key pauses only a
 // running battle, and each panel operation's scene, ad requests and time scale.
+#include "game/progression/level_menu.hpp"
+
 #include <gtest/gtest.h>
 
 #include "game/common/pref_keys.hpp"
-#include "game/progression/level_menu.hpp"
 #include "game/progression/level_menu_test_world.hpp"
 
 namespace game::progression {

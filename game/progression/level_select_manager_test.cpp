@@ -1,5 +1,7 @@
 // The level select's controller in small scenes built here: which taps choose a level, what a
 // chosen level, the online button and the back key do, and in which order and after which waits.
+#include "game/progression/level_select_manager.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "engine/core/log.hpp"
 #include "game/common/pref_keys.hpp"
 #include "game/progression/level_menu_test_world.hpp"
-#include "game/progression/level_select_manager.hpp"
 
 namespace game::progression {
 namespace {
@@ -21,12 +22,10 @@ TEST(LevelSelect, OnlyTheExactNamesOfTheLevelButtonsNameALevel) {
         std::optional<int> level;
     };
     const Case cases[] = {
-        {"MenuButton_01", 1},        {"MenuButton_09", 9},         {"MenuButton_10", 10},
-        {"MenuButton_34", 34},       {"MenuButton_00", {}},        {"MenuButton_35", {}},
-        {"MenuButton_99", {}},       {"MenuButton_1", {}},         {"MenuButton_001", {}},
-        {"MenuButton_0a", {}},       {"MenuButton_-1", {}},        {"menubutton_01", {}},
-        {"MenuButton_01 label", {}}, {"Level 7 cover slab", {}},   {"multiplayer", {}},
-        {"", {}},
+        {"MenuButton_01", 1},        {"MenuButton_09", 9},       {"MenuButton_10", 10}, {"MenuButton_34", 34},
+        {"MenuButton_00", {}},       {"MenuButton_35", {}},      {"MenuButton_99", {}}, {"MenuButton_1", {}},
+        {"MenuButton_001", {}},      {"MenuButton_0a", {}},      {"MenuButton_-1", {}}, {"menubutton_01", {}},
+        {"MenuButton_01 label", {}}, {"Level 7 cover slab", {}}, {"multiplayer", {}},   {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(levelOfButton(c.name), c.level) << '"' << c.name << '"';
 }
@@ -35,7 +34,8 @@ class LevelSelectScreen : public ::testing::Test {
   protected:
     void SetUp() override {
         w.world.prefs().setString(prefs::currentLevel, "12");  // chosen on the last visit
-        screen = &w.screen<levelselectmanager>({"MenuButton_07", "MenuButton_09", "MenuButton_10", "multiplayer"});
+        screen =
+            &w.screen<levelselectmanager>({"MenuButton_07", "MenuButton_09", "MenuButton_10", "multiplayer"});
         w.world.step();
     }
     std::string current() { return w.world.prefs().getString(prefs::currentLevel); }
@@ -57,7 +57,8 @@ TEST(LevelSelect, ALevelIsStoredWithoutItsLeadingZeroThenTheBattleLoadsAfterHalf
         const char* button;
         const char* stored;
     };
-    for (const Case& c : {Case{"MenuButton_07", "7"}, Case{"MenuButton_09", "9"}, Case{"MenuButton_10", "10"}}) {
+    for (const Case& c :
+         {Case{"MenuButton_07", "7"}, Case{"MenuButton_09", "9"}, Case{"MenuButton_10", "10"}}) {
         MenusWorld fresh;
         fresh.screen<levelselectmanager>({"MenuButton_07", "MenuButton_09", "MenuButton_10"});
         fresh.world.step();
@@ -79,9 +80,11 @@ TEST(LevelSelect, ALevelIsStoredWithoutItsLeadingZeroThenTheBattleLoadsAfterHalf
 
 TEST_F(LevelSelectScreen, TapsThatStrikeNoLevelButtonDoNothing) {
     // A lock cover stands in front of level 7, as in the shipped scene.
-    w.box("Level 7 cover slab", w.world.find("MenuButton_07").position() + engine::Vec3(0, 1, 0), {6.4f, 0.2f, 2.4f});
+    w.box("Level 7 cover slab", w.world.find("MenuButton_07").position() + engine::Vec3(0, 1, 0),
+          {6.4f, 0.2f, 2.4f});
     // Another object in front of level 9 catches the ray first.
-    w.box("MenuButton_09 label", w.world.find("MenuButton_09").position() + engine::Vec3(0, 1, 0), {6, 0.2f, 2});
+    w.box("MenuButton_09 label", w.world.find("MenuButton_09").position() + engine::Vec3(0, 1, 0),
+          {6, 0.2f, 2});
     w.world.step();
 
     struct Case {
@@ -89,10 +92,14 @@ TEST_F(LevelSelectScreen, TapsThatStrikeNoLevelButtonDoNothing) {
         std::function<void()> tap;
     };
     const Case cases[] = {
-        {"released over empty sand", [&] { w.world.tap({30, 30}); }},
+        {"released over empty sand",
+         [&] {
+             w.world.tap({30, 30});
+         }},
         {"on the cover of a locked level", [&] { w.click("MenuButton_07"); }},
         {"on an object of another name", [&] { w.click("MenuButton_09"); }},
-        {"a finger put down on a level, not lifted", [&] {
+        {"a finger put down on a level, not lifted",
+         [&] {
              w.input().touchDown(0, w.screenPointOf(w.world.find("MenuButton_10")));
              w.world.step();
          }},

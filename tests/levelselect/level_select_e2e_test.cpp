@@ -50,7 +50,8 @@ std::string content(const engine::testing::TempAssets& copy, bool onlineMenu) {
 
 class Game {
   public:
-    explicit Game(bool onlineMenu = false) : world(sandkeep::registerGameTypes, {.assetsDir = content(assets, onlineMenu)}) {
+    explicit Game(bool onlineMenu = false)
+        : world(sandkeep::registerGameTypes, {.assetsDir = content(assets, onlineMenu)}) {
         game::frontend::nowLoading::canFade = false;
         game::frontend::musicPlayerAlwaysAlive::initFirstInstance = false;
         sandkeep::installServices(world.engine(), false);
@@ -75,7 +76,8 @@ class Game {
 
     // A tap on a 3D button of a menu scene, where the main camera sees its centre.
     void tapObject(const std::string& name) {
-        const engine::Vec3 p = engine::Camera::main(world.engine())->worldToScreenPoint(world.find(name).position());
+        const engine::Vec3 p =
+            engine::Camera::main(world.engine())->worldToScreenPoint(world.find(name).position());
         world.tap({p.x, p.y});
     }
     // A tap on an interface button of the battle.
@@ -164,7 +166,8 @@ TEST(LevelSelectWalk, EachTabletChoosesItsLevelWhenOpen) {
     for (const bool allWon : {false, true}) {
         Game g;
         if (allWon)
-            for (int level = 1; level <= 34; ++level) g.world.prefs().setInt("SavedLevel" + std::to_string(level), 1);
+            for (int level = 1; level <= 34; ++level)
+                g.world.prefs().setInt("SavedLevel" + std::to_string(level), 1);
         for (int level = 1; level <= 34; ++level) {
             g.start("levelselect");
             g.world.step();
@@ -172,7 +175,8 @@ TEST(LevelSelectWalk, EachTabletChoosesItsLevelWhenOpen) {
             std::snprintf(button, sizeof button, "MenuButton_%02d", level);
             g.tapObject(button);
             const bool open = allWon || level == 1 || level > 25;
-            EXPECT_EQ(g.currentLevel(), open ? std::to_string(level) : "1") << button << (allWon ? " all won" : " fresh");
+            EXPECT_EQ(g.currentLevel(), open ? std::to_string(level) : "1")
+                << button << (allWon ? " all won" : " fresh");
         }
     }
 }
@@ -222,7 +226,7 @@ TEST(BattleMenus, EveryPanelButtonLeavesForItsScene) {
         const char* panel;  // how the battle got there
         const char* button;
         const char* scene;
-        Journal requests;   // after the panel's own
+        Journal requests;  // after the panel's own
     };
     const Row rows[] = {
         {"Pause panel", "Pause replay button", "scene1", {"full-screen ad"}},
@@ -240,9 +244,12 @@ TEST(BattleMenus, EveryPanelButtonLeavesForItsScene) {
         g.world.prefs().setInt("SavedLevel2", 1);
         g.startBattle(3);
         const std::string panel = r.panel;
-        if (panel == "Pause panel") g.world.pressKey(engine::backKey);
-        else if (panel == "Game over panel") g.tapWidget("Surrender button");
-        else g.winBattle();
+        if (panel == "Pause panel")
+            g.world.pressKey(engine::backKey);
+        else if (panel == "Game over panel")
+            g.tapWidget("Surrender button");
+        else
+            g.winBattle();
         g.world.step();
         ASSERT_TRUE(g.shown(panel)) << r.button;
         g.journal.clear();
