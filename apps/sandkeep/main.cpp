@@ -39,7 +39,10 @@ int main(int argc, char** argv) {
     config.assetsDir = sandkeep::findAssetsDir(options.assets);
     try {
         engine::Engine engine(config, sandkeep::makeRegistry());
-        sandkeep::installServices(engine, options.touch);
+        platform::ads::HouseAdSettings ads;
+        ads.offline = options.adsOffline;
+        ads.showWidgets = !options.headless;  // headless runs still log and answer
+        sandkeep::installServices(engine, options.touch, ads);
         if (options.checkAssets) return checkAssets(engine);
 
         const auto profile = openProfile(options);

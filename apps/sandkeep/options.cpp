@@ -45,6 +45,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     app.add_option("--size", size, "Window size in pixels, WxH (default 1280x720)");
     app.add_flag("--touch", o.touch, "The mouse acts as one finger, to try the touch layouts");
+    app.add_flag("--ads-offline", o.adsOffline, "The house ads act as a device without a connection: every ad load fails");
     app.add_option("--screenshot", o.screenshot, "Write the frame as a PNG after --frames N (default 1) and exit");
     try {
         app.parse(argc, argv);

@@ -27,6 +27,7 @@ struct Options {
     int width = 1280, height = 720;  // --size WxH
     bool touch = false;              // the mouse acts as one finger
     std::string screenshot;          // PNG of the last frame (after --frames N, default 1)
+    bool adsOffline = false;         // every ad load fails with a network error
 };
 
 // Parses argv; returns an exit code when the program should stop at once (--help, bad input).

@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "game/battle/autoplay/autoplay.hpp"
 #if SANDKEEP_HAS_PLATFORM_DESKTOP
+#include "apps/sandkeep/desktop_links.hpp"
 #include "platform/desktop/front_end.hpp"
 #endif
 
@@ -57,6 +58,7 @@ int runInWindow(engine::Engine& engine, const Options& options) {
     d.screenshot = options.screenshot;
     if (options.frames || options.seconds) d.frames = frameBudget(options);
     if (!options.screenshot.empty()) d.fixedDelta = options.dt;  // the same picture every run
+    installDesktopLinks();
     return desktop::runDesktop(engine, d);
 }
 #endif

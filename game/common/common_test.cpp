@@ -9,28 +9,47 @@ namespace game {
 namespace {
 class CountingAds final : public AdRequests {
   public:
-    explicit CountingAds(int& calls, bool fail) : calls_(calls), fail_(fail) {}
-    void requestFullScreenAd() override {
-        ++calls_;
-        if (fail_) throw std::runtime_error("no ad service");
-    }
+    explicit CountingAds(std::string& calls, bool fail) : calls_(calls), fail_(fail) {}
+    void requestFullScreenAd() override { note('F'); }
+    void requestBannerLoad() override { note('L'); }
+    void requestBannerDestroy() override { note('D'); }
+    void requestInterstitialShow() override { note('I'); }
 
   private:
-    int& calls_;
+    void note(char c) {
+        calls_ += c;
+        if (fail_) throw std::runtime_error("no ad service");
+    }
+    std::string& calls_;
     bool fail_;
 };
 
+// Serves full-screen ads only, as the handlers written before the banner requests existed.
+class FullScreenOnly final : public AdRequests {
+  public:
+    void requestFullScreenAd() override {}
+};
+
+void askForEveryAd() {
+    AdRequests::fullScreen();
+    AdRequests::bannerLoad();
+    AdRequests::bannerDestroy();
+    AdRequests::interstitialShow();
+}
+
 TEST(AdRequests, GoToTheInstalledHandlerAndNeverFailTheCaller) {
-    int calls = 0;
+    std::string calls;
     const int before = AdRequests::requestCount();
     AdRequests::install(std::make_unique<CountingAds>(calls, false));
-    AdRequests::fullScreen();
+    askForEveryAd();
     AdRequests::install(std::make_unique<CountingAds>(calls, true));
-    EXPECT_NO_THROW(AdRequests::fullScreen());
+    EXPECT_NO_THROW(askForEveryAd());
+    AdRequests::install(std::make_unique<FullScreenOnly>());
+    EXPECT_NO_THROW(askForEveryAd());  // the others are logged
     AdRequests::install(nullptr);
-    AdRequests::fullScreen();  // logged only
-    EXPECT_EQ(calls, 2);
-    EXPECT_EQ(AdRequests::requestCount(), before + 3);
+    EXPECT_NO_THROW(askForEveryAd());  // logged only
+    EXPECT_EQ(calls, "FLDIFLDI");
+    EXPECT_EQ(AdRequests::requestCount(), before + 4);  // full-screen requests, whoever handled them
 }
 
 TEST(Random, ASeedReplaysTheSameChoices) {

@@ -13,11 +13,14 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/render_types.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/ads/ads_setup.hpp"
 #include "game/battle/battle_types.hpp"
 #include "game/battle/touch_layout.hpp"
 #include "game/camera/camera_types.hpp"
 #include "game/progression/progression_types.hpp"
 #include "game/frontend/scene_flow_types.hpp"
+#include "platform/ads/house_ads.hpp"
+#include "game/frontend/settings_types.hpp"
 #include "rooms/views/room_service.hpp"
 
 namespace sandkeep {
@@ -61,9 +64,11 @@ void registerGameTypes(engine::Registry& registry) {
     game::battle::registerBattleTypes(registry);
     game::progression::registerProgressionTypes(registry);
     game::frontend::registerSceneFlowTypes(registry);
+    game::ads::registerAdsTypes(registry);
+    game::frontend::registerSettingsTypes(registry);
 }
 
-void installServices(engine::Engine& engine, bool touchLayout) {
+void installServices(engine::Engine& engine, bool touchLayout, const platform::ads::HouseAdSettings& ads) {
     engine::installPhysics(engine);
     engine::installNav(engine);
     engine::RenderSystem& render = engine::installRender(engine);
@@ -78,5 +83,7 @@ void installServices(engine::Engine& engine, bool touchLayout) {
     projectWorldCanvases(engine, engine::ui::installUi(engine));
     engine.addSystem<rooms::views::RoomService>(engine);  // idle until the online menu connects
     game::battle::installBattleSystems(engine, touchLayout);
+    platform::ads::installHouseAds(engine, ads);  // no ad network is reachable from a desktop build
+    game::ads::installAds(engine);
 }
 }  // namespace sandkeep

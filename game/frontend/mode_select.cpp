@@ -1,7 +1,6 @@
 #include "game/frontend/mode_select.hpp"
 
 #include "game/common/ad_requests.hpp"
-#include "game/frontend/banner_requests.hpp"
 #include "game/frontend/now_loading.hpp"
 #include "game/frontend/scene_change.hpp"
 #include "game/frontend/scene_names.hpp"
@@ -43,7 +42,7 @@ engine::Routine ONOFFSELECT::quitLevel(std::string _level) {
 engine::Routine ONOFFSELECT::goOnline() {
     co_await engine::seconds(0.5f);
     AdRequests::fullScreen();
-    BannerRequests::destroy();
+    AdRequests::bannerDestroy();
     co_await loadLevel(std::string(scenes::onlineMenu));
 }
 }  // namespace game::frontend

@@ -1,6 +1,6 @@
 #include "game/frontend/splash_screen.hpp"
 
-#include "game/frontend/banner_requests.hpp"
+#include "game/common/ad_requests.hpp"
 #include "game/frontend/scene_names.hpp"
 
 namespace game::frontend {
@@ -15,6 +15,6 @@ void SplashScreen::onFirstActive() {
 engine::Routine SplashScreen::loadMenu() {
     co_await engine::seconds(showSeconds);
     engine().loadScene(scenes::menu);
-    BannerRequests::load();
+    AdRequests::bannerLoad();
 }
 }  // namespace game::frontend

@@ -16,7 +16,6 @@
 #include "engine/testing/test_world.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/common/ad_requests.hpp"
-#include "game/frontend/banner_requests.hpp"
 #include "game/frontend/music_player.hpp"
 #include "game/frontend/now_loading.hpp"
 #include "game/frontend/outside_links.hpp"
@@ -48,20 +47,13 @@ class JournalLinks final : public OutsideLinks {
     OutsideJournal& journal_;
 };
 
-class JournalBanner final : public BannerRequests {
-  public:
-    explicit JournalBanner(OutsideJournal& j) : journal_(j) {}
-    void loadBanner() override { journal_.entries.push_back("banner load"); }
-    void destroyBanner() override { journal_.entries.push_back("banner destroy"); }
-
-  private:
-    OutsideJournal& journal_;
-};
-
 class JournalAds final : public AdRequests {
   public:
     explicit JournalAds(OutsideJournal& j) : journal_(j) {}
     void requestFullScreenAd() override { journal_.entries.push_back("full-screen ad"); }
+    void requestBannerLoad() override { journal_.entries.push_back("banner load"); }
+    void requestBannerDestroy() override { journal_.entries.push_back("banner destroy"); }
+    void requestInterstitialShow() override { journal_.entries.push_back("interstitial"); }
 
   private:
     OutsideJournal& journal_;
@@ -87,12 +79,10 @@ class FrontEndWorld {
         nowLoading::canFade = false;
         musicPlayerAlwaysAlive::initFirstInstance = false;
         OutsideLinks::install(std::make_unique<JournalLinks>(outside));
-        BannerRequests::install(std::make_unique<JournalBanner>(outside));
         AdRequests::install(std::make_unique<JournalAds>(outside));
     }
     ~FrontEndWorld() {
         OutsideLinks::install(nullptr);
-        BannerRequests::install(nullptr);
         AdRequests::install(nullptr);
     }
 
