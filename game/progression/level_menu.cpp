@@ -1,7 +1,6 @@
 #include "game/progression/level_menu.hpp"
 
 #include "game/common/ad_requests.hpp"
-#include "game/frontend/banner_requests.hpp"
 #include "game/frontend/scene_names.hpp"
 
 namespace game::progression {
@@ -22,7 +21,7 @@ void levelmenu::tick() {
 }
 
 void levelmenu::home() {
-    frontend::BannerRequests::load();
+    AdRequests::bannerLoad();
     engine().loadScene(frontend::scenes::menu);
 }
 
@@ -38,7 +37,7 @@ void levelmenu::replay() {
 }
 
 void levelmenu::nextlevel() {
-    frontend::BannerRequests::load();
+    AdRequests::bannerLoad();
     engine().loadScene(frontend::scenes::levelSelect);
 }
 

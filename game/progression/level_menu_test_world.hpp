@@ -29,13 +29,9 @@ class MenusWorld {
         engine::installAudio(engine());
         engine::ui::installUi(engine());
         frontend::nowLoading::canFade = false;
-        frontend::BannerRequests::install(std::make_unique<frontend::testing::JournalBanner>(outside));
         AdRequests::install(std::make_unique<frontend::testing::JournalAds>(outside));
     }
-    ~MenusWorld() {
-        frontend::BannerRequests::install(nullptr);
-        AdRequests::install(nullptr);
-    }
+    ~MenusWorld() { AdRequests::install(nullptr); }
 
     engine::Engine& engine() { return world.engine(); }
     engine::ObjectStore& objects() { return world.objects(); }

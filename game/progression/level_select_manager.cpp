@@ -1,8 +1,7 @@
 #include "game/progression/level_select_manager.hpp"
 
-#include "engine/core/log.hpp"
+#include "game/common/ad_requests.hpp"
 #include "game/common/pref_keys.hpp"
-#include "game/frontend/banner_requests.hpp"
 #include "game/frontend/now_loading.hpp"
 #include "game/frontend/scene_change.hpp"
 #include "game/frontend/scene_names.hpp"
@@ -13,12 +12,6 @@ constexpr std::string_view levelButtonPrefix = "MenuButton_";
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// The second ad service's interstitial, shown on the way into a battle or the online mode.
-void showLevelSelectInterstitial() {
-    // The ad requests do not carry the interstitial yet; until they do, the request is logged.
-    engine::logInfo("interstitial show requested");
 }
 }  // namespace
 
@@ -82,8 +75,8 @@ engine::Routine levelselectmanager::leaveWithAds(std::string scene) {
     frontend::pressButton(objectTapped, pressedScale);
     frontend::nowLoading::canFade = true;
     co_await engine::seconds(0.5f);
-    frontend::BannerRequests::destroy();
-    showLevelSelectInterstitial();
+    AdRequests::bannerDestroy();
+    AdRequests::interstitialShow();
     // A scene that is not installed (the online mode, for now) is logged by the engine and the
     // level select stays.
     engine().loadScene(scene);

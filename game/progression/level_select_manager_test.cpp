@@ -72,7 +72,8 @@ TEST(LevelSelect, ALevelIsStoredWithoutItsLeadingZeroThenTheBattleLoadsAfterHalf
         EXPECT_TRUE(fresh.outside.entries.empty()) << c.button << ": the ads wait with the scene";
         EXPECT_EQ(fresh.engine().activeSceneName(), "") << c.button;
         fresh.world.stepSeconds(0.1f);
-        EXPECT_EQ(fresh.outside.entries, std::vector<std::string>{"banner destroy"}) << c.button;
+        EXPECT_EQ(fresh.outside.entries, (std::vector<std::string>{"banner destroy", "interstitial"}))
+            << c.button;
         EXPECT_EQ(fresh.engine().activeSceneName(), "scene1") << c.button;
         EXPECT_EQ(fresh.world.prefs().getString(prefs::currentLevel), c.stored) << "the battle reads it";
     }
@@ -125,7 +126,7 @@ TEST_F(LevelSelectScreen, TheOnlineButtonLeavesTheChosenLevelAloneAndLoadsTheOnl
     w.world.stepSeconds(0.45f);
     EXPECT_EQ(scene(), "");
     w.world.stepSeconds(0.1f);
-    EXPECT_EQ(w.outside.entries, std::vector<std::string>{"banner destroy"});
+    EXPECT_EQ(w.outside.entries, (std::vector<std::string>{"banner destroy", "interstitial"}));
     EXPECT_EQ(scene(), "Start Menu");
     EXPECT_EQ(current(), "5");
 }

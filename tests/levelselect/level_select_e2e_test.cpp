@@ -13,7 +13,6 @@
 #include "game/common/ad_requests.hpp"
 #include "game/common/tags.hpp"
 #include "game/composition/composition.hpp"
-#include "game/frontend/banner_requests.hpp"
 #include "game/frontend/music_player.hpp"
 #include "game/frontend/now_loading.hpp"
 
@@ -25,16 +24,9 @@ class JournalAds final : public game::AdRequests {
   public:
     explicit JournalAds(Journal& j) : journal_(j) {}
     void requestFullScreenAd() override { journal_.push_back("full-screen ad"); }
-
-  private:
-    Journal& journal_;
-};
-
-class JournalBanner final : public game::frontend::BannerRequests {
-  public:
-    explicit JournalBanner(Journal& j) : journal_(j) {}
-    void loadBanner() override { journal_.push_back("banner load"); }
-    void destroyBanner() override { journal_.push_back("banner destroy"); }
+    void requestBannerLoad() override { journal_.push_back("banner load"); }
+    void requestBannerDestroy() override { journal_.push_back("banner destroy"); }
+    void requestInterstitialShow() override { journal_.push_back("interstitial"); }
 
   private:
     Journal& journal_;
@@ -56,12 +48,8 @@ class Game {
         game::frontend::musicPlayerAlwaysAlive::initFirstInstance = false;
         sandkeep::installServices(world.engine(), false);
         game::AdRequests::install(std::make_unique<JournalAds>(journal));
-        game::frontend::BannerRequests::install(std::make_unique<JournalBanner>(journal));
     }
-    ~Game() {
-        game::AdRequests::install(nullptr);
-        game::frontend::BannerRequests::install(nullptr);
-    }
+    ~Game() { game::AdRequests::install(nullptr); }
 
     void start(const std::string& scene) {
         world.engine().loadSceneNow(scene);
@@ -130,7 +118,7 @@ TEST(LevelSelectWalk, FromTheSplashToLevelOneThroughTaps) {
     EXPECT_EQ(g.scene(), "levelselect");
     ASSERT_TRUE(g.waitFor("scene1", 0.2f));
     EXPECT_EQ(g.currentLevel(), "1");
-    EXPECT_EQ(g.journal, Journal{"banner destroy"});
+    EXPECT_EQ(g.journal, (Journal{"banner destroy", "interstitial"}));
     g.world.step();
     EXPECT_NE(g.world.objects().findOfType<game::battle::Manager>(), nullptr);
     EXPECT_TRUE(g.shown("Start panel"));
@@ -189,7 +177,7 @@ TEST(LevelSelectWalk, TheOnlineTabletLoadsTheOnlineMenuOrLogsThatItIsMissing) {
         g.tapObject("multiplayer");
         g.world.stepSeconds(0.6f);
         EXPECT_EQ(g.scene(), installed ? "Start Menu" : "levelselect");
-        EXPECT_EQ(g.journal, Journal{"banner destroy"});
+        EXPECT_EQ(g.journal, (Journal{"banner destroy", "interstitial"}));
         EXPECT_EQ(g.currentLevel(), "6");
         if (!installed) {  // the game goes on: the back key still leads to the menu
             g.world.pressKey(engine::backKey);
