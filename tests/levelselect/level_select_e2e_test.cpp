@@ -1,5 +1,6 @@
 // The shipped level select and the battle's pause and end panels, headless, through taps: the
 // way from the splash to a level, the lock covers a won level opens, and every way out of a battle.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,6 +32,10 @@ class JournalAds final : public game::AdRequests {
   private:
     Journal& journal_;
 };
+
+std::string levelButton(int level) {
+    return fmt::format("MenuButton_{:02d}", level);
+}
 
 // The shipped content; with `onlineMenu`, an empty stand-in for the online mode's entry scene.
 std::string content(const engine::testing::TempAssets& copy, bool onlineMenu) {
@@ -80,9 +85,7 @@ class Game {
     // Level `level` from the level select, started past its start panel.
     void startBattle(int level) {
         start("levelselect");
-        char button[16];
-        std::snprintf(button, sizeof button, "MenuButton_%02d", level);
-        tapObject(button);
+        tapObject(levelButton(level));
         ASSERT_TRUE(waitFor("scene1", 0.6f)) << "level " << level << " is open";
         world.step();
         tapWidget("Start button");
@@ -159,8 +162,7 @@ TEST(LevelSelectWalk, EachTabletChoosesItsLevelWhenOpen) {
         for (int level = 1; level <= 34; ++level) {
             g.start("levelselect");
             g.world.step();
-            char button[16];
-            std::snprintf(button, sizeof button, "MenuButton_%02d", level);
+            const std::string button = levelButton(level);
             g.tapObject(button);
             const bool open = allWon || level == 1 || level > 25;
             EXPECT_EQ(g.currentLevel(), open ? std::to_string(level) : "1")
