@@ -76,6 +76,7 @@ void Engine::step(float realDelta) {
             performSceneLoad(name);
         } catch (const ContentError& e) {
             logError("scene '{}' could not be loaded:\n{}", name, e.what());
+            ++failedSceneLoads_;
         }
     }
     runPhase(FramePhase::draw);
@@ -105,6 +106,7 @@ void Engine::loadScene(std::string_view name) { pendingScene_ = name; }
 void Engine::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
         logError("there is no scene {} in the build list", buildIndex);
+        ++failedSceneLoads_;
         return;
     }
     loadScene(buildList_[static_cast<std::size_t>(buildIndex)]);

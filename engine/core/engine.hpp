@@ -66,6 +66,9 @@ public:
     const std::vector<std::string>& buildList() const { return buildList_; }
     const nlohmann::json& sceneSettings() const { return sceneSettings_; }
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
+    // Loads asked for that failed (a missing or broken scene, a build index out of range); the
+    // running scene stays. Screens that dim themselves for a change of scene read it to undo that.
+    int failedSceneLoads() const { return failedSceneLoads_; }
 
     // Copies of templates and scene objects, placed at a world position and rotation.
     SceneObject& place(const TemplateRef& tmpl, const Vec3& position, const Quat& rotation,
@@ -131,6 +134,7 @@ private:
     std::vector<std::string> buildList_;
     std::string activeScene_;
     std::string pendingScene_;
+    int failedSceneLoads_ = 0;
     nlohmann::json sceneSettings_ = nlohmann::json::object();
     Vec2 screenSize_;
     bool quitRequested_ = false;

@@ -8,15 +8,27 @@ void nowLoading::describe(engine::Registry& registry) {
 }
 
 void nowLoading::onFirstActive() {
+    hide();
+}
+
+void nowLoading::hide() {
     canFade = false;
     fadeFlag = false;
     object().setPosition(hiddenPosition);
     setAlpha(0);
 }
 
+// A change of scene that failed (a scene missing from this build) leaves the player on this
+// screen: the overlay goes away again instead of covering it for good.
 void nowLoading::tick() {
+    if (fadeFlag && engine().failedSceneLoads() != failedLoadsAtFade_) {
+        stopAllRoutines();
+        hide();
+        return;
+    }
     if (!canFade || fadeFlag) return;
     fadeFlag = true;
+    failedLoadsAtFade_ = engine().failedSceneLoads();
     startRoutine(fade());
 }
 

@@ -25,6 +25,8 @@ class nowLoading : public engine::Behaviour {
 
   private:
     void setAlpha(float alpha);
+    void hide();
     float alpha_ = 0;
+    int failedLoadsAtFade_ = 0;
 };
 }  // namespace game::frontend

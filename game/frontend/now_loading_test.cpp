@@ -58,6 +58,23 @@ TEST(LoadingOverlay, FadesInOnceInAboutHalfASecondOfGameTime) {
     EXPECT_EQ(s.renderer->color().r, 0.2f);
 }
 
+TEST(LoadingOverlay, GoesAwayWhenTheSceneChangeFails) {
+    OverlayScene s;
+    s.w.world.step();
+    nowLoading::canFade = true;
+    s.w.world.step(40);
+    ASSERT_GE(s.renderer->color().a, 1);
+    s.w.engine().loadScene("a scene this build does not have");
+    s.w.world.step(2);
+    EXPECT_FALSE(nowLoading::canFade);
+    EXPECT_FALSE(s.overlay->fadeFlag);
+    EXPECT_EQ(s.renderer->color().a, 0);
+    EXPECT_EQ(s.overlay->object().position(), engine::Vec3(0, -3, 0));
+    nowLoading::canFade = true;  // the player tries again: the overlay fades in again
+    s.w.world.step(5);
+    EXPECT_GT(s.renderer->color().a, 0);
+}
+
 TEST(LoadingOverlay, StandsStillWhileGameTimeIsStopped) {
     OverlayScene s;
     s.w.world.step();
