@@ -18,6 +18,7 @@
 #include "game/camera/camera_types.hpp"
 #include "game/progression/progression_types.hpp"
 #include "game/frontend/scene_flow_types.hpp"
+#include "game/online/online_types.hpp"
 #include "rooms/views/room_service.hpp"
 
 namespace sandkeep {
@@ -61,6 +62,7 @@ void registerGameTypes(engine::Registry& registry) {
     game::battle::registerBattleTypes(registry);
     game::progression::registerProgressionTypes(registry);
     game::frontend::registerSceneFlowTypes(registry);
+    game::online::registerOnlineTypes(registry);
 }
 
 void installServices(engine::Engine& engine, bool touchLayout) {
@@ -76,7 +78,8 @@ void installServices(engine::Engine& engine, bool touchLayout) {
     engine::installAudio(engine);  // headless: the null device; the desktop front end swaps in its own
     addFileCheck(engine, engine::checkSoundFiles);
     projectWorldCanvases(engine, engine::ui::installUi(engine));
-    engine.addSystem<rooms::views::RoomService>(engine);  // idle until the online menu connects
+    auto& rooms = engine.addSystem<rooms::views::RoomService>(engine);  // idle until the online menu connects
+    game::online::bindOnlineCalls(rooms.remoteCalls());
     game::battle::installBattleSystems(engine, touchLayout);
 }
 }  // namespace sandkeep
