@@ -21,6 +21,7 @@
 #include "game/frontend/scene_flow_types.hpp"
 #include "platform/ads/house_ads.hpp"
 #include "game/frontend/settings_types.hpp"
+#include "game/online/online_types.hpp"
 #include "rooms/views/room_service.hpp"
 
 namespace sandkeep {
@@ -66,6 +67,7 @@ void registerGameTypes(engine::Registry& registry) {
     game::frontend::registerSceneFlowTypes(registry);
     game::ads::registerAdsTypes(registry);
     game::frontend::registerSettingsTypes(registry);
+    game::online::registerOnlineTypes(registry);
 }
 
 void installServices(engine::Engine& engine, bool touchLayout, const platform::ads::HouseAdSettings& ads) {
@@ -81,7 +83,8 @@ void installServices(engine::Engine& engine, bool touchLayout, const platform::a
     engine::installAudio(engine);  // headless: the null device; the desktop front end swaps in its own
     addFileCheck(engine, engine::checkSoundFiles);
     projectWorldCanvases(engine, engine::ui::installUi(engine));
-    engine.addSystem<rooms::views::RoomService>(engine);  // idle until the online menu connects
+    auto& rooms = engine.addSystem<rooms::views::RoomService>(engine);  // idle until the online menu connects
+    game::online::bindOnlineCalls(rooms.remoteCalls());
     game::battle::installBattleSystems(engine, touchLayout);
     platform::ads::installHouseAds(engine, ads);  // no ad network is reachable from a desktop build
     game::ads::installAds(engine);

@@ -1,0 +1,59 @@
+#include "game/online/lobby.hpp"
+
+#include "engine/core/log.hpp"
+#include "game/online/castle_multiplayer.hpp"
+#include "game/online/message_set.hpp"
+#include "game/online/room_access.hpp"
+
+namespace game::online {
+void Lobby::describe(engine::Registry& registry) {
+    registry.add<Lobby>("Lobby")
+        .field("menuScene", &Lobby::menuScene)
+        .field("gameScene", &Lobby::gameScene)
+        .field("castleTemplate", &Lobby::castleTemplate)
+        .op("LeaveRoom", &Lobby::LeaveRoom);
+}
+
+void Lobby::onCreate() {
+    if (rooms::views::RoomService* service = roomServiceOf(*this)) service->addListener(*this);
+}
+
+void Lobby::onRemove() {
+    if (rooms::views::RoomService* service = roomServiceOf(*this)) service->removeListener(*this);
+}
+
+void Lobby::onFirstActive() {
+    rooms::views::RoomService* service = roomServiceOf(*this);
+    // Without a room there is nothing to wait for (a castle could not be created either).
+    if (!service || !service->client().inRoom()) {
+        engine().loadScene(menuScene);
+        return;
+    }
+    master = service->client().isMasterClient();
+    createCastle(*service);
+    // The second player may have entered before this scene's first frame, while no one listened.
+    if (master && service->client().playerCount() >= wire::maxPlayers)
+        service->client().loadSceneForAll(gameScene);
+}
+
+void Lobby::createCastle(rooms::views::RoomService& service) {
+    if (!castleTemplate || CastleMultiplayer::LocalCastle) return;
+    const wire::Placement at = wire::castlePlacement(castleTemplate.prototype->localPosition(), master);
+    if (!service.instantiate(castleTemplate.name, at.position, at.rotation))
+        engine::logError("the castle '{}' could not be created over the room", castleTemplate.name);
+}
+
+void Lobby::onPlayerEntered(const rooms::Player& player) {
+    engine::logInfo("Second player entered ({})", player.nickname);
+    rooms::views::RoomService* service = roomServiceOf(*this);
+    if (master && service) service->client().loadSceneForAll(gameScene);
+}
+
+void Lobby::onRoomLeft() {
+    engine().loadScene(menuScene);
+}
+
+void Lobby::LeaveRoom() {
+    if (rooms::views::RoomService* service = roomServiceOf(*this)) service->client().leaveRoom();
+}
+}  // namespace game::online

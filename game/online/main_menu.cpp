@@ -1,0 +1,119 @@
+#include "game/online/main_menu.hpp"
+
+#include "engine/core/log.hpp"
+#include "game/common/ad_requests.hpp"
+#include "game/common/pref_keys.hpp"
+#include "game/frontend/scene_names.hpp"
+#include "game/online/room_access.hpp"
+#include "rooms/codec/text_rules.hpp"
+
+namespace game::online {
+namespace {
+void show(const engine::ObjRef& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+}  // namespace
+
+void MainMenu::describe(engine::Registry& registry) {
+    registry.add<MainMenu>("MainMenu")
+        .field("nameLabel", &MainMenu::nameLabel)
+        .field("nameScreen", &MainMenu::nameScreen)
+        .field("nameInput", &MainMenu::nameInput)
+        .field("mainUI", &MainMenu::mainUI)
+        .field("inbetweenScene", &MainMenu::inbetweenScene)
+        .field("gameVersion", &MainMenu::gameVersion)
+        .op("SubmitName", &MainMenu::SubmitName)
+        .op("Battle", &MainMenu::Battle)
+        .op("BacktoOnoff", &MainMenu::BacktoOnoff);
+}
+
+void MainMenu::onCreate() {
+    rooms::views::RoomService* service = roomServiceOf(*this);
+    if (!service) return;
+    service->addListener(*this);
+    service->client().setAutomaticSceneSync(true);
+    // A menu is never inside a room: a battle left without leaving its room (a control bound to
+    // the battle's LoadMenu) would keep this peer out of matchmaking.
+    if (service->client().inRoom()) service->client().leaveRoom();
+}
+
+void MainMenu::onRemove() {
+    if (rooms::views::RoomService* service = roomServiceOf(*this)) service->removeListener(*this);
+}
+
+void MainMenu::onFirstActive() {
+    const std::string stored = engine().preferences().getString(std::string(prefs::username));
+    if (stored.empty() || !useName(stored)) show(nameScreen, true);
+}
+
+bool MainMenu::useName(const std::string& name) {
+    rooms::views::RoomService* service = roomServiceOf(*this);
+    if (!rooms::isValidNickname(name) || (service && !service->client().setNickname(name))) {
+        engine::logWarn("nickname '{}' refused: at most 32 bytes, no control characters", name);
+        return false;
+    }
+    if (nameLabel) nameLabel->text = name;
+    show(nameScreen, false);
+    return true;
+}
+
+void MainMenu::SubmitName() {
+    if (!nameInput) return;
+    const std::string name = nameInput->text();
+    if (name.empty() || !useName(name)) return;
+    engine().preferences().setString(std::string(prefs::username), name);
+}
+
+void MainMenu::Battle() {
+    rooms::views::RoomService* service = roomServiceOf(*this);
+    if (!service) return;
+    isConnecting = true;
+    show(mainUI, false);
+    rooms::RoomClient& client = service->client();
+    if (client.isConnected()) {
+        if (!client.joinRandomRoom()) backToIdle();
+        return;
+    }
+    engine::logInfo("connecting to the room service (version {})", gameVersion);
+    if (!client.connect(roomSettings(), gameVersion)) backToIdle();
+}
+
+void MainMenu::BacktoOnoff() {
+    AdRequests::fullScreen();
+    AdRequests::bannerLoad();
+    engine().loadScene(std::string(frontend::scenes::modeSelect));
+}
+
+void MainMenu::onConnected() {
+    rooms::views::RoomService* service = roomServiceOf(*this);
+    if (isConnecting && service && !service->client().joinRandomRoom()) backToIdle();
+}
+
+void MainMenu::onDisconnected(const rooms::DisconnectReason& reason) {
+    engine::logInfo("disconnected from the room service: {}", reason.text);
+    backToIdle();
+}
+
+void MainMenu::onRandomJoinFailed(const std::string& reason) {
+    engine::logInfo("no room to join ({}); creating one", reason);
+    rooms::views::RoomService* service = roomServiceOf(*this);
+    if (service && !service->client().createRoom(wire::roomOptions())) backToIdle();
+}
+
+void MainMenu::onCreateRoomFailed(const std::string& reason) {
+    engine::logWarn("the room could not be created: {}", reason);
+    backToIdle();
+}
+
+void MainMenu::onRoomJoined() {
+    rooms::views::RoomService* service = roomServiceOf(*this);
+    if (!service) return;
+    // The second player follows the master client's scene instead.
+    if (service->client().playerCount() == 1) service->client().loadSceneForAll(inbetweenScene);
+}
+
+void MainMenu::backToIdle() {
+    isConnecting = false;
+    show(mainUI, true);
+}
+}  // namespace game::online
