@@ -37,17 +37,17 @@ std::string levelButton(int level) {
     return fmt::format("MenuButton_{:02d}", level);
 }
 
-// The shipped content; with `onlineMenu`, an empty stand-in for the online mode's entry scene.
+// The shipped content; without `onlineMenu`, a copy that lacks the online mode's entry scene.
 std::string content(const engine::testing::TempAssets& copy, bool onlineMenu) {
-    if (!onlineMenu) return SANDKEEP_ASSETS;
+    if (onlineMenu) return SANDKEEP_ASSETS;
     fs::copy(SANDKEEP_ASSETS, copy.dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    copy.write("scenes/Start Menu.json", R"({"objects": []})");
+    fs::remove(fs::path(copy.dir()) / "scenes" / "Start Menu.json");
     return copy.dir();
 }
 
 class Game {
   public:
-    explicit Game(bool onlineMenu = false)
+    explicit Game(bool onlineMenu = true)
         : world(sandkeep::registerGameTypes, {.assetsDir = content(assets, onlineMenu)}) {
         game::frontend::nowLoading::canFade = false;
         game::frontend::musicPlayerAlwaysAlive::initFirstInstance = false;
