@@ -32,7 +32,9 @@ void Lobby::onFirstActive() {
     master = service->client().isMasterClient();
     createCastle(*service);
     // The second player may have entered before this scene's first frame, while no one listened.
-    if (master && service->client().playerCount() >= wire::maxPlayers)
+    // A lobby standing in the battle scene itself (for a client that came straight in) only
+    // makes the castle.
+    if (master && service->client().playerCount() >= wire::maxPlayers && engine().activeSceneName() != gameScene)
         service->client().loadSceneForAll(gameScene);
 }
 
@@ -46,7 +48,7 @@ void Lobby::createCastle(rooms::views::RoomService& service) {
 void Lobby::onPlayerEntered(const rooms::Player& player) {
     engine::logInfo("Second player entered ({})", player.nickname);
     rooms::views::RoomService* service = roomServiceOf(*this);
-    if (master && service) service->client().loadSceneForAll(gameScene);
+    if (master && service && engine().activeSceneName() != gameScene) service->client().loadSceneForAll(gameScene);
 }
 
 void Lobby::onRoomLeft() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "tests/rooms/child_process.hpp"
@@ -32,9 +33,9 @@ class OnlineEndToEnd : public ::testing::Test {
         ASSERT_TRUE(p.waitFor(line, seconds))
             << "waited for '" << line << "'; had:\n" << fmt::format("{}", fmt::join(p.lines(), "\n"));
     }
-    // Ana, alone, has created the room and waits as master client; Bob joins and follows her.
+    // Ana, alone, has created the room and waits as master client; Bob joins and follows her
+    // (straight into the battle when Ana moves on before his waiting room's first frame).
     void meet(ChildProcess& ana, ChildProcess& bob) {
-        expect(bob, "scene Waiting room");
         expect(ana, "scene Online battle");
         expect(bob, "scene Online battle");
     }
@@ -48,6 +49,11 @@ TEST_F(OnlineEndToEnd, TwoPlayersMeetReachTheBattleAndSeeEachOthersNames) {
     meet(*ana, *bob);
     expect(*ana, "banner Ana vs Bob");
     expect(*bob, "banner Bob vs Ana");
+    // Each peer's own castle and the other's, whichever way Bob came in.
+    for (ChildProcess* p : {ana.get(), bob.get()}) {
+        const auto& seen = p->lines();  // the castles may have shown before the banner
+        if (std::find(seen.begin(), seen.end(), "castles 2") == seen.end()) expect(*p, "castles 2");
+    }
     ana->send("quit");
     bob->send("quit");
     EXPECT_EQ(ana->wait(30), 0);

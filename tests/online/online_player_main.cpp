@@ -1,7 +1,7 @@
 // One online player as its own process: the game as composed, on the shipped content, started at
 // the online menu with a nickname; presses Battle and reports what a player would see, one line
 // each: "scene NAME" on every scene change, "banner OWN vs OTHER" once the start banner is
-// filled. Standard input: "quit" leaves the room service and ends the process.
+// filled, "castles N" whenever the number of castles this peer sees in the battle changes. Standard input: "quit" leaves the room service and ends the process.
 #include <poll.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "game/composition/composition.hpp"
+#include "game/online/castle_multiplayer.hpp"
 #include "rooms/views/room_service.hpp"
 
 namespace {
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     engine.objects().find("Online UI/Main panel/Battle button")->get<engine::ui::Button>()->click();
 
     std::string scene, banner;
+    std::size_t castles = 0;
     auto last = std::chrono::steady_clock::now();
     while (!quitAsked()) {
         const auto now = std::chrono::steady_clock::now();
@@ -58,6 +60,9 @@ int main(int argc, char** argv) {
         const std::string own = labelText(engine, "Battle UI/Start banner/Own name");
         if (!own.empty() && banner.empty())
             say(banner = "banner " + own + " vs " + labelText(engine, "Battle UI/Start banner/Other name"));
+        const std::size_t seen =
+            engine.objects().findAllOfType(engine::typeId<game::online::CastleMultiplayer>()).size();
+        if (scene == "Online battle" && seen != castles) say("castles " + std::to_string(castles = seen));
         if (scene != "Online battle") banner.clear();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
