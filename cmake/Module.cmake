@@ -22,16 +22,16 @@ if(SANDKEEP_SANITIZE)
   endif()
 endif()
 
-# Unity builds: each target's sources are compiled in batches, so the heavy headers (JSON,
+# Batched builds: each target's sources are compiled in batches, so the heavy headers (JSON,
 # GoogleTest, fmt) are parsed, and their inline functions compiled, once per batch instead of
 # once per file. Names at file scope (anonymous namespaces, static) must then be unique within a
 # module; a file that cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION where its module
-# is declared. -DSANDKEEP_UNITY=OFF compiles file by file (also checks each file's own includes).
-option(SANDKEEP_UNITY "Compile each target's sources in batches" ON)
-set(SANDKEEP_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
-if(SANDKEEP_UNITY)
+# is declared. -DSANDKEEP_BATCHES=OFF compiles file by file (also checks each file's own includes).
+option(SANDKEEP_BATCHES "Compile each target's sources in batches" ON)
+set(SANDKEEP_BATCH_SIZE 8 CACHE STRING "Sources per batch")
+if(SANDKEEP_BATCHES)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${SANDKEEP_UNITY_BATCH})
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${SANDKEEP_BATCH_SIZE})
 endif()
 
 # A compiler cache speeds up rebuilds of unchanged sources (not a first build); used when installed.
