@@ -71,7 +71,11 @@ inline engine::testing::TempAssets& withFrontEndContent(engine::testing::TempAss
 
 class FrontEndWorld {
   public:
-    FrontEndWorld() {
+    using Content = engine::testing::TempAssets& (*)(engine::testing::TempAssets&);
+    // The front end's types and content; the level select's tests add their own.
+    explicit FrontEndWorld(const engine::testing::TestWorld::Registration& types = registerAll,
+                           Content content = withFrontEndContent)
+        : world{types, {.assetsDir = content(assets).dir()}} {
         engine::installPhysics(engine());
         engine::installRender(engine());
         engine::installAudio(engine());
@@ -114,10 +118,10 @@ class FrontEndWorld {
         return controller;
     }
 
-    engine::SceneObject& button(const std::string& name, engine::Vec3 at) {
+    engine::SceneObject& button(const std::string& name, engine::Vec3 at, engine::Vec3 scale = {6, 0.2f, 2}) {
         auto& b = objects().create(name);
         b.setPosition(at);
-        b.setLocalScale({6, 0.2f, 2});
+        b.setLocalScale(scale);
         b.add<engine::BoxShape>();
         return b;
     }
@@ -136,7 +140,7 @@ class FrontEndWorld {
     }
 
     engine::testing::TempAssets assets;
-    engine::testing::TestWorld world{registerAll, {.assetsDir = withFrontEndContent(assets).dir()}};
+    engine::testing::TestWorld world;
     OutsideJournal outside;
 };
 }  // namespace game::frontend::testing

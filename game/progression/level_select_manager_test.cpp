@@ -81,10 +81,10 @@ TEST(LevelSelect, ALevelIsStoredWithoutItsLeadingZeroThenTheBattleLoadsAfterHalf
 
 TEST_F(LevelSelectScreen, TapsThatStrikeNoLevelButtonDoNothing) {
     // A lock cover stands in front of level 7, as in the shipped scene.
-    w.box("Level 7 cover slab", w.world.find("MenuButton_07").position() + engine::Vec3(0, 1, 0),
+    w.button("Level 7 cover slab", w.world.find("MenuButton_07").position() + engine::Vec3(0, 1, 0),
           {6.4f, 0.2f, 2.4f});
     // Another object in front of level 9 catches the ray first.
-    w.box("MenuButton_09 label", w.world.find("MenuButton_09").position() + engine::Vec3(0, 1, 0),
+    w.button("MenuButton_09 label", w.world.find("MenuButton_09").position() + engine::Vec3(0, 1, 0),
           {6, 0.2f, 2});
     w.world.step();
 
