@@ -12,8 +12,10 @@ namespace {
 class DesktopLinks final : public game::frontend::OutsideLinks {
   public:
     void openAddress(const std::string& address) override { desktop::openWebAddress(address); }
-    // A desktop has no share sheet: the text goes to the clipboard, ready to paste.
+    // A desktop has no share sheet: the text becomes a mail draft and goes to the clipboard,
+    // ready to paste anywhere else.
     void shareText(const std::string& subject, const std::string& text) override {
+        desktop::openMailDraft(subject, text);
         if (desktop::copyToClipboard(subject + "\n" + text))
             engine::logInfo("share text copied to the clipboard: {}", subject);
     }

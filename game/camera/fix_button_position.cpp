@@ -2,13 +2,13 @@
 
 namespace game::camera {
 // The bands are tested in this order, so 1.67 itself shifts nothing and 1.6 falls in the third.
-float buttonShift(float r, float initialPosition) {
+std::optional<float> buttonShift(float r, float initialPosition) {
     const float s = initialPosition >= 0 ? 1.0f : -1.0f;
     if (r > 1.6f && r <= 1.67f) return 0;
     if (r > 1.67f && r <= 1.78f) return s * (r - 1.67f) * 3.4f;
     if (r >= 1.5f && r <= 1.6f) return -s * (1.67f - r) * 3.0f;
     if (r >= 1.3f && r < 1.5f) return -s * (1.67f - r) * 5.2f;
-    return 0;
+    return std::nullopt;
 }
 
 void fixButtonPositionOnAllResolutions::describe(engine::Registry& registry) {
@@ -22,7 +22,7 @@ void fixButtonPositionOnAllResolutions::onFirstActive() {
     initialPosition = button.localPosition().x;
     const engine::Vec2 screen = engine().screenSize();
     const float ratio = screen.x / screen.y;
-    positionFix = buttonShift(ratio, initialPosition);
+    if (const std::optional<float> shift = buttonShift(ratio, initialPosition)) positionFix = *shift;
     engine::Vec3 p = button.localPosition();
     p.x = initialPosition + positionFix;
     button.setLocalPosition(p);

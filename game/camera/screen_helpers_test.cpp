@@ -42,12 +42,23 @@ TEST(ButtonShift, ByScreenShape) {
 }
 
 TEST(ButtonShift, BandEdgesFollowTheTableOrder) {
-    EXPECT_EQ(buttonShift(1.67f, 100), 0);
-    EXPECT_LT(buttonShift(1.6f, 100), 0);
-    EXPECT_GT(buttonShift(1.78f, 100), 0);
-    EXPECT_EQ(buttonShift(1.7801f, 100), 0);
-    EXPECT_LT(buttonShift(1.3f, 100), 0);
-    EXPECT_EQ(buttonShift(1.29f, 100), 0);
+    EXPECT_EQ(buttonShift(1.67f, 100), 0.0f);
+    EXPECT_LT(*buttonShift(1.6f, 100), 0);
+    EXPECT_GT(*buttonShift(1.78f, 100), 0);
+    EXPECT_FALSE(buttonShift(1.7801f, 100));
+    EXPECT_LT(*buttonShift(1.3f, 100), 0);
+    EXPECT_FALSE(buttonShift(1.29f, 100));
+}
+
+TEST(ButtonShift, OutsideEveryBandASceneSetShiftIsKept) {
+    engine::testing::TestWorldOptions options;
+    options.screenSize = {2160, 1080};
+    engine::testing::TestWorld world(registerCameraTypes, options);
+    engine::SceneObject& button = world.objects().create("Button");
+    button.setLocalPosition({100, 0, 0});
+    button.add<fixButtonPositionOnAllResolutions>().positionFix = 4;
+    world.step();
+    EXPECT_EQ(button.localPosition().x, 104);
 }
 
 struct DragScene {

@@ -1,6 +1,8 @@
 #pragma once
 // How the settings menu's stored values and dropdown indices map to the engine's quality details.
 // A stored value without a mapping gives nothing, and the engine's setting stays as it was.
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "engine/render/graphics_quality.hpp"
@@ -22,9 +24,11 @@ int storedForAnisotropic(engine::AnisotropicMode mode);
 std::optional<engine::ShadowProjection> projectionForStored(int stored);
 int storedForProjection(engine::ShadowProjection projection);
 
-// Stored "shadowCascades" is half the cascade count, rounded toward zero.
+// Stored "shadowCascades" is half the cascade count, rounded toward zero. A damaged store's huge
+// value gives a huge count (the engine keeps its own limit) instead of overflowing.
 inline int cascadesForStored(int stored) {
-    return 2 * stored;
+    constexpr int most = std::numeric_limits<int>::max() / 2;
+    return 2 * std::clamp(stored, -most, most);
 }
 inline int storedForCascades(int cascades) {
     return cascades / 2;

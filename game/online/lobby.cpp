@@ -51,8 +51,9 @@ void Lobby::onPlayerEntered(const rooms::Player& player) {
     if (master && service && engine().activeSceneName() != gameScene) service->client().loadSceneForAll(gameScene);
 }
 
+// In the battle scene, leaving the room is the battle's own business (its result may stay on screen).
 void Lobby::onRoomLeft() {
-    engine().loadScene(menuScene);
+    if (engine().activeSceneName() != gameScene) engine().loadScene(menuScene);
 }
 
 void Lobby::LeaveRoom() {

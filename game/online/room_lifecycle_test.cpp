@@ -44,7 +44,9 @@ struct Content : engine::testing::TempAssets {
               "enemyPlayerName": ["Other 1", "Other 2"]}]},
             {"name": "Banner"},
             {"name": "Own 1", "components": [{"type": "Label"}]}, {"name": "Own 2", "components": [{"type": "Label"}]},
-            {"name": "Other 1", "components": [{"type": "Label"}]}, {"name": "Other 2", "components": [{"type": "Label"}]}]})");
+            {"name": "Other 1", "components": [{"type": "Label"}]}, {"name": "Other 2", "components": [{"type": "Label"}]},
+            {"name": "Lobby", "components": [{"type": "Lobby", "menuScene": "menu", "gameScene": "battle",
+              "castleTemplate": "castle"}]}]})");
         write("scenes/onoffselect.json", R"({"objects": []})");
         write("templates/castle.json", R"({"name": "castle", "position": [40, 0, 3],
             "components": [{"type": "RoomView"}, {"type": "CastleMultiplayer"}]})");

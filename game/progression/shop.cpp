@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "engine/core/log.hpp"
 #include "engine/ui/button.hpp"
@@ -112,7 +113,10 @@ void Shop::addGems(int gemCount) {
         gemLabel->setActive(true);
         battle::setText(gemLabel.get(), std::to_string(gemCount));
     }
-    engine().preferences().setInt(prefs::gems, storedGems() + gemCount);
+    // Summed wide: a purse near the largest int stays there instead of wrapping to a debt.
+    const long long total = static_cast<long long>(storedGems()) + gemCount;
+    engine().preferences().setInt(prefs::gems, static_cast<int>(std::clamp<long long>(
+                                                   total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     gems = 0;
 }
 

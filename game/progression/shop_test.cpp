@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/progression/shop_scene.hpp"
 
 namespace game::progression {
@@ -207,6 +209,14 @@ TEST(Shop, TheBattleEndPaysGemsOnce) {
         EXPECT_TRUE(s.shown("Gem award")) << c.what;
         EXPECT_EQ(s.text("Gem award"), std::to_string(c.paid)) << c.what;
     }
+}
+
+TEST(Shop, AFullPurseStaysFullInsteadOfWrapping) {
+    ShopScene s;
+    s.battle.world.prefs().setInt("gems", std::numeric_limits<int>::max() - 3);
+    s.build({0, 0, 50});
+    s.shop().addGems(25);
+    EXPECT_EQ(storedGems(s), std::numeric_limits<int>::max());
 }
 
 TEST(Shop, OnceTheBattleRunsTheShopCannotBeOpened) {

@@ -34,6 +34,33 @@ bool openWebAddress(const std::string& address) {
     return true;
 }
 
+std::string mailDraftAddress(const std::string& subject, const std::string& body) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    const auto encode = [](const std::string& text) {
+        std::string out;
+        for (const char ch : text) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+                out += ch;
+            } else {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            }
+        }
+        return out;
+    };
+    return "mailto:?subject=" + encode(subject) + "&body=" + encode(body);
+}
+
+bool openMailDraft(const std::string& subject, const std::string& body) {
+    if (SDL_OpenURL(mailDraftAddress(subject, body).c_str()) != 0) {
+        engine::logWarn("could not open a mail draft: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 bool copyToClipboard(const std::string& text) {
     if (SDL_SetClipboardText(text.c_str()) != 0) {
         engine::logWarn("could not put the text on the clipboard: {}", SDL_GetError());
