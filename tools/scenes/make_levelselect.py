@@ -2,7 +2,7 @@
 
 Usage: python3 tools/scenes/make_levelselect.py assets/scenes/levelselect.json
 """
-import json, math, sys
+import argparse, json, math
 
 PITCH = 6.0
 BOARD_CENTRE = [0.0, 11.43, 6.6]  # the footing rests on the sand, the wall in front of the palms
@@ -128,6 +128,9 @@ scene = {"objects": [
             {"type": "LoadingFadeLink", "showWhileLoading": True},
             {"type": "Label", "text": "Loading...", "fontSize": 44, "color": "#f3dcb0", "align": 4, "raycastTarget": False}]}]},
 ]}
-with open(sys.argv[1], "w") as f:
+parser = argparse.ArgumentParser(description="Writes the level-select scene file.")
+parser.add_argument("output", help="the scene file to write, e.g. assets/scenes/levelselect.json")
+args = parser.parse_args()
+with open(args.output, "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")
