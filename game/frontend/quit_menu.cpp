@@ -51,19 +51,20 @@ engine::Routine quitmenu::loadLevel(std::string _level) {
 }
 
 engine::Routine quitmenu::rateus(std::string _name) {
-    playSfx(menuTapSfx);
-    pressButton(objectTapped, pressedScale);
-    co_await engine::seconds(0.5f);
-    OutsideLinks::open(_name);
-    pressButton(objectTapped, restingScale);
+    return openLink(std::move(_name), pressedScale, restingScale);
 }
 
 engine::Routine quitmenu::moregame(std::string _name) {
+    return openLink(std::move(_name), pressedWideScale, restingWideScale);
+}
+
+// The button is pressed in, the address opens half a second later, and the button comes back.
+engine::Routine quitmenu::openLink(std::string address, engine::Vec3 pressed, engine::Vec3 resting) {
     playSfx(menuTapSfx);
-    pressButton(objectTapped, pressedWideScale);
+    pressButton(objectTapped, pressed);
     co_await engine::seconds(0.5f);
-    OutsideLinks::open(_name);
-    pressButton(objectTapped, restingWideScale);
+    OutsideLinks::open(address);
+    pressButton(objectTapped, resting);
 }
 
 engine::Routine quitmenu::ShareAndroidText() {

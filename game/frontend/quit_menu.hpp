@@ -23,5 +23,8 @@ class quitmenu : public MenuScreen {
     engine::Routine moregame(std::string _name);
     engine::Routine ShareAndroidText();
     void OnAndroidTextSharingClick();
+
+  private:
+    engine::Routine openLink(std::string address, engine::Vec3 pressed, engine::Vec3 resting);
 };
 }  // namespace game::frontend

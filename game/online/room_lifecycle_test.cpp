@@ -17,6 +17,7 @@
 #include "game/online/online_types.hpp"
 #include "game/online/room_access.hpp"
 #include "rooms/server/embedded_server.hpp"
+#include "rooms/views/peer_loop.hpp"
 #include "tests/rooms/event_log.hpp"
 
 namespace game::online {
@@ -81,14 +82,7 @@ class RoomLifecycle : public ::testing::Test {
 
     // Steps the game (fixed frame time) and the peer until `done`; seconds of real time at most.
     bool runUntil(const std::function<bool()>& done, double seconds = 10) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            world.step();
-            peer.poll();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return rooms::testing::stepWithPeerUntil(world, peer, done, seconds);
     }
     std::string scene() { return world.engine().activeSceneName(); }
     MainMenu& menu() { return *world.find("Menu").get<MainMenu>(); }

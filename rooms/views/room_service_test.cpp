@@ -7,6 +7,7 @@
 #include "engine/testing/temp_assets.hpp"
 #include "engine/testing/test_world.hpp"
 #include "rooms/server/embedded_server.hpp"
+#include "rooms/views/peer_loop.hpp"
 #include "tests/rooms/event_log.hpp"
 
 namespace rooms::views {
@@ -68,14 +69,7 @@ class RoomServiceTest : public ::testing::Test {
     }
 
     bool runUntil(const std::function<bool()>& done, double seconds = 5) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            world.step();
-            peer.poll();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return rooms::testing::stepWithPeerUntil(world, peer, done, seconds);
     }
 
     // The plain peer hosts a room with one unit; the engine peer joins it.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "tests/rooms/child_process.hpp"
+#include "tests/rooms/server_process.hpp"
 
 namespace rooms::testing {
 namespace {
@@ -14,15 +15,13 @@ using Lines = std::vector<std::string>;
 class RoomsEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
-        server_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{ROOMS_SERVER, "--port", "0", "--log-level", "warn"});
-        const auto line = server_->waitFor("sandkeep-rooms listening on 127.0.0.1:");
-        ASSERT_TRUE(line) << "the server did not start";
-        port_ = line->substr(line->rfind(':') + 1);
+        ASSERT_NO_THROW(server_ = std::make_unique<ServerProcess>(ROOMS_SERVER));
+        port_ = server_->port();
     }
     void TearDown() override {
-        kill(server_->pid(), SIGTERM);
-        EXPECT_EQ(server_->wait(), 0) << "the server stops cleanly on SIGTERM";
+        if (server_) {
+            EXPECT_EQ(server_->stop(), 0) << "the server stops cleanly on SIGTERM";
+        }
     }
 
     std::unique_ptr<ChildProcess> peer() {
@@ -57,7 +56,7 @@ class RoomsEndToEnd : public ::testing::Test {
         expect(alice, "entered 2:Bob");
     }
 
-    std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<ServerProcess> server_;
     std::string port_;
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+// The room server as a child process on a free loopback port, for end-to-end tests.
+#include <signal.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "tests/rooms/child_process.hpp"
+
+namespace rooms::testing {
+class ServerProcess {
+  public:
+    // Starts `program` on port 0 and reads the port it listens on.
+    explicit ServerProcess(const std::string& program)
+        : process_(std::make_unique<ChildProcess>(
+              std::vector<std::string>{program, "--port", "0", "--log-level", "warn"})) {
+        const auto line = process_->waitFor("sandkeep-rooms listening on 127.0.0.1:");
+        if (!line) throw std::runtime_error("the room server did not start");
+        port_ = line->substr(line->rfind(':') + 1);
+    }
+    const std::string& port() const { return port_; }
+    std::string address() const { return "127.0.0.1:" + port_; }
+    // Asks the server to stop as an operator would; its exit code (0: a clean stop).
+    int stop() {
+        kill(process_->pid(), SIGTERM);
+        return process_->wait();
+    }
+
+  private:
+    std::unique_ptr<ChildProcess> process_;
+    std::string port_;
+};
+}  // namespace rooms::testing
