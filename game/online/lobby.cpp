@@ -32,10 +32,14 @@ void Lobby::onFirstActive() {
     master = service->client().isMasterClient();
     createCastle(*service);
     // The second player may have entered before this scene's first frame, while no one listened.
-    // A lobby standing in the battle scene itself (for a client that came straight in) only
-    // makes the castle.
-    if (master && service->client().playerCount() >= wire::maxPlayers && engine().activeSceneName() != gameScene)
+    if (master && service->client().playerCount() >= wire::maxPlayers && !inBattle())
         service->client().loadSceneForAll(gameScene);
+}
+
+// A lobby may also stand in the battle scene, for a player who came straight in: there it only
+// makes the castle.
+bool Lobby::inBattle() {
+    return engine().activeSceneName() == gameScene;
 }
 
 void Lobby::createCastle(rooms::views::RoomService& service) {
@@ -48,12 +52,12 @@ void Lobby::createCastle(rooms::views::RoomService& service) {
 void Lobby::onPlayerEntered(const rooms::Player& player) {
     engine::logInfo("Second player entered ({})", player.nickname);
     rooms::views::RoomService* service = roomServiceOf(*this);
-    if (master && service && engine().activeSceneName() != gameScene) service->client().loadSceneForAll(gameScene);
+    if (master && service && !inBattle()) service->client().loadSceneForAll(gameScene);
 }
 
 // In the battle scene, leaving the room is the battle's own business (its result may stay on screen).
 void Lobby::onRoomLeft() {
-    if (engine().activeSceneName() != gameScene) engine().loadScene(menuScene);
+    if (!inBattle()) engine().loadScene(menuScene);
 }
 
 void Lobby::LeaveRoom() {

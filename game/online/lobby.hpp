@@ -27,6 +27,7 @@ class Lobby : public engine::Behaviour, public rooms::RoomListener {
     void onRoomLeft() override;
 
   private:
+    bool inBattle();
     void createCastle(rooms::views::RoomService& service);
 };
 }  // namespace game::online
