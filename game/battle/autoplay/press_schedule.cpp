@@ -21,7 +21,8 @@ std::optional<ScheduledPress> parsePress(std::string_view text, std::string& err
     const char* end = seconds.data() + seconds.size();
     const auto [stop, ec] = std::from_chars(seconds.data(), end, press.at);
     if (seconds.empty() || ec != std::errc() || stop != end || !std::isfinite(press.at) || press.at < 0) {
-        error = "--press " + std::string(text) + ": the time after '@' is not a number of seconds (0 or more)";
+        error =
+            "--press " + std::string(text) + ": the time after '@' is not a number of seconds (0 or more)";
         return std::nullopt;
     }
     return press;

@@ -9,10 +9,10 @@
 #include "engine/ui/test_support.hpp"
 
 namespace {
+using engine::ui::test::PointerLog;
 using game::battle::InputScript;
 using game::battle::parsePress;
 using game::battle::PressSchedule;
-using engine::ui::test::PointerLog;
 
 TEST(PressText, NamesAndTimes) {
     struct Case {
@@ -21,13 +21,14 @@ TEST(PressText, NamesAndTimes) {
         const char* button;
         double at;
     };
-    for (const Case& c : {Case{"Settings button", true, "Settings button", 0},
-                          Case{"Settings button@2.5", true, "Settings button", 2.5},
-                          Case{"Canvas/Start panel/Start button@0", true, "Canvas/Start panel/Start button", 0},
-                          Case{"a@b@3", true, "a@b", 3},  // the last '@' gives the time
-                          Case{"", false, "", 0}, Case{"@3", false, "", 0}, Case{"Close@", false, "", 0},
-                          Case{"Close@soon", false, "", 0}, Case{"Close@-1", false, "", 0},
-                          Case{"Close@2s", false, "", 0}, Case{"Close@nan", false, "", 0}}) {
+    for (const Case& c :
+         {Case{"Settings button", true, "Settings button", 0},
+          Case{"Settings button@2.5", true, "Settings button", 2.5},
+          Case{"Canvas/Start panel/Start button@0", true, "Canvas/Start panel/Start button", 0},
+          Case{"a@b@3", true, "a@b", 3},  // the last '@' gives the time
+          Case{"", false, "", 0}, Case{"@3", false, "", 0}, Case{"Close@", false, "", 0},
+          Case{"Close@soon", false, "", 0}, Case{"Close@-1", false, "", 0}, Case{"Close@2s", false, "", 0},
+          Case{"Close@nan", false, "", 0}}) {
         std::string error;
         const auto press = parsePress(c.text, error);
         ASSERT_EQ(press.has_value(), c.ok) << c.text;
