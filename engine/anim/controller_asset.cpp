@@ -166,6 +166,24 @@ void readClips(const json& clips, ControllerAsset& out, Faults& faults) {
     }
 }
 
+void addModelClips(const json& model, const ModelClipSource* source, ControllerAsset& out, Faults& faults) {
+    if (!model.is_string() || model.get<std::string>().empty()) return faults.add("model", "expected a model name");
+    if (!source) return faults.add("model", "models are not installed in this engine");
+    std::vector<ClipAsset> clips;
+    try {
+        clips = (*source)(model.get<std::string>());
+    } catch (const ContentError& e) {
+        std::string text = e.what();
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return faults.add("model", text);
+    }
+    for (ClipAsset& clip : clips) {
+        for (const ClipAsset& c : out.clips)
+            if (c.name == clip.name) faults.add("clip '" + clip.name + "'", "is given both here and by the model");
+        out.clips.push_back(std::move(clip));
+    }
+}
+
 int clipIndex(const ControllerAsset& asset, std::string_view name) {
     for (std::size_t i = 0; i < asset.clips.size(); ++i)
         if (asset.clips[i].name == name) return static_cast<int>(i);
@@ -280,7 +298,8 @@ bool ControllerAsset::clipLoops(int state) const {
     return clip < 0 || clips[static_cast<std::size_t>(clip)].loop;
 }
 
-ControllerAsset parseControllerAsset(const nlohmann::json& data, const std::string& source) {
+ControllerAsset parseControllerAsset(const nlohmann::json& data, const std::string& source,
+                                     const ModelClipSource* modelClips) {
     Faults faults(source);
     ControllerAsset asset;
     asset.name = source;
@@ -288,9 +307,10 @@ ControllerAsset parseControllerAsset(const nlohmann::json& data, const std::stri
         faults.add("", "an animation controller is an object with \"states\"");
         faults.throwIfAny();
     }
-    checkKeys(data, {"parameters", "clips", "states", "start", "transitions"}, "", faults);
+    checkKeys(data, {"parameters", "clips", "model", "states", "start", "transitions"}, "", faults);
     if (data.contains("parameters")) readParameters(data["parameters"], asset, faults);
     if (data.contains("clips")) readClips(data["clips"], asset, faults);
+    if (data.contains("model")) addModelClips(data["model"], modelClips, asset, faults);
     readStates(data.contains("states") ? data["states"] : json(), asset, faults);
     if (data.contains("start")) {
         const std::string start =
