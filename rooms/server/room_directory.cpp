@@ -79,31 +79,30 @@ std::optional<Seat> RoomDirectory::reserveSeat(const std::string& appKey) {
     return seat;
 }
 
-void RoomDirectory::seatTaken(uint32_t roomId) {
+template <class Change>
+void RoomDirectory::update(uint32_t roomId, Change change) {
     std::lock_guard lock(mutex_);
     Entry* e = find(roomId);
     if (!e) return;
-    --e->reserved;
-    ++e->players;
-    // A room that has handed out its last actor number closes to joins for good.
-    if (++e->actorsGiven >= actorsPerRoom_) e->open = false;
+    change(*e);
     relist(*e);
+}
+
+void RoomDirectory::seatTaken(uint32_t roomId) {
+    update(roomId, [&](Entry& e) {
+        --e.reserved;
+        ++e.players;
+        // A room that has handed out its last actor number closes to joins for good.
+        if (++e.actorsGiven >= actorsPerRoom_) e.open = false;
+    });
 }
 
 void RoomDirectory::seatReleased(uint32_t roomId) {
-    std::lock_guard lock(mutex_);
-    Entry* e = find(roomId);
-    if (!e) return;
-    --e->reserved;
-    relist(*e);
+    update(roomId, [](Entry& e) { --e.reserved; });
 }
 
 void RoomDirectory::playerLeft(uint32_t roomId) {
-    std::lock_guard lock(mutex_);
-    Entry* e = find(roomId);
-    if (!e) return;
-    --e->players;
-    relist(*e);
+    update(roomId, [](Entry& e) { --e.players; });
 }
 
 void RoomDirectory::close(uint32_t roomId) {

@@ -70,6 +70,9 @@ class RoomDirectory {
     // Puts the room into the joinable list or takes it out, after any change.
     void relist(Entry& e);
     Entry* find(uint32_t roomId);
+    // Changes one room under the lock and relists it.
+    template <class Change>
+    void update(uint32_t roomId, Change change);
     static std::string nameKey(std::string_view appKey, std::string_view name);
 
     mutable std::mutex mutex_;
