@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
+#include "game/online/initialize_game.hpp"
 #include "game/online/room_access.hpp"
 
 namespace game::online {
@@ -18,6 +19,17 @@ void CastleMultiplayer::onCreate() {
     const rooms::views::RoomService* service = roomServiceOf(*this);
     master = service && service->client().isMasterClient();
     object().setKeepAcrossScenes(true);
+}
+
+void CastleMultiplayer::tick() {
+    if (!initialized_) joinStartedBattle();
+}
+
+// A castle that arrives after the start signal (or in the same frame, before the signal could
+// find it) initialises itself here.
+void CastleMultiplayer::joinStartedBattle() {
+    const InitializeGame* start = engine().objects().findOfType<InitializeGame>();
+    if (start && start->started()) Initialize();
 }
 
 void CastleMultiplayer::Initialize() {

@@ -17,11 +17,13 @@ class CastleMultiplayer : public engine::Behaviour, public wire::SideTags {
     static void describe(engine::Registry& registry);
 
     void onCreate() override;
+    void tick() override;
     // Called on both castles on both peers by the start signal.
     void Initialize();
     bool initialized() const { return initialized_; }
 
   private:
+    void joinStartedBattle();
     bool initialized_ = false;
 };
 }  // namespace game::online
