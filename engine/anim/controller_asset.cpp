@@ -3,32 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/asset_catalog.hpp"
+#include "engine/core/fault_list.hpp"
 #include "engine/core/field_codec.hpp"
 
 namespace engine {
 namespace {
 using nlohmann::json;
 
-// Collects every fault of one file so that an author sees them all at once.
-class Faults {
-  public:
-    explicit Faults(std::string source) : source_(std::move(source)) {}
-    void add(const std::string& where, const std::string& message) {
-        list_.push_back(source_ + (where.empty() ? "" : ": " + where) + ": " + message);
-    }
-    std::vector<std::string>& list() { return list_; }
-    const std::string& source() const { return source_; }
-    void throwIfAny() const {
-        if (list_.empty()) return;
-        std::string all;
-        for (const auto& f : list_) all += f + "\n";
-        throw ContentError(all);
-    }
-
-  private:
-    std::string source_;
-    std::vector<std::string> list_;
-};
+using Faults = FaultList;
 
 void checkKeys(const json& object, std::initializer_list<const char*> known, const std::string& where,
                Faults& faults) {

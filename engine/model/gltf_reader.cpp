@@ -11,28 +11,13 @@
 
 #include <glm/gtx/matrix_decompose.hpp>
 
-#include "engine/core/asset_catalog.hpp"
+#include "engine/core/fault_list.hpp"
 
 namespace engine {
 namespace {
 constexpr int maxNodeDepth = 64;
 
-class Faults {
-  public:
-    explicit Faults(std::string source) : source_(std::move(source)) {}
-    void add(const std::string& message) { list_.push_back(source_ + ": " + message); }
-    bool any() const { return !list_.empty(); }
-    void throwIfAny() const {
-        if (list_.empty()) return;
-        std::string all;
-        for (const auto& f : list_) all += f + "\n";
-        throw ContentError(all);
-    }
-
-  private:
-    std::string source_;
-    std::vector<std::string> list_;
-};
+using Faults = FaultList;
 
 // glTF is right-handed with the asset facing +Z; the engine is left-handed. Mirroring x keeps
 // the front facing +Z and the right hand on the right; the triangle winding turns with it.
