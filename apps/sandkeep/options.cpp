@@ -34,13 +34,18 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         ->capture_default_str();
     app.add_option("--level", o.level, "Campaign level to play at once (stored as the current level; starts in the battle)")
         ->check(CLI::Range(1, 34));
-    app.add_flag("--autoplay", o.autoplay, "Play a campaign battle headless with a simple player (needs --headless)");
+    app.add_flag("--autoplay", o.autoplay,
+                 "Play a campaign battle with a simple player through the real input path (headless or in the window)");
     app.add_flag("--json", o.json, "With --autoplay: print the summary as one JSON line");
     app.add_option("--events", o.eventsFile, "With --autoplay: write one JSON line per battle event to this file");
     app.add_option("--seed", o.seed, "With --autoplay: fixes every random choice")->capture_default_str();
     app.add_option("--max-seconds", o.maxSeconds, "With --autoplay: bound on battle seconds")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    std::vector<std::string> presses;
+    app.add_option("--press", presses,
+                   "Press this interface button (by object name) at SECONDS since the start, NAME[@SECONDS]; repeatable")
+        ->allow_extra_args(false);
     std::string size;
     app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     app.add_option("--size", size, "Window size in pixels, WxH (default 1280x720)");
@@ -56,9 +61,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "--frames and --seconds cannot be used together\n");
         return 2;
     }
-    if (o.autoplay && !o.headless) {
-        std::fprintf(stderr, "--autoplay plays headless: add --headless\n");
-        return 2;
+    for (const std::string& text : presses) {
+        std::string error;
+        const auto press = game::battle::parsePress(text, error);
+        if (!press) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        o.presses.push_back(*press);
     }
     if ((o.json || !o.eventsFile.empty()) && !o.autoplay) {
         std::fprintf(stderr, "--json and --events go with --autoplay\n");

@@ -11,7 +11,7 @@ namespace {
 struct NullTransport : Transport {
     uint64_t bytes = 0;
     void send(PeerId, uint8_t, Bytes packet) override { bytes += packet.size(); }
-    void disconnect(PeerId, KickReason) override {}
+    void disconnect(PeerId, KickReason, DisconnectMode) override {}
 };
 
 // The rate limits would stop a loop this fast; they are measured elsewhere (server tests).
@@ -28,7 +28,7 @@ struct BattleRoom {
 
     BattleRoom() {
         for (PeerId p : {1u, 2u}) {
-            core.peerConnected(p);
+            core.peerConnected(p, 0);
             send(p, wire::Hello{kProtocolVersion, "sandkeep", "1", p == 1 ? "Alice" : "Bob"});
         }
         send(1, wire::CreateRoom{"", 2, true, true});

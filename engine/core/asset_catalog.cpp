@@ -11,6 +11,7 @@ const char* AssetCatalog::folder(AssetKind kind) {
         case AssetKind::material: return "materials";
         case AssetKind::font: return "fonts";
         case AssetKind::animation: return "animations";
+        case AssetKind::model: return "models";
     }
     return "";
 }

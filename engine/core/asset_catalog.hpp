@@ -13,7 +13,8 @@ class AssetCatalog {
 public:
     void setRoot(std::filesystem::path root) { root_ = std::move(root); }
     const std::filesystem::path& root() const { return root_; }
-    // The folder of a kind under the root: sprites/, sounds/, meshes/, materials/, fonts/, animations/.
+    // The folder of a kind under the root: sprites/, sounds/, meshes/, materials/, fonts/, animations/,
+    // models/.
     static const char* folder(AssetKind kind);
     void addBuiltin(AssetKind kind, std::string name);
     bool exists(AssetKind kind, std::string_view name) const;

@@ -70,7 +70,7 @@ SceneObject* ContentReader::readObject(const json& entry, SceneObject* parent, c
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     ctx.object = path;
     for (const auto& [key, value] : entry.items())
-        if (!knownObjectKey(key)) ctx.error("unknown key '" + key + "'");
+        if (!knownObjectKey(key) && !engine_.objectBuilder(key)) ctx.error("unknown key '" + key + "'");
 
     SceneObject* o = nullptr;
     if (entry.contains("template")) {
@@ -119,6 +119,8 @@ SceneObject* ContentReader::readObject(const json& entry, SceneObject* parent, c
     Quat q;
     if (readVec("rotation", q)) o->setLocalRotation(q);
     if (readVec("scale", v)) o->setLocalScale(v);
+    for (const auto& [key, value] : entry.items())
+        if (const Engine::ObjectBuilder* build = engine_.objectBuilder(key)) (*build)(value, *o, ctx);
 
     if (entry.contains("components")) {
         if (!entry["components"].is_array()) ctx.error("'components' must be a list");

@@ -2,10 +2,12 @@
 
 #include "engine/anim/anim_types.hpp"
 #include "engine/anim/animation_check.hpp"
+#include "engine/anim/animation_system.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/audio/audio_types.hpp"
 #include "engine/audio/sound_check.hpp"
 #include "engine/effects/effects_types.hpp"
+#include "engine/model/model_types.hpp"
 #include "engine/nav/nav.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
@@ -80,7 +82,12 @@ void installServices(engine::Engine& engine, bool touchLayout, const platform::a
         for (std::string& e : render.materials().checkAll()) errors.push_back(std::move(e));
     });
     engine::installAnim(engine);
-    addFileCheck(engine, engine::checkAnimationFiles);
+    engine::installModels(engine);
+    engine.addContentCheck([&engine](std::vector<std::string>& errors) {
+        const auto& controllers = engine.system<engine::AnimationSystem>()->library();
+        for (std::string& e : engine::checkAnimationFiles(engine.assets(), controllers.modelClips()))
+            errors.push_back(std::move(e));
+    });
     engine::installEffects(engine);
     engine::installAudio(engine);  // headless: the null device; the desktop front end swaps in its own
     addFileCheck(engine, engine::checkSoundFiles);

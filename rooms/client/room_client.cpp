@@ -108,16 +108,18 @@ void RoomClient::handleEvent(const ENetEvent& event) {
             break;
         case ENET_EVENT_TYPE_DISCONNECT: {
             DisconnectReason reason;
+            // A server may refuse a peer before the greeting (too many from its address, no
+            // greeting in time): the disconnect's data says why.
             if (kickedFor_)
                 reason = *kickedFor_;
-            else if (link_ == Link::disconnecting)
+            else if (event.data != 0 && link_ != Link::disconnecting) {
+                const auto kick = static_cast<KickReason>(event.data);
+                reason = {DisconnectCause::kicked, kick, kickReasonText(kick)};
+            } else if (link_ == Link::disconnecting)
                 reason = {DisconnectCause::clientRequest, KickReason::none, "disconnected"};
             else if (link_ == Link::connecting || link_ == Link::greeting)
                 reason = {DisconnectCause::cannotConnect, KickReason::none, "the room server did not answer"};
-            else if (event.data != 0) {
-                const auto kick = static_cast<KickReason>(event.data);
-                reason = {DisconnectCause::kicked, kick, kickReasonText(kick)};
-            } else
+            else
                 reason = {DisconnectCause::connectionLost, KickReason::none,
                           "connection to the room server lost"};
             onLinkClosed(std::move(reason));

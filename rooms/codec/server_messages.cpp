@@ -179,7 +179,7 @@ ServerMessage decodeServerMessage(ByteReader& in) {
             return Welcome{in.u16()};
         case ServerKind::kicked: {
             Kicked m;
-            m.reason = readEnum<KickReason>(in, static_cast<uint8_t>(KickReason::shuttingDown) + 1);
+            m.reason = readEnum<KickReason>(in, kKickReasonCount);
             m.detail = readText(in, kMaxStringValueBytes);
             return m;
         }

@@ -23,12 +23,13 @@ bool ServerCore::onHello(PeerId peer, Session& s, const wire::Hello& m) {
 
 bool ServerCore::onJoinRandom(PeerId peer, Session& s) {
     if (s.room) return kick(peer, KickReason::alreadyInRoom, s.room->name);
-    Room* room = directory_.findOpen(s.appKey);
-    if (!room || room->nextActor > kMaxActor) {
+    const std::optional<Seat> seat = directory_.reserveSeat(s.appKey);
+    if (!seat) {
         sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
         return true;
     }
-    join(peer, s, *room);
+    directory_.seatTaken(seat->roomId);
+    join(peer, s, *rooms_.at(seat->roomId));
     return true;
 }
 
@@ -38,12 +39,12 @@ bool ServerCore::onCreateRoom(PeerId peer, Session& s, const wire::CreateRoom& m
         return kick(peer, KickReason::badRoomOptions, fmt::format("{} players", m.maxPlayers));
     if (!m.name.empty() && !isValidName(m.name)) return kick(peer, KickReason::badName, "room name");
     JoinFailure failure = JoinFailure::noOpenRoom;
-    Room* room = directory_.create(s.appKey, {m.name, m.maxPlayers, m.visible, m.open}, failure);
-    if (!room) {
+    auto opened = directory_.open(s.appKey, {m.name, m.maxPlayers, m.visible, m.open}, worker_, failure);
+    if (!opened) {
         sendTo(peer, wire::JoinFailed{RoomRequest::create, failure});
         return true;
     }
-    join(peer, s, *room);
+    join(peer, s, makeRoom(opened->id, std::move(opened->name), s, m));
     return true;
 }
 

@@ -6,17 +6,25 @@
 
 namespace rooms {
 ServerCore::ServerCore(const ServerConfig& config, Transport& transport)
-    : config_(config), transport_(transport), outbox_(transport), directory_(config.maxRooms) {}
+    : config_(config),
+      transport_(transport),
+      ownDirectory_(std::make_unique<RoomDirectory>(config.maxRooms, config.peerLimits.actorsPerRoom)),
+      directory_(*ownDirectory_),
+      outbox_(transport) {}
+
+ServerCore::ServerCore(const ServerConfig& config, Transport& transport, RoomDirectory& directory, int worker)
+    : config_(config), transport_(transport), directory_(directory), worker_(worker), outbox_(transport) {}
 
 Session& ServerCore::session(PeerId peer) {
     if (peer >= sessions_.size()) sessions_.resize(peer + 1);
     return sessions_[peer];
 }
 
-void ServerCore::peerConnected(PeerId peer) {
+void ServerCore::peerConnected(PeerId peer, double now) {
     Session& s = session(peer);
     s = Session{};
     s.connected = true;
+    s.connectedAt = now;
     const RateLimits& l = config_.limits;
     s.packets = TokenBucket(l.packetsPerSecond, l.packetBurst);
     s.messages = TokenBucket(l.messagesPerSecond, l.messageBurst);
@@ -30,9 +38,31 @@ void ServerCore::peerConnected(PeerId peer) {
 void ServerCore::peerDisconnected(PeerId peer) {
     Session& s = session(peer);
     if (!s.connected) return;
+    forget(s);
+    outbox_.flush();
+}
+
+void ServerCore::forget(Session& s) {
     leaveRoom(s);
     s = Session{};
     --peers_;
+}
+
+// A peer that connects and stays silent holds a slot; past the deadline the slot is freed at
+// once, without waiting for an answer that a silent peer would not give.
+void ServerCore::checkDeadlines(double now) {
+    const double deadline = config_.peerLimits.greetingSeconds;
+    for (PeerId peer = 0; peer < sessions_.size(); ++peer) {
+        const Session& s = sessions_[peer];
+        if (s.connected && !s.welcomed && !s.kicked && now - s.connectedAt > deadline)
+            kick(peer, KickReason::greetingTimeout, fmt::format("{:g} s", deadline), DisconnectMode::now);
+    }
+    outbox_.flush();
+}
+
+void ServerCore::refuse(PeerId peer, KickReason reason, const std::string& detail, DisconnectMode mode) {
+    if (!isConnected(peer)) return;
+    kick(peer, reason, detail, mode);
     outbox_.flush();
 }
 
@@ -113,7 +143,7 @@ bool ServerCore::handle(PeerId peer, Session& s, const wire::ClientMessage& mess
         message);
 }
 
-bool ServerCore::kick(PeerId peer, KickReason reason, const std::string& detail) {
+bool ServerCore::kick(PeerId peer, KickReason reason, const std::string& detail, DisconnectMode mode) {
     Session& s = session(peer);
     if (s.kicked) return false;
     s.kicked = true;
@@ -121,9 +151,14 @@ bool ServerCore::kick(PeerId peer, KickReason reason, const std::string& detail)
     engine::logInfo("peer {} disconnected: {}{}{}", peer, kickReasonText(reason), detail.empty() ? "" : ": ",
                     detail);
     leaveRoom(s);
-    sendTo(peer, wire::Kicked{reason, detail});
-    outbox_.flushPeer(peer);
-    transport_.disconnect(peer, reason);
+    if (mode == DisconnectMode::afterQueued) {
+        sendTo(peer, wire::Kicked{reason, detail});
+        outbox_.flushPeer(peer);
+    } else {
+        outbox_.discardPeer(peer);
+    }
+    transport_.disconnect(peer, reason, mode);
+    if (mode == DisconnectMode::now) forget(s);
     return false;
 }
 
@@ -138,12 +173,25 @@ void ServerCore::sendToOthers(const Room& room, PeerId except, const wire::Serve
         if (m.peer != except) sendTo(m.peer, message);
 }
 
+Room& ServerCore::makeRoom(uint32_t id, std::string name, const Session& creator, const wire::CreateRoom& m) {
+    auto room = std::make_unique<Room>();
+    room->id = id;
+    room->name = std::move(name);
+    room->appKey = creator.appKey;
+    room->maxPlayers = m.maxPlayers;
+    room->visible = m.visible;
+    room->open = m.open;
+    Room& made = *room;
+    rooms_.emplace(id, std::move(room));
+    return made;
+}
+
 void ServerCore::join(PeerId peer, Session& s, Room& room) {
     s.room = &room;
     s.actor = room.nextActor++;
+    if (room.nextActor > config_.peerLimits.actorsPerRoom) room.open = false;  // as the directory does
     room.members.push_back({peer, s.actor});
     if (room.members.size() == 1) room.masterActor = s.actor;
-
     wire::Joined joined{room.id,   room.name,  s.actor, room.masterActor, room.maxPlayers, room.visible,
                         room.open, room.scene, {}};
     for (const RoomMember& m : room.members) joined.players.push_back({m.actor, sessions_[m.peer].nickname});
@@ -163,9 +211,11 @@ void ServerCore::leaveRoom(Session& s) {
     s.room = nullptr;
     s.actor = 0;
     if (room.members.empty()) {
-        directory_.destroy(&room);
+        directory_.close(room.id);
+        rooms_.erase(room.id);
         return;
     }
+    directory_.playerLeft(room.id);
     for (const auto& [id, view] : room.viewsInOrder())
         if (view->owner == actor) sendToOthers(room, UINT32_MAX, wire::Removed{id});
     std::erase_if(room.views, [&](const auto& entry) { return entry.second.owner == actor; });

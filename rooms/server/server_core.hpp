@@ -1,9 +1,12 @@
 #pragma once
 // The rules of the room service, apart from the network: sessions, matchmaking, rooms, views,
 // relaying, and the checks on every message. A peer that breaks a rule is disconnected with a
-// reason; its room and every other peer go on.
+// reason; its room and every other peer go on. One core serves the peers of one worker and holds
+// that worker's rooms; matchmaking goes through the directory the workers share.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "rooms/codec/client_messages.hpp"
@@ -23,18 +26,26 @@ struct ServerCounters {
 
 class ServerCore {
   public:
+    // A core with a directory of its own: the whole server in one worker.
     ServerCore(const ServerConfig& config, Transport& transport);
+    // Worker `worker` of a server whose workers share `directory`.
+    ServerCore(const ServerConfig& config, Transport& transport, RoomDirectory& directory, int worker);
 
-    void peerConnected(PeerId peer);
+    // `now` in seconds on a steady clock, for the rate limits and deadlines.
+    void peerConnected(PeerId peer, double now);
     void peerDisconnected(PeerId peer);
-    // `now` in seconds on a steady clock, for the rate limits.
     void packetReceived(PeerId peer, uint8_t channel, Bytes packet, double now);
+    // Drops the peers that have not greeted in time.
+    void checkDeadlines(double now);
+    // Refuses a peer for what the network layer saw (an oversized packet, a queue over its cap).
+    void refuse(PeerId peer, KickReason reason, const std::string& detail, DisconnectMode mode);
     // Disconnects every peer with `reason` (the server is stopping).
     void kickAll(KickReason reason);
 
     const ServerCounters& counters() const { return counters_; }
     std::size_t peerCount() const { return peers_; }
-    std::size_t roomCount() const { return directory_.size(); }
+    std::size_t roomCount() const { return rooms_.size(); }
+    bool isConnected(PeerId peer) const { return peer < sessions_.size() && sessions_[peer].connected; }
 
   private:
     Session& session(PeerId peer);
@@ -52,9 +63,12 @@ class ServerCore {
     bool onCall(PeerId peer, Session& s, const wire::Call& m);
     bool onStreamBatch(PeerId peer, Session& s, const wire::StreamBatch& m);
 
+    Room& makeRoom(uint32_t id, std::string name, const Session& creator, const wire::CreateRoom& m);
     void join(PeerId peer, Session& s, Room& room);
     void leaveRoom(Session& s);
-    bool kick(PeerId peer, KickReason reason, const std::string& detail);
+    bool kick(PeerId peer, KickReason reason, const std::string& detail,
+              DisconnectMode mode = DisconnectMode::afterQueued);
+    void forget(Session& s);
     bool isMaster(const Session& s) const { return s.room && s.room->masterActor == s.actor; }
 
     void sendTo(PeerId peer, const wire::ServerMessage& message);
@@ -62,9 +76,12 @@ class ServerCore {
 
     ServerConfig config_;
     Transport& transport_;
+    std::unique_ptr<RoomDirectory> ownDirectory_;
+    RoomDirectory& directory_;
+    int worker_ = 0;
     Outbox outbox_;
-    RoomDirectory directory_;
-    std::vector<Session> sessions_;  // by peer id
+    std::unordered_map<uint32_t, std::unique_ptr<Room>> rooms_;  // the rooms this worker holds
+    std::vector<Session> sessions_;                              // by peer id
     std::size_t peers_ = 0;
     ServerCounters counters_;
     std::vector<uint8_t> streamOut_;

@@ -23,7 +23,7 @@ struct Recorder : Transport {
         while (in.ok() && !in.atEnd()) lines[peer].push_back(describe(channel, decodeServerMessage(in)));
         if (!in.ok()) lines[peer].push_back(std::string("undecodable: ") + decodeErrorText(in.error()));
     }
-    void disconnect(PeerId peer, KickReason reason) override { disconnected[peer] = reason; }
+    void disconnect(PeerId peer, KickReason reason, DisconnectMode) override { disconnected[peer] = reason; }
 
     static std::string describe(uint8_t channel, const ServerMessage& m) {
         if (auto* j = std::get_if<Joined>(&m)) {
@@ -65,6 +65,7 @@ const int32_t kBobCastle = makeViewId(2, 1);
 
 // A server with a recording network, and the moves of well-behaved and badly-behaved peers.
 struct Harness {
+    explicit Harness(const ServerConfig& settings = {}) : config(settings) {}
     ServerConfig config;
     Recorder net;
     ServerCore core{config, net};
@@ -77,7 +78,7 @@ struct Harness {
         core.packetReceived(peer, channel, bytes, now);
     }
     void greet(PeerId peer, std::string_view nickname, std::string_view version = "1") {
-        core.peerConnected(peer);
+        core.peerConnected(peer, now);
         send(peer, Hello{kProtocolVersion, "sandkeep", version, nickname});
     }
     void call(PeerId peer, int32_t view, Target target, std::string_view method) {
@@ -159,15 +160,15 @@ TEST_F(ServerCoreTest, OnlyOpenVisibleRoomsWithRoomAndTheSameVersionAreJoinedAtR
             encode(out, m);
             server.packetReceived(p, kReliableChannel, bytes, 0);
         };
-        server.peerConnected(kA);
+        server.peerConnected(kA, 0);
         sendTo(kA, Hello{kProtocolVersion, "sandkeep", "1", "Alice"});
         sendTo(kA, c.options);
         if (c.playersBefore == 2) {
-            server.peerConnected(kB);
+            server.peerConnected(kB, 0);
             sendTo(kB, Hello{kProtocolVersion, "sandkeep", "1", "Bob"});
             sendTo(kB, JoinRandom{});
         }
-        server.peerConnected(kC);
+        server.peerConnected(kC, 0);
         sendTo(kC, Hello{kProtocolVersion, "sandkeep", c.joinerVersion, "Carl"});
         sendTo(kC, JoinRandom{});
         const std::string last = recorder.lines[kC].back();
@@ -328,19 +329,19 @@ TEST_F(ServerCoreTest, MessagesOutsideARoomOrBeforeTheGreetingAreRefused) {
     const Case cases[] = {
         {"call before the greeting",
          [](auto& h) {
-             h.core.peerConnected(kC);
+             h.core.peerConnected(kC, h.now);
              h.call(kC, kAliceCastle, Target::all, "Hi");
          },
          KickReason::notWelcomed},
         {"wrong protocol",
          [](auto& h) {
-             h.core.peerConnected(kC);
+             h.core.peerConnected(kC, h.now);
              h.send(kC, Hello{kProtocolVersion + 1, "sandkeep", "1", "Carl"});
          },
          KickReason::protocolMismatch},
         {"empty application id",
          [](auto& h) {
-             h.core.peerConnected(kC);
+             h.core.peerConnected(kC, h.now);
              h.send(kC, Hello{kProtocolVersion, "", "1", "Carl"});
          },
          KickReason::badName},
@@ -376,10 +377,78 @@ TEST_F(ServerCoreTest, MessagesOutsideARoomOrBeforeTheGreetingAreRefused) {
 TEST_F(ServerCoreTest, PeersOverTheLimitAreTurnedAway) {
     config.maxPeers = 1;
     ServerCore small(config, net);
-    small.peerConnected(kA);
-    small.peerConnected(kB);
+    small.peerConnected(kA, 0);
+    small.peerConnected(kB, 0);
     EXPECT_FALSE(net.disconnected.contains(kA));
     EXPECT_EQ(net.disconnected[kB], KickReason::serverFull);
+}
+}  // namespace
+}  // namespace rooms
+
+namespace rooms {
+namespace {
+TEST_F(ServerCoreTest, ARandomJoinPassesOverARoomThatHasUsedUpItsActorNumbers) {
+    ServerConfig settings;
+    settings.peerLimits.actorsPerRoom = 3;
+    Harness h{settings};
+    h.greet(kA, "Alice");
+    h.send(kA, CreateRoom{"", 2, true, true});
+    const PeerId kZed = 9, kDave = 4, kEve = 5;
+    h.greet(kZed, "Zed");
+    h.send(kZed, CreateRoom{"", 2, true, true});
+    for (const char* name : {"Bob", "Carl"}) {  // actors 2 and 3, the last of room-1
+        h.greet(kB, name);
+        h.send(kB, JoinRandom{});
+        EXPECT_TRUE(h.take(kB).back().starts_with("joined room-1")) << name;
+        h.send(kB, LeaveRoom{});
+        h.core.peerDisconnected(kB);
+    }
+    h.greet(kDave, "Dave");
+    h.send(kDave, JoinRandom{});
+    EXPECT_EQ(h.take(kDave).back(), "joined room-2 actor=2 master=1 scene= players 1:Zed 2:Dave");
+    h.greet(kEve, "Eve");
+    h.send(kEve, JoinRandom{});
+    h.send(kEve, CreateRoom{"", 2, true, true});
+    EXPECT_EQ(h.take(kEve), (Lines{"welcome", "join failed: no open room",
+                                   "joined room-3 actor=1 master=1 scene= players 1:Eve"}));
+    EXPECT_EQ(h.core.roomCount(), 3u) << "the closed room still plays";
+}
+
+TEST_F(ServerCoreTest, TheServerNeverPicksARoomNameAPeerHasTaken) {
+    greet(kA, "Mallory");
+    send(kA, CreateRoom{"room-1", 2, true, true});
+    greet(kB, "Alice");
+    send(kB, CreateRoom{"", 2, true, true});
+    EXPECT_EQ(take(kB).back(), "joined room-2 actor=1 master=1 scene= players 1:Alice");
+    greet(kC, "Carl");
+    send(kC, CreateRoom{"room-2", 2, true, true});
+    EXPECT_EQ(take(kC).back(), "join failed: room name taken");
+    EXPECT_EQ(core.roomCount(), 2u);
+}
+
+TEST_F(ServerCoreTest, APeerThatDoesNotGreetInTimeIsDroppedAndItsSlotFreed) {
+    ServerConfig settings;
+    settings.peerLimits.greetingSeconds = 2;
+    Harness h{settings};
+    h.greet(kA, "Alice");
+    h.core.peerConnected(kB, 0.5);
+    h.core.checkDeadlines(2.4);
+    EXPECT_TRUE(h.net.disconnected.empty());
+    h.core.checkDeadlines(2.6);
+    EXPECT_EQ(h.net.disconnected[kB], KickReason::greetingTimeout);
+    EXPECT_FALSE(h.net.disconnected.contains(kA)) << "a greeted peer keeps its slot";
+    EXPECT_EQ(h.core.peerCount(), 1u);
+}
+
+TEST_F(ServerCoreTest, APeerRefusedForItsQueueLeavesItsRoomWhichGoesOn) {
+    twoPlayerRoom();
+    core.refuse(kB, KickReason::queueOverflow, "2048 KiB waiting", DisconnectMode::discardQueued);
+    EXPECT_EQ(net.disconnected[kB], KickReason::queueOverflow);
+    EXPECT_EQ(take(kA), (Lines{"left 2"}));
+    greet(kC, "Carl");
+    send(kC, JoinRandom{});
+    EXPECT_EQ(take(kC), (Lines{"welcome", "joined room-1 actor=3 master=1 scene=waiting players 1:Alice 3:Carl",
+                               "instantiated 100001 castle by 1"}));
 }
 }  // namespace
 }  // namespace rooms

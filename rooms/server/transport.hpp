@@ -9,12 +9,17 @@
 namespace rooms {
 using PeerId = uint32_t;
 
+enum class DisconnectMode {
+    afterQueued,    // once the packets already queued for the peer are out
+    discardQueued,  // at once, dropping what is queued; the peer still hears the reason
+    now,            // at once, and the slot is free again: no disconnect notice follows
+};
+
 class Transport {
   public:
     virtual ~Transport() = default;
     // Reliable and ordered on kReliableChannel, unreliable and sequenced on kStreamChannel.
     virtual void send(PeerId peer, uint8_t channel, Bytes packet) = 0;
-    // Disconnects once the packets already queued for the peer are out.
-    virtual void disconnect(PeerId peer, KickReason reason) = 0;
+    virtual void disconnect(PeerId peer, KickReason reason, DisconnectMode mode) = 0;
 };
 }  // namespace rooms

@@ -77,6 +77,15 @@ TEST_F(GameProcess, CommandLineErrorsAndHelp) {
     EXPECT_NE(runGame("--no-such-option").exitCode, 0);
 }
 
+TEST_F(GameProcess, APressWhoseButtonNeverShowsFailsTheRun) {
+    // The settings panel's tabs show only once it is open; nothing opens it here.
+    const ProcessResult r = runGame("--headless --frames 60 --level 1 --press 'Music tab'@0.2 --profile " +
+                                    profile.dir() + " --assets " SANDKEEP_ASSETS);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("'Music tab' (due at 0.2 s) was never made"), std::string::npos) << r.output;
+    EXPECT_NE(runGame("--headless --frames 1 --press 'Music tab'@soon").exitCode, 0);
+}
+
 TEST_F(GameProcess, TheLevelOptionIsStoredInTheProfile) {
     ASSERT_EQ(runGame("--headless --frames 1 --level 17 --profile " + profile.dir() + " --assets " SANDKEEP_ASSETS).exitCode, 0);
     engine::Preferences prefs(profile.dir());

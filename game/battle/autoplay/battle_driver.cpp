@@ -1,9 +1,8 @@
 #include "game/battle/autoplay/battle_driver.hpp"
 
-#include "engine/render/camera.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/layout_rect.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/battle/autoplay/screen_point.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
@@ -43,19 +42,11 @@ BattleView BattleDriver::view() const {
 }
 
 std::optional<engine::Vec2> BattleDriver::onScreen(const engine::Vec3& world) const {
-    const engine::Camera* camera = engine::Camera::main(engine_);
-    if (!camera) return std::nullopt;
-    const engine::Vec3 p = camera->worldToScreenPoint(world);
-    const engine::Vec2 screen = engine_.screenSize();
-    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y) return std::nullopt;
-    return engine::Vec2(p.x, p.y);
+    return screenPointOf(engine_, world);
 }
 
 std::optional<engine::Vec2> BattleDriver::buttonCentre(const engine::SceneObject* object) const {
-    if (!object || !object->activeInHierarchy()) return std::nullopt;
-    const auto* rect = object->get<engine::ui::LayoutRect>();
-    if (!rect || !rect->onScreen()) return std::nullopt;
-    return rect->screenRect().center();
+    return pressPointOf(engine_, object);
 }
 
 bool BattleDriver::overInterface(engine::Vec2 screen) const {
