@@ -16,7 +16,7 @@ std::vector<std::string> checkSoundFiles(const AssetCatalog& assets) {
     std::vector<std::string> errors;
     for (const auto& file : files) {
         try {
-            const AudioClipInfo clip = readAudioClipInfo(file);
+            const AudioClipInfo clip = decodeAudioFile(file);
             if (clip.format == AudioFileFormat::other)
                 errors.push_back(file.string() + ": sounds are WAV or OGG files");
         } catch (const ContentError& e) {

@@ -14,6 +14,7 @@
 #include "engine/render/material_library.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/render_types.hpp"
+#include "engine/render/sprite_file.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/ads/ads_setup.hpp"
 #include "game/battle/battle_types.hpp"
@@ -81,6 +82,7 @@ void installServices(engine::Engine& engine, bool touchLayout, const platform::a
     engine.addContentCheck([&render](std::vector<std::string>& errors) {
         for (std::string& e : render.materials().checkAll()) errors.push_back(std::move(e));
     });
+    addFileCheck(engine, engine::checkSpriteFiles);
     engine::installAnim(engine);
     engine::installModels(engine);
     engine.addContentCheck([&engine](std::vector<std::string>& errors) {
