@@ -20,6 +20,7 @@
 #include "game/battle/battle_types.hpp"
 #include "game/battle/touch_layout.hpp"
 #include "game/camera/camera_types.hpp"
+#include "game/common/common_types.hpp"
 #include "game/progression/progression_types.hpp"
 #include "game/frontend/scene_flow_types.hpp"
 #include "platform/ads/house_ads.hpp"
@@ -65,6 +66,7 @@ void registerGameTypes(engine::Registry& registry) {
     engine::ui::registerUiTypes(registry);
     rooms::views::registerRoomTypes(registry);
     game::camera::registerCameraTypes(registry);
+    game::registerCommonTypes(registry);
     game::battle::registerBattleTypes(registry);
     game::progression::registerProgressionTypes(registry);
     game::frontend::registerSceneFlowTypes(registry);

@@ -6,7 +6,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/physics/rigid_body.hpp"
 
-namespace game::battle {
+namespace game {
 class Arrow : public engine::Behaviour {
   public:
     static void describe(engine::Registry& registry);
@@ -25,4 +25,4 @@ class Arrow : public engine::Behaviour {
   private:
     bool stuck_ = false;
 };
-}  // namespace game::battle
+}  // namespace game

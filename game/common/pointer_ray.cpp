@@ -1,9 +1,9 @@
-#include "game/battle/pointer_ray.hpp"
+#include "game/common/pointer_ray.hpp"
 
 #include "engine/physics/physics_world.hpp"
 #include "engine/render/camera.hpp"
 
-namespace game::battle {
+namespace game {
 std::optional<PointerHit> castPointerRay(engine::Engine& engine, engine::Vec2 screenPoint) {
     const engine::Camera* camera = engine::Camera::main(engine);
     const engine::PhysicsWorld* physics = engine::physicsWorld(engine);
@@ -12,4 +12,4 @@ std::optional<PointerHit> castPointerRay(engine::Engine& engine, engine::Vec2 sc
     if (!hit || !hit->object) return std::nullopt;
     return PointerHit{hit->object, hit->point, hit->normal};
 }
-}  // namespace game::battle
+}  // namespace game

@@ -1,8 +1,8 @@
-#include "game/battle/arrow.hpp"
+#include "game/common/arrow.hpp"
 
 #include "game/common/tags.hpp"
 
-namespace game::battle {
+namespace game {
 void Arrow::describe(engine::Registry& registry) {
     registry.add<Arrow>("Arrow");
 }
@@ -33,4 +33,4 @@ void Arrow::onTriggerEnter(engine::SceneObject& other) {
     }
     if (other.compareTag(tags::battleGround)) engine().objects().removeNow(object());
 }
-}  // namespace game::battle
+}  // namespace game

@@ -1,6 +1,6 @@
-#include "game/battle/widgets.hpp"
+#include "game/common/widgets.hpp"
 
-namespace game::battle {
+namespace game {
 engine::ui::Label* labelOf(const engine::SceneObject* object) {
     return object ? object->getInChildren<engine::ui::Label>(true) : nullptr;
 }
@@ -16,4 +16,4 @@ void setText(const engine::SceneObject* object, std::string_view text) {
 void setColor(const engine::SceneObject* object, const engine::Color& color) {
     if (engine::ui::Image* image = imageOf(object)) image->color = color;
 }
-}  // namespace game::battle
+}  // namespace game

@@ -1,8 +1,8 @@
-#include "game/battle/archer_force.hpp"
+#include "game/common/archer_force.hpp"
 
 #include <gtest/gtest.h>
 
-namespace game::battle {
+namespace game {
 namespace {
 TEST(ArcherForce, LocalPushForAimPoints) {
     struct Case {
@@ -23,4 +23,4 @@ TEST(ArcherForce, LocalPushForAimPoints) {
     }
 }
 }  // namespace
-}  // namespace game::battle
+}  // namespace game

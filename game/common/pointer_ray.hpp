@@ -4,8 +4,14 @@
 #include <optional>
 
 #include "engine/core/engine.hpp"
-#include "game/battle/character_manager.hpp"
 
-namespace game::battle {
+namespace game {
+// What a ray from the camera through the pointer struck.
+struct PointerHit {
+    engine::ObjRef object;
+    engine::Vec3 point{0, 0, 0};
+    engine::Vec3 normal{0, 1, 0};
+};
+
 std::optional<PointerHit> castPointerRay(engine::Engine& engine, engine::Vec2 screenPoint);
-}  // namespace game::battle
+}  // namespace game

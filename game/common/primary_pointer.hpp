@@ -3,7 +3,7 @@
 // acts as the left button, as phones do).
 #include "engine/core/input_state.hpp"
 
-namespace game::battle {
+namespace game {
 inline bool primaryDown(const engine::InputState& in) {
     if (in.mouseDown(0)) return true;
     for (const engine::Touch& t : in.touches())
@@ -25,4 +25,4 @@ inline bool primaryHeld(const engine::InputState& in) {
 inline engine::Vec2 primaryPosition(const engine::InputState& in) {
     return in.touchCount() > 0 ? in.touch(0).position : in.pointer();
 }
-}  // namespace game::battle
+}  // namespace game

@@ -2,7 +2,7 @@
 // One deployable troop type; its index in the troop list is the troop index everywhere.
 #include "engine/core/engine.hpp"
 
-namespace game::battle {
+namespace game {
 struct Troop {
     engine::TemplateRef deployableTroops;
     int troopCosts = 0;
@@ -16,4 +16,4 @@ struct Troop {
             .field("button", &Troop::button);
     }
 };
-}  // namespace game::battle
+}  // namespace game
