@@ -13,21 +13,14 @@ const ServerConfig& checked(const ServerConfig& config) {
     return config;
 }
 
-// ENet slots of each worker: a room worker takes its share of the peers; the front desk holds
-// peers only while it sends them on.
-std::size_t slotsOf(const ServerConfig& config, bool front) {
-    const std::size_t peers = front ? config.maxPeers : peersPerWorker(config);
-    return std::min(peers, kMaxPeersPerHost) + kSparePeerSlots;
-}
 }  // namespace
 
 RoomServer::RoomServer(const ServerConfig& config)
     : config_(checked(config)), start_(std::chrono::steady_clock::now()), shared_(config_) {
     for (int w = 0; w < shared_.workers.size(); ++w) {
-        const bool front = !shared_.workers.holdsRooms(w);
         // With a fixed port, the room workers take the ports after the front desk's.
         const uint16_t port = config_.port == 0 ? 0 : uint16_t(config_.port + w);
-        workers_.push_back(std::make_unique<EnetWorker>(config_, port, slotsOf(config_, front), shared_, w, start_));
+        workers_.push_back(std::make_unique<EnetWorker>(config_, port, slotsPerWorker(config_), shared_, w, start_));
         shared_.workers.setPort(w, workers_.back()->port());
     }
     if (workers_.size() > 1)

@@ -77,6 +77,7 @@ void ServerCore::createHere(PeerId peer, Session& s, const wire::CreateRoom& m) 
 void ServerCore::redirect(PeerId peer, Ticket ticket) {
     const RoomRequest request = ticket.request;
     const uint16_t port = shared_.workers.port(ticket.worker);
+    shared_.workers.expect(ticket.worker);
     const uint64_t id = shared_.tickets.issue(std::move(ticket), now_);
     sendTo(peer, wire::Redirect{request, "", port, id});
     ++counters_.redirects;
@@ -89,6 +90,7 @@ bool ServerCore::onJoinTicket(PeerId peer, Session& s, const wire::JoinTicket& m
         sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
         return true;
     }
+    shared_.workers.arrivedOrLost(worker_);
     if (ticket->request == RoomRequest::create) {
         createHere(peer, s, {ticket->name, ticket->maxPlayers, ticket->visible, ticket->open});
         return true;

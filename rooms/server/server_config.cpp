@@ -3,22 +3,20 @@
 #include <fmt/format.h>
 
 namespace rooms {
-std::size_t peersPerWorker(const ServerConfig& config) {
-    if (config.workers <= 1) return config.maxPeers;
-    // Rooms go where the fewest peers are, but not all workers fill evenly: a quarter to spare.
-    return std::min(config.maxPeers, (config.maxPeers * 5 / 4) / std::size_t(config.workers) + 1);
+std::size_t slotsPerWorker(const ServerConfig& config) {
+    return std::min(config.maxPeers, kMaxPeersPerHost) + kSparePeerSlots;
 }
 
 std::optional<std::string> configProblem(const ServerConfig& config) {
     if (config.workers < 1 || config.workers > kMaxWorkers)
         return fmt::format("workers must be 1 to {}", kMaxWorkers);
-    if (peersPerWorker(config) > kMaxPeersPerHost) {
-        const std::size_t enough = (config.maxPeers * 5 / 4) / kMaxPeersPerHost + 1;
+    const std::size_t workers = std::size_t(config.workers);
+    if (config.maxPeers > workers * kMaxPeersPerHost) {
+        const std::size_t enough = (config.maxPeers + kMaxPeersPerHost - 1) / kMaxPeersPerHost;
         return fmt::format(
-            "{} peers over {} worker(s) is {} for each, but one ENet host takes at most {} peers ({} of its "
-            "{} slots are kept to refuse peers with a reason): use --workers {} or more",
-            config.maxPeers, config.workers, peersPerWorker(config), kMaxPeersPerHost, kSparePeerSlots,
-            kTransportPeersPerHost, std::max<std::size_t>(2, enough));
+            "{} peers over {} worker(s), but one ENet host takes at most {} peers ({} of its {} slots are "
+            "kept to refuse peers with a reason): use --workers {} or more",
+            config.maxPeers, config.workers, kMaxPeersPerHost, kSparePeerSlots, kTransportPeersPerHost, enough);
     }
     const PeerLimits& l = config.peerLimits;
     if (l.actorsPerRoom < 1 || l.actorsPerRoom > kMaxActor)

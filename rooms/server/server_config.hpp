@@ -48,8 +48,9 @@ struct ServerConfig {
 
 inline constexpr int kMaxWorkers = 256;
 
-// Peers one room worker must be able to hold.
-std::size_t peersPerWorker(const ServerConfig& config);
+// ENet slots of each worker's host: room workers are filled by load, and a worker may hold many
+// more than its share for a while (the front desk holds every peer between its games).
+std::size_t slotsPerWorker(const ServerConfig& config);
 // Why the settings cannot be served, or none.
 std::optional<std::string> configProblem(const ServerConfig& config);
 }  // namespace rooms

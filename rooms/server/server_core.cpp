@@ -72,7 +72,10 @@ void ServerCore::checkDeadlines(double now) {
         if (s.connected && !s.welcomed && !s.kicked && now - s.connectedAt > deadline)
             kick(peer, KickReason::greetingTimeout, fmt::format("{:g} s", deadline), DisconnectMode::now);
     }
-    for (uint32_t room : shared_.tickets.expire(now)) directory_.seatReleased(room);
+    for (const Ticket& lost : shared_.tickets.expire(now)) {
+        shared_.workers.arrivedOrLost(lost.worker);
+        if (lost.request == RoomRequest::joinRandom) directory_.seatReleased(lost.roomId);
+    }
     outbox_.flush();
 }
 

@@ -556,3 +556,19 @@ TEST(ServerWorkers, ATicketIsGoodOnceOnItsOwnWorkerAndAnUnusedSeatIsFreedWhenItE
 }
 }  // namespace
 }  // namespace rooms
+
+namespace rooms {
+namespace {
+TEST(ServerWorkers, RoomsCreatedTogetherSpreadOverTheWorkersBeforeTheirPlayersArrive) {
+    ThreeWorkers s;
+    Lines ports;
+    for (PeerId p : {kA, kB, kC}) {
+        s.greet(0, p, "Player");
+        s.send(0, p, CreateRoom{"", 2, true, true});
+        ports.push_back(s.take(0, p).back());
+    }
+    EXPECT_EQ(ports, (Lines{"redirect create to port 27451", "redirect create to port 27452",
+                            "redirect create to port 27451"}));
+}
+}  // namespace
+}  // namespace rooms

@@ -34,15 +34,15 @@ std::optional<Ticket> TicketBook::claim(uint64_t id, int worker, const std::stri
     return ticket;
 }
 
-std::vector<uint32_t> TicketBook::expire(double now) {
-    std::vector<uint32_t> freed;
+std::vector<Ticket> TicketBook::expire(double now) {
+    std::vector<Ticket> expired;
     std::lock_guard lock(mutex_);
-    std::erase_if(tickets_, [&](const auto& entry) {
-        const Ticket& t = entry.second;
-        if (t.expiresAt >= now) return false;
-        if (t.request == RoomRequest::joinRandom) freed.push_back(t.roomId);
+    if (tickets_.empty()) return expired;
+    std::erase_if(tickets_, [&](auto& entry) {
+        if (entry.second.expiresAt >= now) return false;
+        expired.push_back(std::move(entry.second));
         return true;
     });
-    return freed;
+    return expired;
 }
 }  // namespace rooms

@@ -32,8 +32,8 @@ class TicketBook {
     uint64_t issue(Ticket ticket, double now);
     // The ticket, once, if it names this worker and application and has not expired.
     std::optional<Ticket> claim(uint64_t id, int worker, const std::string& appKey, double now);
-    // Forgets expired tickets and returns the rooms whose kept seats are free again.
-    std::vector<uint32_t> expire(double now);
+    // Forgets expired tickets and returns them (their kept seats are free again).
+    std::vector<Ticket> expire(double now);
 
   private:
     std::mutex mutex_;

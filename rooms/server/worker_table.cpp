@@ -8,7 +8,8 @@ constexpr int kPlacementSlack = 8;
 
 WorkerTable::WorkerTable(int roomWorkers)
     : ports_(std::size_t(roomWorkers > 1 ? roomWorkers + 1 : 1), 0),
-      peers_(std::make_unique<std::atomic<int>[]>(ports_.size())) {}
+      peers_(std::make_unique<std::atomic<int>[]>(ports_.size())),
+      expected_(std::make_unique<std::atomic<int>[]>(ports_.size())) {}
 
 int WorkerTable::totalPeers() const {
     int total = 0;
@@ -19,8 +20,8 @@ int WorkerTable::totalPeers() const {
 int WorkerTable::placeRoom(int asking) const {
     int least = -1;
     for (int w = 0; w < size(); ++w)
-        if (holdsRooms(w) && (least < 0 || peers(w) < peers(least))) least = w;
-    if (holdsRooms(asking) && peers(asking) <= peers(least) + kPlacementSlack) return asking;
+        if (holdsRooms(w) && (least < 0 || load(w) < load(least))) least = w;
+    if (holdsRooms(asking) && load(asking) <= load(least) + kPlacementSlack) return asking;
     return least;
 }
 }  // namespace rooms

@@ -21,16 +21,26 @@ class WorkerTable {
     void setPort(int worker, uint16_t port) { ports_[std::size_t(worker)] = port; }
     uint16_t port(int worker) const { return ports_[std::size_t(worker)]; }
 
-    void peerCame(int worker) { peers_[std::size_t(worker)].fetch_add(1, std::memory_order_relaxed); }
-    void peerWent(int worker) { peers_[std::size_t(worker)].fetch_sub(1, std::memory_order_relaxed); }
+    void peerCame(int worker) { add(peers_, worker, 1); }
+    void peerWent(int worker) { add(peers_, worker, -1); }
+    // A player was sent to `worker` and has not arrived yet (or has, or never will).
+    void expect(int worker) { add(expected_, worker, 1); }
+    void arrivedOrLost(int worker) { add(expected_, worker, -1); }
     int peers(int worker) const { return peers_[std::size_t(worker)].load(std::memory_order_relaxed); }
     int totalPeers() const;
-    // Where a new room goes: `asking` itself unless another room worker serves clearly fewer
-    // peers, so that most creations need no move.
+    // Where a new room goes: `asking` itself unless another room worker serves (or expects)
+    // clearly fewer peers, so that most creations need no move.
     int placeRoom(int asking) const;
 
   private:
+    static void add(const std::unique_ptr<std::atomic<int>[]>& counts, int worker, int delta) {
+        counts[std::size_t(worker)].fetch_add(delta, std::memory_order_relaxed);
+    }
+    int load(int worker) const {
+        return peers(worker) + expected_[std::size_t(worker)].load(std::memory_order_relaxed);
+    }
+
     std::vector<uint16_t> ports_;
-    std::unique_ptr<std::atomic<int>[]> peers_;
+    std::unique_ptr<std::atomic<int>[]> peers_, expected_;
 };
 }  // namespace rooms
