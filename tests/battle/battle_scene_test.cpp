@@ -6,7 +6,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/layout_rect.hpp"
 #include "game/battle/archer.hpp"
-#include "game/battle/arrow.hpp"
+#include "game/common/arrow.hpp"
 #include "game/battle/character.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
