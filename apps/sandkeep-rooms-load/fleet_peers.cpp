@@ -62,7 +62,10 @@ class FleetDriver {
             for (FleetPeer& p : peers_) step(p, now);
             enet_host_flush(host_);
         }
-        for (const FleetPeer& p : peers_) report.paired += p.state == FleetPeer::State::paired ? 1 : 0;
+        for (const FleetPeer& p : peers_) {
+            report.paired += p.state == FleetPeer::State::paired ? 1 : 0;
+            report.waitingAlone += p.state == FleetPeer::State::waiting ? 1 : 0;
+        }
     }
 
     FleetReport report;
@@ -94,9 +97,11 @@ class FleetDriver {
         std::vector<uint8_t> bytes;
         ByteWriter out(bytes);
         if (greet) wire::encode(out, wire::ClientMessage{wire::Hello{kProtocolVersion, "sandkeep-load", "1", "fleet"}});
-        if (p.ticket != 0)
-            wire::encode(out, wire::ClientMessage{wire::JoinTicket{std::exchange(p.ticket, 0)}});
-        else if (p.creating)
+        const uint64_t ticket = std::exchange(p.ticket, 0);
+        if (ticket != 0) wire::encode(out, wire::ClientMessage{wire::JoinTicket{ticket}});
+        if (ticket != 0 && !(ticket & wire::kFleetHop)) {
+            // the seat is kept
+        } else if (p.creating)
             wire::encode(out, wire::ClientMessage{wire::CreateRoom{"", 2, true, true}});
         else
             wire::encode(out, wire::ClientMessage{wire::JoinRandom{}});
@@ -227,7 +232,7 @@ FleetReport runFleetPeers(const FleetRun& run) {
 
 void printFleetReport(const FleetRun& run, const FleetReport& r) {
     fmt::print("fleet: {} servers, {} peers, {} s\n", run.servers.size(), r.peers, run.seconds);
-    fmt::print("peers paired at the end: {} of {}\n", r.paired, r.peers);
+    fmt::print("peers paired at the end: {} of {} ({} alone in a room)\n", r.paired, r.peers, r.waitingAlone);
     fmt::print("pairings: {}, pairing time p50 {:.1f} ms, p99 {:.1f} ms\n", r.pairingMicros.size(),
                percentileMillis(r.pairingMicros, 0.5), percentileMillis(r.pairingMicros, 0.99));
     fmt::print("calls delivered: {} of {} sent, p99 {:.2f} ms\n", r.callsDelivered, r.callsSent,

@@ -22,7 +22,7 @@ struct FleetRun {
 };
 
 struct FleetReport {
-    int paired = 0, peers = 0;
+    int paired = 0, peers = 0, waitingAlone = 0;
     std::vector<uint32_t> pairingMicros;
     uint64_t callsSent = 0, callsDelivered = 0;
     std::vector<uint32_t> callMicros;

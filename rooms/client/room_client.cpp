@@ -147,10 +147,12 @@ void RoomClient::onLinkClosed(DisconnectReason reason) {
     if (listener_) listener_->onDisconnected(reason);
 }
 
-// Another worker of the same server keeps a seat for a ticket; another server is asked again.
+// Another worker of the same server keeps a seat for a ticket; another server of the fleet is
+// asked again, behind its hop ticket.
 void RoomClient::encodeMovedRequest(ByteWriter& out) const {
-    if (ticket_ != 0) {
-        wire::encode(out, wire::ClientMessage{wire::JoinTicket{ticket_}});
+    if (ticket_ != 0) wire::encode(out, wire::ClientMessage{wire::JoinTicket{ticket_}});
+    if (ticket_ != 0 && !(ticket_ & wire::kFleetHop)) {
+        return;  // the seat is kept
     } else if (moveRequest_ == RoomRequest::create && lastCreate_) {
         const RoomOptions& o = *lastCreate_;
         wire::encode(out, wire::ClientMessage{

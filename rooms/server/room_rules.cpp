@@ -25,7 +25,7 @@ bool ServerCore::onJoinRandom(PeerId peer, Session& s) {
     if (s.room) return kick(peer, KickReason::alreadyInRoom, s.room->name);
     if (s.finding) return kick(peer, KickReason::alreadyInRoom, "a random join is on its way");
     const std::optional<Seat> seat = directory_.reserveSeat(s.appKey);
-    if (!seat && shared_.fleet) {
+    if (!seat && shared_.fleet && !s.fromFleet) {
         // No room here: the other servers of the fleet may have one. Their answer comes later.
         if (!shared_.fleet->available()) {
             sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::serviceBusy});
@@ -58,14 +58,14 @@ bool ServerCore::onCreateRoom(PeerId peer, Session& s, const wire::CreateRoom& m
         return kick(peer, KickReason::badRoomOptions, fmt::format("{} players", m.maxPlayers));
     if (!m.name.empty() && !isValidName(m.name)) return kick(peer, KickReason::badName, "room name");
     if (s.finding) return kick(peer, KickReason::alreadyInRoom, "a random join is on its way");
-    if (shared_.fleet) {
+    if (shared_.fleet && !s.fromFleet) {
         if (!shared_.fleet->available()) {
             sendTo(peer, wire::JoinFailed{RoomRequest::create, JoinFailure::serviceBusy});
             return true;
         }
         // The peer asks the lighter server itself, with the same options.
         if (const auto lighter = shared_.fleet->lighterServer(shared_.workers.totalPeers())) {
-            sendTo(peer, wire::Redirect{RoomRequest::create, lighter->address, lighter->port, 0});
+            sendTo(peer, wire::Redirect{RoomRequest::create, lighter->address, lighter->port, wire::kFleetHop});
             ++counters_.redirects;
             return true;
         }
@@ -114,7 +114,8 @@ void ServerCore::fleetAnswered(const FleetAnswer& answer) {
     s.finding = false;
     switch (answer.result) {
         case FleetAnswer::Result::found:
-            sendTo(answer.peer, wire::Redirect{RoomRequest::joinRandom, answer.place.address, answer.place.port, 0});
+            sendTo(answer.peer,
+                   wire::Redirect{RoomRequest::joinRandom, answer.place.address, answer.place.port, wire::kFleetHop});
             ++counters_.redirects;
             break;
         case FleetAnswer::Result::none:
@@ -129,6 +130,10 @@ void ServerCore::fleetAnswered(const FleetAnswer& answer) {
 
 bool ServerCore::onJoinTicket(PeerId peer, Session& s, const wire::JoinTicket& m) {
     if (s.room) return kick(peer, KickReason::alreadyInRoom, s.room->name);
+    if (m.ticket & wire::kFleetHop) {  // the peer's request follows
+        s.fromFleet = true;
+        return true;
+    }
     const std::optional<Ticket> ticket = shared_.tickets.claim(m.ticket, worker_, s.appKey, now_);
     if (!ticket) {
         sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
