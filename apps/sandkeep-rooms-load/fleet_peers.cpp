@@ -22,7 +22,7 @@ struct FleetPeer {
     ENetPeer* enet = nullptr;
     std::size_t server = 0;  // where it starts (over)
     enum class State { connecting, matching, waiting, paired } state = State::connecting;
-    bool moving = false, creating = false;
+    bool moved = false, creating = false;  // moved: sent here by a redirect
     uint64_t ticket = 0;
     int32_t actor = 0;
     int64_t attemptFrom = 0, retryAt = -1, nextSend = -1;
@@ -174,13 +174,15 @@ class FleetDriver {
             read(*p, Bytes(e.packet->data, e.packet->dataLength));
             enet_packet_destroy(e.packet);
         } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
-            if (p->state == FleetPeer::State::connecting) {
+            if (p->state == FleetPeer::State::connecting && p->moved) {
                 const auto second = std::size_t((microsNow() - start_) / 1000000);
                 if (second < report.lostMovesPerSecond.size()) ++report.lostMovesPerSecond[second];
+            } else if (p->state == FleetPeer::State::connecting) {
+                down_[p->server] = true;  // a player would be told the address does not answer
             }
             ++report.startedOver;
             // Back to the menu: Battle again a moment later, at the next server of the list.
-            p->server = (p->server + 1) % run_.servers.size();
+            p->server = nextServer(p->server);
             p->state = FleetPeer::State::connecting;
             p->startAt = microsNow() + kStartOverMicros;
         }
@@ -196,6 +198,7 @@ class FleetDriver {
             p.enet->data = nullptr;
             enet_peer_disconnect_now(p.enet, 0);
             p.state = FleetPeer::State::connecting;
+            p.moved = true;
             connect(p, p.moveTo);
             return;
         }
@@ -215,8 +218,15 @@ class FleetDriver {
         p.nextSend += 1000000 / run_.sendRate;
     }
 
+    std::size_t nextServer(std::size_t from) const {
+        for (std::size_t i = 1; i <= down_.size(); ++i)
+            if (!down_[(from + i) % down_.size()]) return (from + i) % down_.size();
+        return (from + 1) % down_.size();
+    }
+
     const FleetRun& run_;
     std::vector<FleetPeer> peers_;
+    std::vector<bool> down_ = std::vector<bool>(run_.servers.size(), false);  // entry addresses that did not answer
     ENetHost* host_ = nullptr;
     int64_t start_ = 0;
 };
@@ -238,7 +248,7 @@ void printFleetReport(const FleetRun& run, const FleetReport& r) {
     fmt::print("calls delivered: {} of {} sent, p99 {:.2f} ms\n", r.callsDelivered, r.callsSent,
                percentileMillis(r.callMicros, 0.99));
     fmt::print("peers that started over: {}\n", r.startedOver);
-    fmt::print("moves that reached no server, by second:");
+    fmt::print("redirects that reached no server, by second:");
     for (int n : r.lostMovesPerSecond) fmt::print(" {}", n);
     fmt::print("\n");
 }

@@ -26,7 +26,7 @@ struct FleetReport {
     std::vector<uint32_t> pairingMicros;
     uint64_t callsSent = 0, callsDelivered = 0;
     std::vector<uint32_t> callMicros;
-    std::vector<int> lostMovesPerSecond;  // moves (or first connects) that reached no server, by second
+    std::vector<int> lostMovesPerSecond;  // redirects that reached no server, by second
     int startedOver = 0;
 };
 
