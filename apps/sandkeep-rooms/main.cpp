@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/core/log.hpp"
 #include "rooms/server/enet_server.hpp"
@@ -39,6 +40,12 @@ int main(int argc, char** argv) {
     app.add_option("--max-peers", config.maxPeers, "peers connected at once")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+    config.workers = int(std::max(1u, std::thread::hardware_concurrency()));
+    app.add_option("--workers", config.workers,
+                   "threads that hold rooms, one ENet host each (default: one per core); with more than one, "
+                   "players meet on --port and play on the ports after it")
+        ->capture_default_str()
+        ->check(CLI::Range(1, rooms::kMaxWorkers));
     rooms::PeerLimits& limits = config.peerLimits;
     app.add_option("--greeting-seconds", limits.greetingSeconds,
                    "a peer that has not greeted this long after connecting is dropped")
@@ -78,7 +85,7 @@ int main(int argc, char** argv) {
                     unsigned(server.port()));
         std::fflush(stdout);
         server.run(stopRequested);
-        engine::logInfo("stopped: {} peers were disconnected", server.core().counters().kicks);
+        engine::logInfo("stopped: {} peers were disconnected", server.counts().counters.kicks);
     } catch (const std::runtime_error& e) {
         engine::logError("{}", e.what());
         return 1;

@@ -65,11 +65,7 @@ SpritePixels decodeSpriteFile(const std::filesystem::path& file) {
 }
 
 std::vector<std::string> checkSpriteFiles(const AssetCatalog& assets) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(assets.root() / "sprites", ec))
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::filesystem::path> files = assets.files(AssetKind::sprite);
     std::vector<std::string> errors;
     for (const auto& file : files) {
         try {

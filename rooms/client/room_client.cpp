@@ -62,6 +62,8 @@ bool RoomClient::connect(const AppSettings& settings, std::string_view gameVersi
     target.port = settings.port;
     peer_ = enet_host_connect(enet_, &target, kChannelCount, 0);
     if (!peer_) return false;
+    serverHost_ = target.host;
+    moving_ = false;
     appId_ = settings.appId;
     gameVersion_ = gameVersion;
     kickedFor_.reset();
@@ -98,6 +100,7 @@ void RoomClient::handleEvent(const ENetEvent& event) {
             queueReliable([&](ByteWriter& out) {
                 wire::encode(
                     out, wire::ClientMessage{wire::Hello{kProtocolVersion, appId_, gameVersion_, nickname_}});
+                if (moving_) wire::encode(out, wire::ClientMessage{wire::JoinTicket{ticket_}});
             });
             sendReliableNow();
             break;
@@ -133,6 +136,7 @@ void RoomClient::handleEvent(const ENetEvent& event) {
 void RoomClient::onLinkClosed(DisconnectReason reason) {
     peer_ = nullptr;
     link_ = Link::idle;
+    moving_ = false;
     reliableOut_.clear();
     streamOut_.clear();
     if (inRoom_) {
