@@ -201,30 +201,9 @@ TEST_F(BattleField, AnArcherPushesItsArrowWithTheForceOfItsAim) {
     EXPECT_NEAR(body->pendingForce().z, 550, 1e-2f);
 }
 
-TEST_F(BattleScene, OnTheTouchLayoutATapDeploysOnlyInDeployMode) {
-    game::battle::Mobile::deployMode = true;
-    game::battle::Mobile::selectionModeMove = false;
-    game::battle::CharacterManager::selectionMode = false;
-    game::battle::installBattleSystems(world.engine(), true);
-    load(1);
-    world.touchTap(centreOf(world, "Start button"));
-    world.stepSeconds(1.0f);
-    const auto* camera = engine::Camera::main(world.engine());
-    const engine::Vec3 p = camera->worldToScreenPoint({0, 0, -30});
-    world.touchTap({p.x, p.y});
-    EXPECT_EQ(world.find("Characters").children().size(), 1u);
-
-    world.touchTap(centreOf(world, "Deploy units button"));
-    EXPECT_FALSE(game::battle::Mobile::deployMode);
-    world.touchTap({p.x + 40, p.y});
-    EXPECT_EQ(world.find("Characters").children().size(), 1u);
-
-    world.touchTap(centreOf(world, "Deploy units button"));
-    EXPECT_TRUE(game::battle::Mobile::deployMode);
-    game::battle::installBattleSystems(world.engine(), false);
-}
-// The touch layout places troops by dragging their button onto the field (`mobileDragInput`).
-class TouchDragging : public BattleScene {
+// A started battle on the touch layout, fresh flags, and a point of the battle ground in front
+// of the player's castle.
+class TouchBattle : public BattleScene {
   protected:
     void SetUp() override {
         game::battle::Mobile::deployMode = true;
@@ -244,7 +223,21 @@ class TouchDragging : public BattleScene {
     engine::Vec2 ground{0, 0};
 };
 
-TEST_F(TouchDragging, ATroopDraggedFromItsButtonLandsWhereTheFingerLetsGo) {
+TEST_F(TouchBattle, ATapDeploysOnlyInDeployMode) {
+    world.touchTap(ground);
+    EXPECT_EQ(placed(), 1u);
+
+    world.touchTap(centreOf(world, "Deploy units button"));
+    EXPECT_FALSE(game::battle::Mobile::deployMode);
+    world.touchTap(ground + engine::Vec2(40, 0));
+    EXPECT_EQ(placed(), 1u);
+
+    world.touchTap(centreOf(world, "Deploy units button"));
+    EXPECT_TRUE(game::battle::Mobile::deployMode);
+}
+
+// The touch layout also places troops by dragging their button onto the field (`mobileDragInput`).
+TEST_F(TouchBattle, ATroopDraggedFromItsButtonLandsWhereTheFingerLetsGo) {
     auto& deployment = *world.engine().objects().findOfType<game::battle::CharacterManager>();
     ASSERT_TRUE(deployment.mobileDragInput) << "switched on in the shipped touch layout";
     EXPECT_TRUE(world.objects().find("Mobile units button"));
@@ -271,7 +264,7 @@ TEST_F(TouchDragging, ATroopDraggedFromItsButtonLandsWhereTheFingerLetsGo) {
     EXPECT_EQ(game::battle::CharacterManager::gold, gold - price);
 }
 
-TEST_F(TouchDragging, NothingLandsFromATapOnTheButtonADropOnTheInterfaceOrAnEmptyPurse) {
+TEST_F(TouchBattle, NothingLandsFromATapOnTheButtonADropOnTheInterfaceOrAnEmptyPurse) {
     world.touchTap(centreOf(world, "0"));
     EXPECT_EQ(placed(), 0u) << "a tap only chooses the troop";
     EXPECT_EQ(preview(), nullptr);
