@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/render/camera.hpp"
 #include "engine/ui/layout_rect.hpp"
 #include "game/common/battle_texts.hpp"
 #include "game/common/widgets.hpp"
@@ -87,8 +88,17 @@ void CastleMultiplayer::EndBattleLocally(float duration, bool masterWon, int mas
     if (gameUI->battleResultDuration) gameUI->battleResultDuration->text = durationText(duration);
     if (gameUI->gamePanel) gameUI->gamePanel->setActive(false);
     if (gameUI->battleResultPanel) gameUI->battleResultPanel->setActive(true);
+    keepTheViewOfTheField();
     for (engine::Component* c : engine().objects().findAllOfType(engine::typeId<CastleMultiplayer>()))
         static_cast<CastleMultiplayer*>(c)->battleEnded = true;
+}
+
+// Leaving the room takes the castles away, their cameras with them; the own one stays in the
+// scene, so that the field is still seen behind the result.
+void CastleMultiplayer::keepTheViewOfTheField() {
+    if (!LocalCastle) return;
+    for (engine::SceneObject* child : LocalCastle->children())
+        if (child->get<engine::Camera>()) return child->setParent(nullptr, true);
 }
 
 void CastleMultiplayer::Disconnect() {

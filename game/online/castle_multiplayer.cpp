@@ -8,6 +8,7 @@
 #include "game/online/box_select_units.hpp"
 #include "game/online/initialize_game.hpp"
 #include "game/online/room_access.hpp"
+#include "game/online/side_colours.hpp"
 
 namespace game::online {
 engine::ObjRef CastleMultiplayer::LocalCastle;
@@ -60,6 +61,7 @@ void CastleMultiplayer::onCreate() {
     const rooms::views::RoomService* service = roomServiceOf(*this);
     master = service && service->client().isMasterClient();
     tagCastleParts();
+    wearSideColours(object(), mastersCastle());
     object().setKeepAcrossScenes(true);
     rebakeWalkMeshIfLate();
 }

@@ -134,6 +134,7 @@ class CastleMultiplayer : public engine::Behaviour, public wire::SideTags, publi
     void dropBomb(const engine::Vec3& at);
     void explode(const engine::Vec3& at, const std::string& victims);
     void setBarColours();
+    void keepTheViewOfTheField();
     void showStrengths(float delta);
     void takeStartStrengths();
     const Troop* troopAt(int index) const;

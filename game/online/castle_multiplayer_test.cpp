@@ -501,18 +501,19 @@ TEST(OnlineEnd, TheMasterClientWinsShowsVictoryAndTellsTheClientTheSameFigures) 
     own.battleDuration = 65.3f;
     own.masterKills = 4;
     own.clientKills = 2;
+    const int32_t view = own.object().get<rooms::views::RoomView>()->id();
+    const engine::Color victory = own.victoryColor;
     for (CastlePart& part : w.other().castleParts) part.strength = 0;
-    w.frames(1);
+    w.world.step();  // the master client sees its castle at 0, ends the battle and leaves the room
     EXPECT_TRUE(own.battleEnded);
     EXPECT_TRUE(w.other().battleEnded);
     EXPECT_EQ(labelOf(w.ui().battleResultTitle.get())->text, "VICTORY");
-    EXPECT_EQ(imageOf(w.ui().battleResultPanel.get())->color, own.victoryColor);
+    EXPECT_EQ(imageOf(w.ui().battleResultPanel.get())->color, victory);
     EXPECT_EQ(w.ui().battleResultDuration->text, "01:05");
     EXPECT_EQ(w.ui().battleResultKilledEnemies->text, "4");
     EXPECT_EQ(w.ui().battleResultKilledAllies->text, "2");
     EXPECT_TRUE(w.ui().battleResultPanel->activeSelf());
     EXPECT_FALSE(w.ui().gamePanel->activeSelf());
-    const int32_t view = own.object().get<rooms::views::RoomView>()->id();
     ASSERT_TRUE(w.runUntil([&] { return w.log.has(fmt::format("call Disconnect on {} from 1 ()", view)); }));
     // The duration is the master client's own count (one frame more since it was set).
     EXPECT_EQ(w.log.count(fmt::format("call EndBattleClient on {} from 1 (65.3", view)), 1u);
@@ -523,6 +524,8 @@ TEST(OnlineEnd, TheMasterClientWinsShowsVictoryAndTellsTheClientTheSameFigures) 
     w.frames(3);
     EXPECT_EQ(w.world.engine().activeSceneName(), "battle") << "the result stays on screen";
     EXPECT_TRUE(w.ui().battleResultPanel->activeSelf());
+    EXPECT_FALSE(CastleMultiplayer::LocalCastle) << "the room took its objects";
+    EXPECT_NE(engine::Camera::main(w.world.engine()), nullptr) << "the field is still seen behind the result";
 }
 
 TEST(OnlineEnd, TheClientShowsTheMasterClientsDurationAndTheMirroredCounts) {
@@ -530,13 +533,14 @@ TEST(OnlineEnd, TheClientShowsTheMasterClientsDurationAndTheMirroredCounts) {
     w.joinBattle();
     const int32_t masters = w.other().object().get<rooms::views::RoomView>()->id();
     w.other().battleDuration = 3;  // the client's own count is not shown
+    const engine::Color lose = w.own().loseColor;
     const rooms::Value end[] = {754.0f, true, int32_t{3}, int32_t{5}};
     w.peer.call(masters, "EndBattleClient", rooms::Target::others, end);
     w.peer.call(masters, "Disconnect", rooms::Target::all);
     ASSERT_TRUE(w.runUntil([&] { return !w.service.client().inRoom(); }));
     w.frames(3);
     EXPECT_EQ(labelOf(w.ui().battleResultTitle.get())->text, "DEFEAT");
-    EXPECT_EQ(imageOf(w.ui().battleResultPanel.get())->color, w.own().loseColor);
+    EXPECT_EQ(imageOf(w.ui().battleResultPanel.get())->color, lose);
     EXPECT_EQ(w.ui().battleResultDuration->text, "12:34");
     EXPECT_EQ(w.ui().battleResultKilledEnemies->text, "5") << "the client's kills";
     EXPECT_EQ(w.ui().battleResultKilledAllies->text, "3");

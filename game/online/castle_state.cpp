@@ -6,6 +6,7 @@
 #include "game/common/tags.hpp"
 #include "game/online/castle_multiplayer.hpp"
 #include "game/online/room_access.hpp"
+#include "game/online/side_colours.hpp"
 
 namespace game::online {
 namespace {
@@ -107,7 +108,8 @@ void CastleMultiplayer::DestroyCastlePart(int castlePartIndex) {
     part.destroyed = true;
     engine::SceneObject* intact = part.castlePart.get();
     if (!intact) return;
-    if (part.fractured) engine().place(part.fractured, intact->position(), intact->rotation());
+    if (part.fractured)
+        wearSideColours(engine().place(part.fractured, intact->position(), intact->rotation()), mastersCastle());
     engine().objects().remove(*intact);
 }
 

@@ -4,6 +4,7 @@
 #include "game/online/archer.hpp"
 #include "game/online/castle_multiplayer.hpp"
 #include "game/online/room_access.hpp"
+#include "game/online/side_colours.hpp"
 
 namespace game::online {
 void Unit::describe(engine::Registry& registry) {
@@ -68,6 +69,7 @@ void Unit::setColorAndTags() {
     attackTag = unitTag(!ours);
     castleAttackTag = castlePartTag(!ours);
     object().setTag(unitTag(ours));
+    wearSideColours(object(), ours);
 }
 
 bool Unit::attackingNow() const {

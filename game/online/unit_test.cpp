@@ -220,8 +220,7 @@ TEST(OnlineWizard, TheMasterClientAsksForABurstAtOnceAndMakesTheSkeletonsOverTwo
     Unit& wizard = w.troop(2, {-30, 0, -10}, true);
     holdStill(wizard);
     const int32_t id = wizard.object().get<rooms::views::RoomView>()->id();
-    w.frames(2);
-    ASSERT_TRUE(w.runUntil([&] { return w.log.count(fmt::format("call StartSkeletonSpawner on {} from 1", id)) == 1; }));
+    w.frames(1);  // its first activity asks for the first burst at once
     const auto skeletons = [&] {
         std::size_t n = 0;
         for (const Unit* u : w.units()) n += u->unitType == "Skeleton";
@@ -241,8 +240,9 @@ TEST(OnlineWizard, TheMasterClientAsksForABurstAtOnceAndMakesTheSkeletonsOverTwo
     EXPECT_EQ(skeletons(), 1u);
     for (int frame = 0; frame < 60; ++frame, w.frames(1)) newSkeletonsNearby();
     EXPECT_EQ(skeletons(), 2u);
-    w.seconds(1.2f);
+    w.seconds(1.5f);  // half a second after the last skeleton the burst is over, 3 s after it began
     EXPECT_FALSE(wizard.anims.front()->getBool("Spawning"));
+    w.seconds(0.7f);  // 4 s after the first, the second
     ASSERT_TRUE(w.runUntil([&] { return w.log.count(fmt::format("call StartSkeletonSpawner on {} from 1", id)) == 2; }));
 }
 

@@ -189,6 +189,7 @@ void RoomClient::onRedirect(const wire::Redirect& m) {
     }
     serverHost_ = target.host;
     ticket_ = m.ticket;
+    moveRequest_ = m.request;
     moving_ = true;
     link_ = Link::connecting;
     engine::logInfo("room service: the room is on port {}; moving there", m.port);

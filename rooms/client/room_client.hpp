@@ -122,6 +122,7 @@ class RoomClient {
         return settleReliable(before);
     }
     bool settleReliable(std::size_t before);
+    void encodeMovedRequest(ByteWriter& out) const;
     void sendReliableNow();
     void writeStreams();
     void sendDue(Clock::time_point now);
@@ -139,6 +140,9 @@ class RoomClient {
     std::optional<DisconnectReason> kickedFor_;
     uint32_t serverHost_ = 0;  // the address connected to, for a redirect within the same server
     uint64_t ticket_ = 0;      // handed over after the greeting when moving
+    // The last join or create, asked again of the new host after a redirect without a ticket.
+    std::optional<RoomOptions> lastCreate_;
+    RoomRequest moveRequest_ = RoomRequest::joinRandom;
     bool moving_ = false;
     int linkGeneration_ = 0;   // counts moves, so that the rest of the old host's packet is ignored
     Clock::time_point disconnectDeadline_;

@@ -201,7 +201,7 @@ ServerMessage decodeServerMessage(ByteReader& in) {
         case ServerKind::joinFailed: {
             JoinFailed m;
             m.request = readEnum<RoomRequest>(in, 2);
-            m.reason = readEnum<JoinFailure>(in, 3);
+            m.reason = readEnum<JoinFailure>(in, kJoinFailureCount);
             return m;
         }
         case ServerKind::left:

@@ -23,7 +23,18 @@ bool ServerCore::onHello(PeerId peer, Session& s, const wire::Hello& m) {
 
 bool ServerCore::onJoinRandom(PeerId peer, Session& s) {
     if (s.room) return kick(peer, KickReason::alreadyInRoom, s.room->name);
+    if (s.finding) return kick(peer, KickReason::alreadyInRoom, "a random join is on its way");
     const std::optional<Seat> seat = directory_.reserveSeat(s.appKey);
+    if (!seat && shared_.fleet && !s.fromFleet) {
+        // No room here: the other servers of the fleet may have one. Their answer comes later.
+        if (!shared_.fleet->available()) {
+            sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::serviceBusy});
+            return true;
+        }
+        s.finding = true;
+        shared_.fleet->findRoom(s.appKey, {worker_, peer, s.serial, FleetAnswer::Result::none, {}});
+        return true;
+    }
     if (!seat) {
         sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
         return true;
@@ -46,6 +57,19 @@ bool ServerCore::onCreateRoom(PeerId peer, Session& s, const wire::CreateRoom& m
     if (m.maxPlayers < 1 || m.maxPlayers > kMaxPlayersPerRoom)
         return kick(peer, KickReason::badRoomOptions, fmt::format("{} players", m.maxPlayers));
     if (!m.name.empty() && !isValidName(m.name)) return kick(peer, KickReason::badName, "room name");
+    if (s.finding) return kick(peer, KickReason::alreadyInRoom, "a random join is on its way");
+    if (shared_.fleet && !s.fromFleet) {
+        if (!shared_.fleet->available()) {
+            sendTo(peer, wire::JoinFailed{RoomRequest::create, JoinFailure::serviceBusy});
+            return true;
+        }
+        // The peer asks the lighter server itself, with the same options.
+        if (const auto lighter = shared_.fleet->lighterServer(shared_.workers.totalPeers())) {
+            sendTo(peer, wire::Redirect{RoomRequest::create, lighter->address, lighter->port, wire::kFleetHop});
+            ++counters_.redirects;
+            return true;
+        }
+    }
     const int worker = shared_.workers.placeRoom(worker_);
     if (worker == worker_) {
         createHere(peer, s, m);
@@ -83,8 +107,33 @@ void ServerCore::redirect(PeerId peer, Ticket ticket) {
     ++counters_.redirects;
 }
 
+void ServerCore::fleetAnswered(const FleetAnswer& answer) {
+    if (!isConnected(answer.peer)) return;
+    Session& s = sessions_[answer.peer];
+    if (s.serial != answer.session || !s.finding || s.kicked) return;  // the peer is gone
+    s.finding = false;
+    switch (answer.result) {
+        case FleetAnswer::Result::found:
+            sendTo(answer.peer,
+                   wire::Redirect{RoomRequest::joinRandom, answer.place.address, answer.place.port, wire::kFleetHop});
+            ++counters_.redirects;
+            break;
+        case FleetAnswer::Result::none:
+            sendTo(answer.peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
+            break;
+        case FleetAnswer::Result::busy:
+            sendTo(answer.peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::serviceBusy});
+            break;
+    }
+    outbox_.flush();
+}
+
 bool ServerCore::onJoinTicket(PeerId peer, Session& s, const wire::JoinTicket& m) {
     if (s.room) return kick(peer, KickReason::alreadyInRoom, s.room->name);
+    if (m.ticket & wire::kFleetHop) {  // the peer's request follows
+        s.fromFleet = true;
+        return true;
+    }
     const std::optional<Ticket> ticket = shared_.tickets.claim(m.ticket, worker_, s.appKey, now_);
     if (!ticket) {
         sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});

@@ -38,6 +38,8 @@ void ServerCore::peerConnected(PeerId peer, double now) {
     s = Session{};
     s.connected = true;
     s.connectedAt = now;
+    s.serial = nextSerial_++;
+    now_ = now;
     const RateLimits& l = config_.limits;
     s.packets = TokenBucket(l.packetsPerSecond, l.packetBurst);
     s.messages = TokenBucket(l.messagesPerSecond, l.messageBurst);
@@ -66,6 +68,7 @@ void ServerCore::forget(Session& s) {
 // A peer that connects and stays silent holds a slot; past the deadline the slot is freed at
 // once, without waiting for an answer that a silent peer would not give.
 void ServerCore::checkDeadlines(double now) {
+    now_ = now;
     const double deadline = config_.peerLimits.greetingSeconds;
     for (PeerId peer = 0; peer < sessions_.size(); ++peer) {
         const Session& s = sessions_[peer];
@@ -172,6 +175,7 @@ bool ServerCore::kick(PeerId peer, KickReason reason, const std::string& detail,
     if (s.kicked) return false;
     s.kicked = true;
     ++counters_.kicks;
+    ++counters_.kicksBy[static_cast<uint8_t>(reason)];
     engine::logInfo("peer {} disconnected: {}{}{}", peer, kickReasonText(reason), detail.empty() ? "" : ": ",
                     detail);
     leaveRoom(s);
@@ -198,6 +202,8 @@ void ServerCore::sendToOthers(const Room& room, PeerId except, const wire::Serve
 }
 
 Room& ServerCore::makeRoom(uint32_t id, std::string name, const Session& creator, const wire::CreateRoom& m) {
+    engine::logInfo("room {} opened on worker {} for {} players", name, worker_, m.maxPlayers);
+    ++counters_.roomsOpened;
     auto room = std::make_unique<Room>();
     room->id = id;
     room->name = std::move(name);
@@ -205,6 +211,7 @@ Room& ServerCore::makeRoom(uint32_t id, std::string name, const Session& creator
     room->maxPlayers = m.maxPlayers;
     room->visible = m.visible;
     room->open = m.open;
+    room->openedAt = now_;
     Room& made = *room;
     rooms_.emplace(id, std::move(room));
     return made;
@@ -235,6 +242,9 @@ void ServerCore::leaveRoom(Session& s) {
     s.room = nullptr;
     s.actor = 0;
     if (room.members.empty()) {
+        engine::logInfo("room {} ended after {:.0f} s; {} players came", room.name, now_ - room.openedAt,
+                        room.nextActor - 1);
+        ++counters_.roomsEnded;
         directory_.close(room.id);
         rooms_.erase(room.id);
         return;
