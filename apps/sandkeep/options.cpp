@@ -80,7 +80,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     }
     for (const std::string& text : presses) {
         std::string error;
-        const auto press = game::battle::parsePress(text, error);
+        const auto press = game::autoplay::parsePress(text, error);
         if (!press) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;

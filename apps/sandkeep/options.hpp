@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/autoplay/press_schedule.hpp"
+#include "game/common/autoplay/press_schedule.hpp"
 
 namespace sandkeep {
 struct Options {
@@ -19,7 +19,7 @@ struct Options {
     std::string assets;       // content folder
     std::string logLevel = "info";
     std::optional<int> level; // stored under "CurrentLevel" before the first scene loads
-    std::vector<game::battle::ScheduledPress> presses;  // --press NAME[@SECONDS]
+    std::vector<game::autoplay::ScheduledPress> presses;  // --press NAME[@SECONDS]
     // Autoplay of a campaign battle (headless or in the window)
     bool autoplay = false;
     bool json = false;               // the summary as one JSON line

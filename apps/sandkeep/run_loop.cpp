@@ -5,6 +5,7 @@
 
 #include "apps/sandkeep/scripted_play.hpp"
 #include "engine/core/log.hpp"
+#include "game/battle/autoplay/autoplay.hpp"
 #if SANDKEEP_HAS_PLATFORM_DESKTOP
 #include "apps/sandkeep/desktop_links.hpp"
 #include "platform/desktop/front_end.hpp"

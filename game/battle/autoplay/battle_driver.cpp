@@ -4,7 +4,7 @@
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game/battle/autoplay/screen_point.hpp"
+#include "game/common/autoplay/screen_point.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
@@ -46,11 +46,11 @@ BattleView BattleDriver::view() const {
 }
 
 std::optional<engine::Vec2> BattleDriver::onScreen(const engine::Vec3& world) const {
-    return screenPointOf(engine_, world);
+    return autoplay::screenPointOf(engine_, world);
 }
 
 std::optional<engine::Vec2> BattleDriver::buttonCentre(const engine::SceneObject* object) const {
-    return pressPointOf(engine_, object);
+    return autoplay::pressPointOf(engine_, object);
 }
 
 bool BattleDriver::overInterface(engine::Vec2 screen) const {

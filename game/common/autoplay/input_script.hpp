@@ -5,7 +5,7 @@
 
 #include "engine/core/input_state.hpp"
 
-namespace game::battle {
+namespace game::autoplay {
 class InputScript {
   public:
     // A click: pointer there, press one frame, release the next.
@@ -29,4 +29,4 @@ class InputScript {
     };
     std::deque<Frame> frames_;
 };
-}  // namespace game::battle
+}  // namespace game::autoplay

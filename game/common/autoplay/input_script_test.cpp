@@ -1,8 +1,8 @@
-#include "game/battle/autoplay/input_script.hpp"
+#include "game/common/autoplay/input_script.hpp"
 
 #include <gtest/gtest.h>
 
-namespace game::battle {
+namespace game::autoplay {
 namespace {
 TEST(InputScript, AClickPressesOneFrameAndReleasesTheNext) {
     InputScript s;
@@ -43,4 +43,4 @@ TEST(InputScript, ADragHoldsWhileThePointerMovesThenReleasesAtTheEnd) {
     EXPECT_FALSE(in.keyHeld(engine::Key::space));
 }
 }  // namespace
-}  // namespace game::battle
+}  // namespace game::autoplay

@@ -1,10 +1,10 @@
-#include "game/battle/autoplay/screen_point.hpp"
+#include "game/common/autoplay/screen_point.hpp"
 
 #include "engine/render/camera.hpp"
 #include "engine/ui/layout_rect.hpp"
 #include "game/common/pointer_ray.hpp"
 
-namespace game::battle {
+namespace game::autoplay {
 namespace {
 bool isOrIsInside(const engine::SceneObject* object, const engine::SceneObject* button) {
     for (; object; object = object->parent())
@@ -35,4 +35,4 @@ std::optional<engine::Vec2> pressPointOf(engine::Engine& engine, const engine::S
     if (!hit || !isOrIsInside(hit->object.get(), button)) return std::nullopt;
     return at;
 }
-}  // namespace game::battle
+}  // namespace game::autoplay

@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.hpp"
 
-namespace game::battle {
+namespace game::autoplay {
 // The pixel (from the bottom-left) at which the main camera shows `world`; none when it is
 // behind the camera or off the screen.
 std::optional<engine::Vec2> screenPointOf(engine::Engine& engine, const engine::Vec3& world);
@@ -13,4 +13,4 @@ std::optional<engine::Vec2> screenPointOf(engine::Engine& engine, const engine::
 // buttons, the point of the screen whose pointer ray hits it. None when it cannot be pressed now
 // (inactive, off the screen, hidden behind something else).
 std::optional<engine::Vec2> pressPointOf(engine::Engine& engine, const engine::SceneObject* button);
-}  // namespace game::battle
+}  // namespace game::autoplay

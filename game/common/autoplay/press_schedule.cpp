@@ -1,13 +1,13 @@
-#include "game/battle/autoplay/press_schedule.hpp"
+#include "game/common/autoplay/press_schedule.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "engine/core/log.hpp"
-#include "game/battle/autoplay/screen_point.hpp"
+#include "game/common/autoplay/screen_point.hpp"
 
-namespace game::battle {
+namespace game::autoplay {
 std::optional<ScheduledPress> parsePress(std::string_view text, std::string& error) {
     const std::size_t at = text.rfind('@');
     ScheduledPress press;
@@ -56,4 +56,4 @@ void PressSchedule::update(engine::Engine& engine, InputScript& into) {
 std::vector<ScheduledPress> PressSchedule::pending() const {
     return {presses_.begin() + static_cast<std::ptrdiff_t>(next_), presses_.end()};
 }
-}  // namespace game::battle
+}  // namespace game::autoplay

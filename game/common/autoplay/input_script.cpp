@@ -1,6 +1,6 @@
-#include "game/battle/autoplay/input_script.hpp"
+#include "game/common/autoplay/input_script.hpp"
 
-namespace game::battle {
+namespace game::autoplay {
 void InputScript::click(engine::Vec2 at, int button) {
     frames_.push_back({true, at, button, -1, engine::Key::none, engine::Key::none});
     frames_.push_back({true, at, -1, button, engine::Key::none, engine::Key::none});
@@ -34,4 +34,4 @@ void InputScript::feed(engine::InputState& input) {
     if (f.keyDown != engine::Key::none) input.pressKey(f.keyDown);
     if (f.keyUp != engine::Key::none) input.releaseKey(f.keyUp);
 }
-}  // namespace game::battle
+}  // namespace game::autoplay
