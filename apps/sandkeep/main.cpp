@@ -11,6 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/prefs/sqlite_preferences.hpp"
 #include "game/composition/composition.hpp"
+#include "game/online/room_access.hpp"
 
 namespace {
 int checkAssets(engine::Engine& engine) {
@@ -21,9 +22,15 @@ int checkAssets(engine::Engine& engine) {
     return report.errors.empty() ? 0 : 1;
 }
 
+// The computer opponent keeps a profile of its own, so that it never takes the player's name.
+std::filesystem::path profileDir(const sandkeep::Options& o) {
+    if (!o.profile.empty()) return o.profile;
+    const std::filesystem::path own = engine::Preferences::defaultProfileDir();
+    return o.online && o.autoplay ? own / "computer opponent" : own;
+}
+
 std::filesystem::path openProfile(const sandkeep::Options& o) {
-    const std::filesystem::path dir =
-        o.profile.empty() ? engine::Preferences::defaultProfileDir() : std::filesystem::path(o.profile);
+    const std::filesystem::path dir = profileDir(o);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!engine::Log::instance().openFile((dir / "sandkeep.log").string()))
@@ -35,6 +42,8 @@ std::filesystem::path openProfile(const sandkeep::Options& o) {
 int main(int argc, char** argv) {
     sandkeep::Options options;
     if (auto exitCode = sandkeep::parseOptions(argc, argv, options)) return *exitCode;
+    game::online::useRoomServer(options.server);
+    game::online::joinRoomNamed(options.room);
     engine::Log::instance().setStderrLevel(engine::Log::parseLevel(options.logLevel, engine::LogLevel::info));
 
     engine::EngineConfig config;

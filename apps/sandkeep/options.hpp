@@ -26,6 +26,13 @@ struct Options {
     std::string eventsFile;          // one JSON line per battle event
     std::uint64_t seed = 1;          // fixes every random choice
     float maxSeconds = 900;          // bound on battle seconds
+    // Online (--online; with --autoplay the computer opponent plays)
+    bool online = false;
+    std::string server;              // host[:port] of the room server; empty: the usual setting
+    std::string room;                // join this room by name instead of matchmaking
+    std::string name;                // the online nickname of the computer opponent
+    int games = 1;                   // battles the computer opponent plays
+    std::string style = "computer";  // how it plays
     // The window (ignored headless)
     bool fullscreen = false;
     int width = 1280, height = 720;  // --size WxH

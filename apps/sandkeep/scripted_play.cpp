@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "game/battle/autoplay/autoplay_session.hpp"
+#include "game/online/autoplay/computer_peer.hpp"
 
 namespace sandkeep {
 namespace {
@@ -18,8 +19,21 @@ game::battle::AutoplayOptions campaignOptions(const Options& options) {
     return a;
 }
 
+game::online::ComputerPeerOptions computerOptions(const Options& options) {
+    game::online::ComputerPeerOptions c;
+    if (!options.name.empty()) c.name = options.name;
+    c.games = options.games;
+    c.seed = options.seed;
+    c.style = game::online::playStyleNamed(options.style).value_or(game::online::PlayStyle::computer);
+    c.maxSeconds = options.maxSeconds;
+    c.json = options.json;
+    c.eventsFile = options.eventsFile;
+    return c;
+}
+
 std::unique_ptr<game::autoplay::PlayerSession> makePlayer(engine::Engine& engine, const Options& options) {
     if (!options.autoplay) return nullptr;
+    if (options.online) return std::make_unique<game::online::ComputerPeer>(engine, computerOptions(options));
     return std::make_unique<game::battle::AutoplaySession>(engine, campaignOptions(options));
 }
 }  // namespace

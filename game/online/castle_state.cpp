@@ -2,6 +2,7 @@
 // the strength display and its stream, the bar and flag colours. The master client decides it
 // all; the client shows what the master client streams.
 #include "engine/render/mesh_renderer.hpp"
+#include "game/common/battle_events.hpp"
 #include "game/common/battle_texts.hpp"
 #include "game/common/tags.hpp"
 #include "game/online/castle_multiplayer.hpp"
@@ -108,6 +109,8 @@ void CastleMultiplayer::DestroyCastlePart(int castlePartIndex) {
     part.destroyed = true;
     engine::SceneObject* intact = part.castlePart.get();
     if (!intact) return;
+    if (BattleEvents::listening())
+        BattleEvents::emit("castle part fell", {{"part", intact->name()}, {"side", sideName(mastersCastle())}});
     if (part.fractured)
         wearSideColours(engine().place(part.fractured, intact->position(), intact->rotation()), mastersCastle());
     engine().objects().remove(*intact);

@@ -1,15 +1,11 @@
 #include "game/battle/autoplay/battle_driver.hpp"
 
-#include <cmath>
-
 #include "engine/ui/button.hpp"
-#include "engine/ui/ui_system.hpp"
 #include "game/common/autoplay/screen_point.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
 #include "game/battle/mobile.hpp"
-#include "game/common/pointer_ray.hpp"
 #include "game/common/tags.hpp"
 
 namespace game::battle {
@@ -54,8 +50,7 @@ std::optional<engine::Vec2> BattleDriver::buttonCentre(const engine::SceneObject
 }
 
 bool BattleDriver::overInterface(engine::Vec2 screen) const {
-    auto* ui = engine::ui::UiSystem::find(engine_);
-    return ui && ui->isOverInterface(screen);
+    return autoplay::overInterface(engine_, screen);
 }
 
 bool BattleDriver::pressButton(std::string_view objectName) {
@@ -114,38 +109,16 @@ bool BattleDriver::dropBomb(const PlayerAction& action) {
     return true;
 }
 
-// A move order needs a tap on the battle ground itself: a player aiming at an enemy taps the
-// sand beside it, not the enemy.
-std::optional<engine::Vec2> BattleDriver::groundNear(engine::Vec2 screen) const {
-    for (const float ring : {0.0f, 16.0f, 32.0f, 48.0f})
-        for (int step = 0; step < (ring == 0 ? 1 : 8); ++step) {
-            const float a = static_cast<float>(step) * 0.785398f;
-            const engine::Vec2 at = screen + ring * engine::Vec2(std::cos(a), std::sin(a));
-            if (overInterface(at)) continue;
-            const auto hit = castPointerRay(engine_, at);
-            if (hit && hit->object && hit->object->compareTag(tags::battleGround)) return at;
-        }
-    return std::nullopt;
-}
-
 bool BattleDriver::moveSelected(const PlayerAction& action) {
     const auto seen = onScreen(action.point);
-    const auto goal = seen ? groundNear(*seen) : std::nullopt;
+    const auto goal = seen ? autoplay::groundNear(engine_, *seen) : std::nullopt;
     if (!goal) return false;
     // The box around every own unit on the screen.
-    engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-    int shown = 0;
-    for (const engine::SceneObject* k : engine_.objects().findAllWithTag(tags::knight))
-        if (const auto p = onScreen(k->position())) {
-            lo = glm::min(lo, *p);
-            hi = glm::max(hi, *p);
-            ++shown;
-        }
-    if (shown == 0) return false;
-    const engine::Vec2 screen = engine_.screenSize();
-    lo = glm::max(lo - engine::Vec2(12, 12), engine::Vec2(1, 1));
-    hi = glm::min(hi + engine::Vec2(12, 12), screen - engine::Vec2(1, 1));
-    if (overInterface(lo) || overInterface(hi)) return false;
+    std::vector<engine::Vec3> knights;
+    for (const engine::SceneObject* k : engine_.objects().findAllWithTag(tags::knight)) knights.push_back(k->position());
+    const auto box = autoplay::screenBoxAround(engine_, knights, 12);
+    if (!box) return false;
+    const engine::Vec2 lo = box->from, hi = box->to;
     if (touchLayout()) return moveSelectedByTaps(lo, hi, *goal);
     script_.key(engine::Key::space);  // selection mode on
     script_.drag(lo, hi, 6);

@@ -13,6 +13,7 @@ BattleRecorder::BattleRecorder(engine::Engine& engine, const std::string& events
         else
             ++it->second;
         if (log_) log_->record(event, details, engine_.time().time);
+        if (watcher_) watcher_(event, details);
     });
 }
 

@@ -42,5 +42,20 @@ TEST(InputScript, ADragHoldsWhileThePointerMovesThenReleasesAtTheEnd) {
     EXPECT_EQ(frames, 8);
     EXPECT_FALSE(in.keyHeld(engine::Key::space));
 }
+
+TEST(InputScript, TypedTextComesInOneFrameAndOnlyThere) {
+    InputScript s;
+    engine::InputState in;
+    s.wait(1);
+    s.type("Computer");
+    s.feed(in);
+    EXPECT_EQ(in.text(), "");
+    in.endFrame();
+    s.feed(in);
+    EXPECT_EQ(in.text(), "Computer");
+    in.endFrame();
+    EXPECT_EQ(in.text(), "");
+    EXPECT_TRUE(s.idle());
+}
 }  // namespace
 }  // namespace game::autoplay

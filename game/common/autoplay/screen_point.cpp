@@ -1,8 +1,12 @@
 #include "game/common/autoplay/screen_point.hpp"
 
+#include <cmath>
+
 #include "engine/render/camera.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "engine/ui/layout_rect.hpp"
 #include "game/common/pointer_ray.hpp"
+#include "game/common/tags.hpp"
 
 namespace game::autoplay {
 namespace {
@@ -34,5 +38,40 @@ std::optional<engine::Vec2> pressPointOf(engine::Engine& engine, const engine::S
     const auto hit = castPointerRay(engine, *at);
     if (!hit || !isOrIsInside(hit->object.get(), button)) return std::nullopt;
     return at;
+}
+
+bool overInterface(engine::Engine& engine, engine::Vec2 screen) {
+    auto* ui = engine::ui::UiSystem::find(engine);
+    return ui && ui->isOverInterface(screen);
+}
+
+std::optional<engine::Vec2> groundNear(engine::Engine& engine, engine::Vec2 screen) {
+    for (const float ring : {0.0f, 16.0f, 32.0f, 48.0f})
+        for (int step = 0; step < (ring == 0 ? 1 : 8); ++step) {
+            const float a = static_cast<float>(step) * 0.785398f;
+            const engine::Vec2 at = screen + ring * engine::Vec2(std::cos(a), std::sin(a));
+            if (overInterface(engine, at)) continue;
+            const auto hit = castPointerRay(engine, at);
+            if (hit && hit->object && hit->object->compareTag(tags::battleGround)) return at;
+        }
+    return std::nullopt;
+}
+
+std::optional<ScreenBox> screenBoxAround(engine::Engine& engine, const std::vector<engine::Vec3>& points,
+                                         float margin) {
+    engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    int shown = 0;
+    for (const engine::Vec3& p : points)
+        if (const auto s = screenPointOf(engine, p)) {
+            lo = glm::min(lo, *s);
+            hi = glm::max(hi, *s);
+            ++shown;
+        }
+    if (shown == 0) return std::nullopt;
+    const engine::Vec2 screen = engine.screenSize();
+    lo = glm::max(lo - engine::Vec2(margin, margin), engine::Vec2(1, 1));
+    hi = glm::min(hi + engine::Vec2(margin, margin), screen - engine::Vec2(1, 1));
+    if (overInterface(engine, lo) || overInterface(engine, hi)) return std::nullopt;
+    return ScreenBox{lo, hi};
 }
 }  // namespace game::autoplay
