@@ -11,6 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/prefs/sqlite_preferences.hpp"
 #include "game/composition/composition.hpp"
+#include "game/online/computer_opponents.hpp"
 #include "game/online/room_access.hpp"
 
 namespace {
@@ -71,6 +72,13 @@ int main(int argc, char** argv) {
         engine.setPreferences(std::make_unique<engine::SqlitePreferences>(profile));
         engine::logInfo("Sandkeep starting; profile {}, content {}", profile.string(), config.assetsDir);
         if (options.level) engine.preferences().setString("CurrentLevel", std::to_string(*options.level));
+        // A player may ask the waiting room for a computer opponent: this program, headless.
+        std::error_code ec;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec && !(options.online && options.autoplay))
+            engine.addSystem<game::online::ComputerOpponents>(game::online::OpponentLaunch{
+                program.string(), std::filesystem::absolute(config.assetsDir).string(),
+                (profile / "computer opponent").string()});
         return sandkeep::run(engine, options);
     } catch (const engine::ContentError& e) {
         std::fprintf(stderr, "The game's content is broken:\n%s", e.what());

@@ -2,6 +2,7 @@
 // loopback, in short battles (tests/online/short_battle_content.hpp).
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/prefs/sqlite_preferences.hpp"
 #include "engine/testing/temp_assets.hpp"
 #include "tests/online/short_battle_content.hpp"
 #include "tests/rooms/child_process.hpp"
@@ -29,6 +31,27 @@ bool logSays(const std::string& file, const std::string& text, double seconds) {
         std::ifstream in(file);
         for (std::string line; std::getline(in, line);)
             if (line.find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// The first number after `text` in the log, once it is there; 0 when it never comes.
+long numberAfter(const std::string& file, const std::string& text, double seconds) {
+    if (!logSays(file, text, seconds)) return 0;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (const auto at = line.find(text); at != std::string::npos) return std::stol(line.substr(at + text.size()));
+    return 0;
+}
+
+// Gone, or dead and waiting for its new parent to notice.
+bool processGone(long pid, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        if (content.empty() || content.substr(content.rfind(')') + 2, 1) == "Z") return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
@@ -60,6 +83,17 @@ class ComputerPeers : public ::testing::Test {
         EXPECT_TRUE(line) << shown(p);
         return line ? nlohmann::json::parse(*line) : nlohmann::json::object();
     }
+
+    // A player's game at the online menu, with its name stored, that presses Battle and, once it
+    // shows in the waiting room, "Play the computer"; in the battle the player does nothing.
+    std::unique_ptr<ChildProcess> playerAskingForTheComputer() const {
+        engine::SqlitePreferences(profile("Player")).setString("Username", "Player");
+        return std::make_unique<ChildProcess>(std::vector<std::string>{
+            SANDKEEP_GAME, "--headless", "--online", "--server", server_->address(), "--press", "Battle button",
+            "--press", "Play the computer button", "--seconds", "600", "--dt", "0.033", "--assets", content_.dir(),
+            "--profile", profile("Player"), "--log-level", "warn"});
+    }
+    std::string playerLog() const { return profile("Player") + "/sandkeep.log"; }
 
     std::unique_ptr<ServerProcess> server_;
     engine::testing::TempAssets folder_;
@@ -101,5 +135,33 @@ TEST_F(ComputerPeers, TwoFinishABattleWithOppositeResultsAndPlayASecond) {
     EXPECT_EQ(starts, 2);
     EXPECT_EQ(ends, 2);
     EXPECT_GT(placed, 0);
+}
+
+// The waiting room's button brings a computer opponent into this very room; the opponent plays
+// the battle, leaves with its result, and its process ends while the game goes on.
+TEST_F(ComputerPeers, TheWaitingRoomsButtonBringsAComputerOpponentThatLeavesAfterTheBattle) {
+    const auto game = playerAskingForTheComputer();
+    const long pid = numberAfter(playerLog(), "computer opponent started (pid ", 60);
+    ASSERT_GT(pid, 0) << "the button was not offered or did not start the opponent";
+    EXPECT_TRUE(logSays(playerLog(), "Second player entered (Computer)", 60));
+    EXPECT_TRUE(logSays(playerLog(), fmt::format("the computer opponent (pid {}) has left (exit code 0)", pid),
+                        battleSeconds + 60));
+    EXPECT_TRUE(processGone(pid, 5));
+    std::ifstream console(profile("Player") + "/computer opponent/console.txt");
+    const std::string said((std::istreambuf_iterator<char>(console)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("online battle 1 as client against Player: victory"), std::string::npos) << said;
+    kill(game->pid(), SIGTERM);
+    game->wait(10);
+}
+
+// However the game ends, its computer opponent ends with it: here the game is killed outright.
+TEST_F(ComputerPeers, KillingTheGameKillsItsComputerOpponent) {
+    const auto game = playerAskingForTheComputer();
+    const long pid = numberAfter(playerLog(), "computer opponent started (pid ", 60);
+    ASSERT_GT(pid, 0);
+    ASSERT_FALSE(processGone(pid, 1)) << "the opponent should be running";
+    kill(game->pid(), SIGKILL);
+    EXPECT_EQ(game->wait(10), -1);
+    EXPECT_TRUE(processGone(pid, 3)) << "the computer opponent outlived its game";
 }
 }  // namespace

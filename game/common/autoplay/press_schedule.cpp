@@ -8,6 +8,10 @@
 #include "game/common/autoplay/screen_point.hpp"
 
 namespace game::autoplay {
+namespace {
+constexpr int framesToNotice = 3;
+}  // namespace
+
 std::optional<ScheduledPress> parsePress(std::string_view text, std::string& error) {
     const std::size_t at = text.rfind('@');
     ScheduledPress press;
@@ -44,8 +48,13 @@ void PressSchedule::update(engine::Engine& engine, InputScript& into) {
             engine::logInfo("--press: '{}' is not on the screen at {:.1f} s; pressing it once it shows",
                             press.button, now);
         toldWaiting_ = true;
+        shownFor_ = 0;
         return;
     }
+    // A button that has just come up takes its clicks from the frame after its first one, as a
+    // player's eye would need a moment too.
+    if (toldWaiting_ && ++shownFor_ < framesToNotice) return;
+    shownFor_ = 0;
     into.click(*point);
     into.wait(1);
     engine::logInfo("--press: pressed '{}' at {:.1f} s", press.button, now);

@@ -35,5 +35,6 @@ class PressSchedule {
     std::vector<ScheduledPress> presses_;
     std::size_t next_ = 0;
     bool toldWaiting_ = false;
+    int shownFor_ = 0;  // frames the awaited button has been on the screen
 };
 }  // namespace game::autoplay

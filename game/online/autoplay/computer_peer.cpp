@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <thread>
 
 #include "engine/core/log.hpp"
@@ -48,6 +49,8 @@ struct ComputerPeer::Battle {
     bool reported = false, leaving = false;
     std::optional<nlohmann::json> ending;  // the end's figures, as the result panel shows them
     std::string endedAs;                   // "victory" or "defeat"
+    std::vector<engine::ObjRef> ownSeen;   // own units on the field, to count those that fall
+    int lost = 0;
     OnlineSummary last;                    // the last look, for a battle whose castle went
 };
 
@@ -197,6 +200,7 @@ void ComputerPeer::battleStep() {
     Battle& b = *battle_;
     if (!b.castle) return;  // the room took the castle; the scene change reports the battle
     CastleMultiplayer& castle = *b.castle;
+    countLosses(castle);
     b.last = look();
     if (castle.battleEnded) return endBattle(nullptr);
     if (castle.battleDuration >= options_.maxSeconds) {
@@ -218,6 +222,15 @@ void ComputerPeer::battleStep() {
                          action.point.z, done ? "done" : "not possible", view.own.size(), view.enemies.size());
 }
 
+// Own units that were on the field and are gone have fallen (the result then gives the count).
+void ComputerPeer::countLosses(const CastleMultiplayer& castle) {
+    Battle& b = *battle_;
+    b.lost += static_cast<int>(std::erase_if(b.ownSeen, [](const engine::ObjRef& u) { return !u; }));
+    for (engine::SceneObject* o :
+         engine_.objects().findAllWithTag(castle.master ? castle.masterClientUnit : castle.clientUnit))
+        if (std::find(b.ownSeen.begin(), b.ownSeen.end(), o) == b.ownSeen.end()) b.ownSeen.emplace_back(o);
+}
+
 OnlineSummary ComputerPeer::look() const {
     OnlineSummary s = battle_->last;
     s.game = gamesPlayed_ + 1;
@@ -227,6 +240,7 @@ OnlineSummary ComputerPeer::look() const {
     s.bombs = recorder_->count("bomb dropped");
     s.moveOrders = battle_->moveOrders;
     s.kills = recorder_->count("enemy killed");
+    s.losses = battle_->lost;
     const CastleMultiplayer* castle = battle_->castle.get();
     if (!castle) return s;
     const OnlineView v = onlineViewOf(engine_, *castle);

@@ -54,6 +54,7 @@ class ComputerPeer : public autoplay::PlayerSession {
     void endBattle(const char* why);
     void report(const OnlineSummary& summary);
     OnlineSummary look() const;
+    void countLosses(const CastleMultiplayer& castle);
     bool press(std::string_view path);
     void fail(const std::string& why);
     CastleMultiplayer* ownCastle() const;

@@ -30,6 +30,7 @@ OnlineView onlineViewOf(engine::Engine& engine, const CastleMultiplayer& castle)
     OnlineView v;
     v.battleSeconds = castle.battleDuration;
     v.gold = castle.gold;
+    v.maxGold = castle.maxGold;
     for (const Troop& t : castle.troops) v.prices.push_back(t.button ? t.troopCosts : -1);
     v.bombCharged = castle.bombProgress >= 1;  // the bar turns cyan
     v.bombRadius = castle.bombRange * 0.5f;

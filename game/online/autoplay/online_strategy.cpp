@@ -71,7 +71,9 @@ OnlineStrategy::Action OnlineStrategy::next(const OnlineView& view) {
     const int crowd = style_ == PlayStyle::careful || close ? 2 : 3;
     if (auto a = bomb(view, crowd)) return *a;
     if (auto a = moveOrder(view, threat)) return *a;
-    if (threat)
+    // A careful player leaves a far threat to its army and bomb and keeps its gold for waves.
+    const bool defendNow = threat && (style_ != PlayStyle::careful || close || view.own.size() < 2);
+    if (defendNow)
         if (auto a = defend(view, *threat)) return *a;
     if (auto a = wave(view)) return *a;
     return {};
@@ -143,8 +145,10 @@ std::optional<OnlineStrategy::Action> OnlineStrategy::moveOrder(const OnlineView
 // Gold is saved up and spent in one go, so that the troops march together.
 std::optional<OnlineStrategy::Action> OnlineStrategy::wave(const OnlineView& view) {
     const bool careful = style_ == PlayStyle::careful;
-    if (waveGold_ <= 0) waveGold_ = careful ? 900.0f : uniform(450, 750);
-    if (!spending_ && view.gold >= waveGold_) {
+    if (waveGold_ <= 0) waveGold_ = careful ? 750.0f : uniform(450, 750);
+    // A full purse gains nothing by waiting.
+    const bool full = view.maxGold > 0 && view.gold >= view.maxGold;
+    if (!spending_ && (view.gold >= waveGold_ || full)) {
         spending_ = true;
         waveLeft_ = careful ? 3 : 5;
         waveLane_ = uniform(-14, 14);

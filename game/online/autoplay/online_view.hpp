@@ -15,7 +15,7 @@ struct SeenUnit {
 
 struct OnlineView {
     float battleSeconds = 0;
-    float gold = 0;
+    float gold = 0, maxGold = 0;
     std::vector<int> prices;  // per troop button shown, by troop index (-1: no button)
     bool bombCharged = false;
     float bombRadius = 0;  // units this close to the impact die
