@@ -15,6 +15,8 @@ class RoomListener {
     virtual void onRoomJoined() {}
     virtual void onRandomJoinFailed(const std::string& /*reason*/) {}
     virtual void onCreateRoomFailed(const std::string& /*reason*/) {}
+    // joinRoom(name) found no such room, or it was closed or full.
+    virtual void onJoinRoomFailed(const std::string& /*reason*/) {}
     // Every object instantiated over the room has been removed on this peer by then.
     virtual void onRoomLeft() {}
     virtual void onPlayerEntered(const Player&) {}
