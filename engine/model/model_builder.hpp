@@ -1,13 +1,14 @@
 #pragma once
 // A model's nodes as ordinary scene objects under an object of scene data: each node a child
-// object with the node's name and transform, each coloured piece of its mesh a MeshRenderer (the
-// first on the node itself, more on children "NODE#1", "NODE#2" ...). Animation controllers,
-// tags, effects and overrides then treat them like any other children.
+// object with the node's name and transform, each piece of its mesh a MeshRenderer (the first on
+// the node itself, more on children "NODE#1", "NODE#2" ...). Animation controllers, tags, effects
+// and overrides then treat them like any other children.
 //
 // Scene data:  "model": "footman"
-//          or  "model": {"name": "footman", "materials": {"team": "cloth red"}}
-// where "materials" draws the model's colour "team" with the game's material "cloth red" (one
-// model serves both sides).
+//          or  "model": {"name": "footman", "materials": {"team": "team red"}}
+// where "materials" paints the pieces of the model's material "team" in the colour of the game's
+// material "team red" (one model serves both sides). The pieces keep the model's material, so
+// both sides' copies still draw together, and only the painted vertices take the colour.
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -19,9 +20,10 @@ struct LoadedModel;
 class ModelLibrary;
 class SceneObject;
 
-using MaterialRemap = StringMap<std::string>;
+// A model material's name → the colour its pieces are painted in.
+using PaintColours = StringMap<Color>;
 
-void addModelNodes(ObjectStore& store, const LoadedModel& model, SceneObject& into, const MaterialRemap& materials);
+void addModelNodes(ObjectStore& store, const LoadedModel& model, SceneObject& into, const PaintColours& paints);
 
 // Reads the "model" value of an object entry and adds the nodes; faults go to `ctx`.
 void buildModelFromData(ModelLibrary& library, const nlohmann::json& value, SceneObject& into, LoadContext& ctx);

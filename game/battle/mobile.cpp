@@ -3,6 +3,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/image.hpp"
 #include "game/camera/cam_controller.hpp"
+#include "game/camera/camera_moves.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
 #include "game/battle/widgets.hpp"
@@ -92,7 +93,6 @@ void Mobile::moveCamera() {
     if (step == engine::Vec2(0, 0)) return;
     engine::Camera* camera = engine::Camera::main(engine());
     if (!camera) return;
-    engine::SceneObject& view = camera->object();
-    view.setPosition(view.position() + view.right() * step.x + view.up() * step.y);
+    camera::panOverGround(camera->object(), step);
 }
 }  // namespace game::battle
