@@ -91,7 +91,9 @@ class CharacterManager : public engine::Behaviour {
     void showDeployState();
     void startDragPreview(const Troop& troop);
     void followDrag(bool touchOverUi);
+    void showAffordability(std::size_t troop);
     bool bombChargedAtStart_ = false;
+    std::vector<signed char> affordable_;  // per troop as last shown: 1 yes, 0 no, -1 not yet
     engine::SceneObject* templatePrototype(const engine::TemplateRef& t);
 };
 }  // namespace game::battle

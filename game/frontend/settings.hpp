@@ -6,6 +6,7 @@
 #include "engine/ui/dropdown.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/common/settings_menu.hpp"
+#include "game/frontend/settings_tabs.hpp"
 
 namespace engine {
 class GraphicsQuality;
@@ -94,5 +95,6 @@ class Settings : public engine::Behaviour {
     // Every key of the menu written from the engine's state and the sliders' values.
     void writeCurrentSettings();
     void showOnly(const engine::ObjRef& panel);
+    SettingsTabs tabs_;
 };
 }  // namespace game::frontend
