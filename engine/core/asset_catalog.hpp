@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/asset_ref.hpp"
 
@@ -20,6 +21,8 @@ public:
     bool exists(AssetKind kind, std::string_view name) const;
     // The file of an asset (empty for built-ins and missing ones).
     std::filesystem::path path(AssetKind kind, std::string_view name) const;
+    // Every file in the folder of a kind, sorted (none when the folder is missing).
+    std::vector<std::filesystem::path> files(AssetKind kind) const;
 
 private:
     std::filesystem::path root_;

@@ -20,10 +20,12 @@ PreferenceWriter::PreferenceWriter(const std::filesystem::path& profileDir, Comm
 }
 
 PreferenceWriter::~PreferenceWriter() {
+    // A slow disk only delays the exit; a file held by another process is worth a word.
     constexpr std::chrono::milliseconds quickly{500};
     if (!flush(quickly)) {
-        logWarn("preferences: the file is held by another process; waiting up to {} s to save {} change(s)",
-                exitWait.count() / 1000, waiting().size());
+        if (stalled_)
+            logWarn("preferences: the file is held by another process; waiting up to {} s to save {} change(s)",
+                    exitWait.count() / 1000, waiting().size());
         flush(exitWait - quickly);
     }
     std::vector<std::string> lost;

@@ -2,6 +2,7 @@
 // Writes the store's changes into the file on a thread of its own, in the order they were made.
 // While another process holds the file the changes wait and are retried, so that no set waits for
 // the file and none is lost once the other process lets go.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -58,7 +59,7 @@ class PreferenceWriter {
     bool stopping_ = false;
     // The current stall: when it began, whether it was reported.
     std::chrono::steady_clock::time_point stalledSince_{};
-    bool stalled_ = false;
+    std::atomic<bool> stalled_{false};  // read at exit on the game's thread
     std::thread thread_;  // last: starts once everything above is ready
 };
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include "game/battle/battle_events.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
-#include "game/battle/widgets.hpp"
+#include "game/common/widgets.hpp"
 #include "game/common/ad_requests.hpp"
 #include "game/common/pref_keys.hpp"
 #include "game/common/settings_menu.hpp"

@@ -3,6 +3,7 @@
 #include "game/camera/cam_controller.hpp"
 #include "game/camera/camera_moves.hpp"
 #include "game/camera/camrotate.hpp"
+#include "game/common/camera_arrows.hpp"
 
 namespace game::camera {
 void CameraKeys::describe(engine::Registry& registry) {
@@ -31,7 +32,7 @@ void CameraKeys::tick() {
     engine::SceneObject& camera = object();
     const engine::Vec2 arrows = heldArrows();
     if (arrows != engine::Vec2(0, 0))
-        panOverGround(camera, arrows * (CamController::movespeed * engine().time().delta));
+        game::panOverGround(camera, arrows * (CamController::movespeed * engine().time().delta));
     const float notches = engine().input().scroll().y;
     if (notches != 0) zoomAlongView(camera, notches * notchDistance(CamController::zoomSpeed), lowest, highest);
     if (turnKey != engine::Key::none && engine().input().keyPressed(turnKey))

@@ -4,22 +4,6 @@
 #include <cmath>
 
 namespace game::camera {
-namespace {
-// A direction laid flat on the ground; zero when it points straight up or down.
-engine::Vec3 level(engine::Vec3 v) {
-    v.y = 0;
-    const float length = glm::length(v);
-    return length > 1e-4f ? v / length : engine::Vec3(0);
-}
-}  // namespace
-
-void panOverGround(engine::SceneObject& camera, engine::Vec2 step) {
-    engine::Vec3 ahead = level(camera.forward());
-    if (ahead == engine::Vec3(0)) ahead = level(camera.up());  // looking straight down
-    const engine::Vec3 right = level(camera.right());
-    camera.setPosition(camera.position() + right * step.x + ahead * step.y);
-}
-
 void zoomAlongView(engine::SceneObject& camera, float distance, float lowest, float highest) {
     const engine::Vec3 view = camera.forward();
     const engine::Vec3 from = camera.position();

@@ -1,15 +1,12 @@
 #pragma once
-// How the battle camera moves, for the touch arrows, the keys and the wheel of both battles: it
-// pans across the ground and zooms along its view, keeping its tilt and a height the field looks
-// right from, and the quarter turn swings it round the point of the ground it looks at.
+// How the battle camera zooms and turns, for the keys and the wheel of both battles (it pans
+// with game::panOverGround, as the touch arrows do): it zooms along its view between two
+// heights, and the quarter turn swings it round the point of the ground it looks at.
 #include <optional>
 
 #include "engine/core/scene_object.hpp"
 
 namespace game::camera {
-// `step` in world units: x along the camera's right, y forward over the ground (what "up" on the
-// screen means to a player), both level, whichever way the camera is turned and tilted.
-void panOverGround(engine::SceneObject& camera, engine::Vec2 step);
 
 // Moves along the view by `distance` (positive: closer), stopping where the height would leave
 // [lowest, highest].

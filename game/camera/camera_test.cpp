@@ -10,6 +10,7 @@
 #include "game/camera/camera_moves.hpp"
 #include "game/camera/camera_types.hpp"
 #include "game/camera/camrotate.hpp"
+#include "game/common/camera_arrows.hpp"
 #include "game/common/pref_keys.hpp"
 
 namespace game::camera {
@@ -134,14 +135,14 @@ engine::SceneObject& battleCamera(engine::testing::TestWorld& world) {
 TEST(CameraMoves, PansLevelOverTheGroundWhicheverWayTheCameraIsTurned) {
     engine::testing::TestWorld world{registerAll};
     engine::SceneObject& view = battleCamera(world);
-    panOverGround(view, {0, 10});
+    game::panOverGround(view, {0, 10});
     EXPECT_NEAR(view.position().y, 34, 1e-4) << "up on the screen keeps the height";
     EXPECT_NEAR(view.position().z, -47, 1e-4) << "and goes forward over the field";
     quarterTurn(view);
     const engine::Vec3 turned = view.position();
-    panOverGround(view, {0, 5});
+    game::panOverGround(view, {0, 5});
     EXPECT_NEAR(view.position().x - turned.x, 5, 1e-4) << "turned right, forward is +x";
-    panOverGround(view, {3, 0});
+    game::panOverGround(view, {3, 0});
     EXPECT_NEAR(view.position().z - turned.z, -3, 1e-4) << "and right is -z";
     EXPECT_NEAR(view.position().y, 34, 1e-4);
 }

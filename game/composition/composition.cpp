@@ -14,11 +14,13 @@
 #include "engine/render/material_library.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/render_types.hpp"
+#include "engine/render/sprite_file.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/ads/ads_setup.hpp"
 #include "game/battle/battle_types.hpp"
 #include "game/battle/touch_layout.hpp"
 #include "game/camera/camera_types.hpp"
+#include "game/common/common_types.hpp"
 #include "game/progression/progression_types.hpp"
 #include "game/frontend/scene_flow_types.hpp"
 #include "platform/ads/house_ads.hpp"
@@ -64,6 +66,7 @@ void registerGameTypes(engine::Registry& registry) {
     engine::ui::registerUiTypes(registry);
     rooms::views::registerRoomTypes(registry);
     game::camera::registerCameraTypes(registry);
+    game::registerCommonTypes(registry);
     game::battle::registerBattleTypes(registry);
     game::progression::registerProgressionTypes(registry);
     game::frontend::registerSceneFlowTypes(registry);
@@ -79,6 +82,7 @@ void installServices(engine::Engine& engine, bool touchLayout, const platform::a
     engine.addContentCheck([&render](std::vector<std::string>& errors) {
         for (std::string& e : render.materials().checkAll()) errors.push_back(std::move(e));
     });
+    addFileCheck(engine, engine::checkSpriteFiles);
     engine::installAnim(engine);
     engine::installModels(engine);
     engine.addContentCheck([&engine](std::vector<std::string>& errors) {

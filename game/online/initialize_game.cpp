@@ -29,6 +29,9 @@ void InitializeGame::onRemove() {
 void InitializeGame::onFirstActive() {
     rooms::views::RoomService* service = roomServiceOf(*this);
     if (!service || !service->client().inRoom()) {
+        // Reached without a room (say from the command line): the player is told why it goes back.
+        engine::logWarn("'{}' is played in a room of the online battle; there is none, so back to '{}'",
+                        engine().activeSceneName(), menuScene);
         engine().loadScene(menuScene);
         return;
     }

@@ -14,6 +14,7 @@
 #include "game/online/initialize_game.hpp"
 #include "game/online/lobby.hpp"
 #include "game/online/main_menu.hpp"
+#include "game/online/online_test_world.hpp"
 #include "game/online/online_types.hpp"
 #include "game/online/room_access.hpp"
 #include "rooms/server/embedded_server.hpp"
@@ -68,12 +69,7 @@ class RoomLifecycle : public ::testing::Test {
     void SetUp() override {
         CastleMultiplayer::LocalCastle.reset();
         bindOnlineCalls(service.remoteCalls());
-        setenv("SANDKEEP_ROOM_SERVER", ("127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
-        peer.setListener(&log);
-        peer.setViewHost(&log);
-        peer.setSendRate(100);
-        peer.setAutomaticSceneSync(true);
-        peer.setNickname("Bob");
+        testing::preparePlainPeer(peer, log, server);
     }
     void TearDown() override {
         CastleMultiplayer::LocalCastle.reset();

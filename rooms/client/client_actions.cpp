@@ -20,6 +20,7 @@ bool RoomClient::joinRandomRoom() {
         engine::logWarn("room service: join a random room needs a connection and no room");
         return false;
     }
+    lastCreate_.reset();
     return queueReliable([](ByteWriter& out) { wire::encode(out, wire::ClientMessage{wire::JoinRandom{}}); });
 }
 
@@ -36,6 +37,7 @@ bool RoomClient::createRoom(const RoomOptions& options) {
     }
     const wire::CreateRoom m{options.name, static_cast<uint8_t>(options.maxPlayers), options.visible,
                              options.open};
+    lastCreate_ = options;
     return queueReliable([&](ByteWriter& out) { wire::encode(out, wire::ClientMessage{m}); });
 }
 

@@ -62,6 +62,8 @@ bool RoomClient::connect(const AppSettings& settings, std::string_view gameVersi
     target.port = settings.port;
     peer_ = enet_host_connect(enet_, &target, kChannelCount, 0);
     if (!peer_) return false;
+    serverHost_ = target.host;
+    moving_ = false;
     appId_ = settings.appId;
     gameVersion_ = gameVersion;
     kickedFor_.reset();
@@ -98,6 +100,7 @@ void RoomClient::handleEvent(const ENetEvent& event) {
             queueReliable([&](ByteWriter& out) {
                 wire::encode(
                     out, wire::ClientMessage{wire::Hello{kProtocolVersion, appId_, gameVersion_, nickname_}});
+                if (moving_) encodeMovedRequest(out);
             });
             sendReliableNow();
             break;
@@ -133,6 +136,7 @@ void RoomClient::handleEvent(const ENetEvent& event) {
 void RoomClient::onLinkClosed(DisconnectReason reason) {
     peer_ = nullptr;
     link_ = Link::idle;
+    moving_ = false;
     reliableOut_.clear();
     streamOut_.clear();
     if (inRoom_) {
@@ -141,6 +145,21 @@ void RoomClient::onLinkClosed(DisconnectReason reason) {
     }
     engine::logInfo("room service: disconnected: {}", reason.text);
     if (listener_) listener_->onDisconnected(reason);
+}
+
+// Another worker of the same server keeps a seat for a ticket; another server of the fleet is
+// asked again, behind its hop ticket.
+void RoomClient::encodeMovedRequest(ByteWriter& out) const {
+    if (ticket_ != 0) wire::encode(out, wire::ClientMessage{wire::JoinTicket{ticket_}});
+    if (ticket_ != 0 && !(ticket_ & wire::kFleetHop)) {
+        return;  // the seat is kept
+    } else if (moveRequest_ == RoomRequest::create && lastCreate_) {
+        const RoomOptions& o = *lastCreate_;
+        wire::encode(out, wire::ClientMessage{
+                              wire::CreateRoom{o.name, static_cast<uint8_t>(o.maxPlayers), o.visible, o.open}});
+    } else {
+        wire::encode(out, wire::ClientMessage{wire::JoinRandom{}});
+    }
 }
 
 bool RoomClient::settleReliable(std::size_t before) {

@@ -23,6 +23,7 @@ enum class ClientKind : uint8_t {
     remove,
     call,
     streamBatch,
+    joinTicket,
 };
 
 struct Hello {
@@ -65,8 +66,16 @@ struct StreamBatch {
     Bytes entries;
 };
 
+// After a redirect: the seat (or the room to create) that the server that sent the peer here
+// keeps for it. A ticket with kFleetHop set keeps nothing: the peer was sent on by another
+// server of the fleet and asks again right after it; this server does not send it on again.
+struct JoinTicket {
+    uint64_t ticket = 0;
+};
+inline constexpr uint64_t kFleetHop = uint64_t(1) << 63;
+
 using ClientMessage = std::variant<Hello, JoinRandom, CreateRoom, LeaveRoom, SetNickname, LoadScene,
-                                   Instantiate, Remove, Call, StreamBatch>;
+                                   Instantiate, Remove, Call, StreamBatch, JoinTicket>;
 
 void encode(ByteWriter& out, const ClientMessage& message);
 // A call with arguments that are not yet on the wire.

@@ -45,6 +45,8 @@ enum class JoinFailure : uint8_t {
     noOpenRoom = 0,
     nameTaken = 1,
     tooManyRooms = 2,
+    serviceBusy = 3,  // the servers' shared directory does not answer; try again later
 };
+inline constexpr uint8_t kJoinFailureCount = 4;
 const char* joinFailureText(JoinFailure failure);
 }  // namespace rooms

@@ -17,6 +17,14 @@ void EnetTransport::send(PeerId peer, uint8_t channel, Bytes packet) {
     if (p && enet_peer_send(&host_->peers[peer], channel, p) != 0) enet_packet_destroy(p);
 }
 
+// The received packet itself goes out: ENet counts its senders and frees it after the last.
+void EnetTransport::sendOn(PeerId peer, uint8_t channel, const Incoming& packet) {
+    auto* p = static_cast<ENetPacket*>(packet.handle);
+    if (!p) return send(peer, channel, packet.bytes);
+    p->flags = channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
+    enet_peer_send(&host_->peers[peer], channel, p);
+}
+
 void EnetTransport::disconnect(PeerId peer, KickReason reason, DisconnectMode mode) {
     ENetPeer* p = &host_->peers[peer];
     const auto data = static_cast<enet_uint32>(reason);

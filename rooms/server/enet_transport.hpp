@@ -15,6 +15,7 @@ class EnetTransport : public Transport {
     EnetTransport(_ENetHost* host, AddressLimits& addresses) : host_(host), addresses_(addresses) {}
 
     void send(PeerId peer, uint8_t channel, Bytes packet) override;
+    void sendOn(PeerId peer, uint8_t channel, const Incoming& packet) override;
     void disconnect(PeerId peer, KickReason reason, DisconnectMode mode) override;
 
     // A new connection: false when its address has too many already (it has been dropped then,

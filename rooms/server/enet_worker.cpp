@@ -16,9 +16,9 @@ void initialiseEnet() {
 }
 }  // namespace
 
-EnetWorker::EnetWorker(const ServerConfig& config, uint16_t port, std::size_t slots, RoomDirectory& directory,
-                       AddressLimits& addresses, int index, Clock::time_point start)
-    : limits_(config.peerLimits), queues_(config.peerLimits), start_(start) {
+EnetWorker::EnetWorker(const ServerConfig& config, uint16_t port, std::size_t slots, ServerShared& shared,
+                       int index, Clock::time_point start)
+    : shared_(shared), index_(index), queues_(config.peerLimits), start_(start) {
     initialiseEnet();
     ENetAddress address{};
     if (enet_address_set_host_ip(&address, config.bindAddress.c_str()) != 0)
@@ -36,8 +36,8 @@ EnetWorker::EnetWorker(const ServerConfig& config, uint16_t port, std::size_t sl
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;
     oversized_.install(host_);
-    transport_ = std::make_unique<EnetTransport>(host_, addresses);
-    core_ = std::make_unique<ServerCore>(config, *transport_, directory, index);
+    transport_ = std::make_unique<EnetTransport>(host_, shared.addresses);
+    core_ = std::make_unique<ServerCore>(config, *transport_, shared, index);
 }
 
 EnetWorker::~EnetWorker() {
@@ -50,6 +50,7 @@ double EnetWorker::now() const {
 
 void EnetWorker::serviceOnce(int timeoutMs) {
     handleEvents(timeoutMs);
+    for (const FleetAnswer& answer : shared_.mail.take(index_)) core_->fleetAnswered(answer);
     for (const OversizedPacket& o : oversized_.take())
         core_->refuse(o.peer, KickReason::oversized,
                       fmt::format("packet of {} bytes, {} at most", o.bytes, kMaxClientPacketBytes),
@@ -62,9 +63,19 @@ void EnetWorker::serviceOnce(int timeoutMs) {
     enet_host_flush(host_);
 }
 
+void EnetWorker::run(const std::atomic<bool>& stop) {
+    while (!stop.load(std::memory_order_relaxed)) serviceOnce(5);
+    shutdown();
+}
+
 void EnetWorker::checkPeers(double now) {
     core_->checkDeadlines(now);
     queues_.check(host_, *core_, now);
+    publishCounts();
+}
+
+void EnetWorker::publishCounts() {
+    counts_.publish({core_->counters(), core_->peerCount(), core_->roomCount(), queues_.largestQueue()});
 }
 
 void EnetWorker::handleEvents(int timeoutMs) {
@@ -80,11 +91,14 @@ void EnetWorker::handleEvents(int timeoutMs) {
                 transport_->gone(peer);
                 core_->peerDisconnected(peer);
                 break;
-            case ENET_EVENT_TYPE_RECEIVE:
+            case ENET_EVENT_TYPE_RECEIVE: {
+                ENetPacket* packet = event.packet;
                 core_->packetReceived(peer, event.channelID,
-                                      Bytes(event.packet->data, event.packet->dataLength), now());
-                enet_packet_destroy(event.packet);
+                                      Incoming{{packet->data, packet->dataLength}, packet}, now());
+                // Unless the rules sent it on, in which case ENet frees it once it is out.
+                if (packet->referenceCount == 0) enet_packet_destroy(packet);
                 break;
+            }
             case ENET_EVENT_TYPE_NONE:
                 break;
         }
@@ -100,5 +114,6 @@ void EnetWorker::shutdown() {
     // Let the goodbyes leave and be acknowledged; peers that do not answer are dropped.
     const double until = now() + 0.3;
     while (now() < until && core_->peerCount() > 0) handleEvents(10);
+    publishCounts();
 }
 }  // namespace rooms

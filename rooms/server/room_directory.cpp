@@ -25,6 +25,11 @@ void RoomDirectory::relist(Entry& e) {
         list.erase(e.order);
     if (list.empty()) joinable_.erase(e.appKey);
     e.listed = wanted;
+    if (!fleet_) return;
+    if (wanted)
+        fleet_->listRoom(e.id, e.appKey, workers_->port(e.worker));
+    else
+        fleet_->unlistRoom(e.id);
 }
 
 RoomDirectory::Entry* RoomDirectory::find(uint32_t roomId) {

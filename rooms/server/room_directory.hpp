@@ -13,6 +13,8 @@
 #include <unordered_map>
 
 #include "rooms/codec/protocol.hpp"
+#include "rooms/server/fleet_link.hpp"
+#include "rooms/server/worker_table.hpp"
 
 namespace rooms {
 struct RoomRequestOptions {
@@ -53,6 +55,12 @@ class RoomDirectory {
 
     std::size_t size() const;
     int32_t actorsPerRoom() const { return actorsPerRoom_; }
+    // From now on, rooms that can take a player are listed in the fleet too.
+    void attachFleet(FleetLink* fleet, const WorkerTable* workers) {
+        std::lock_guard lock(mutex_);
+        fleet_ = fleet;
+        workers_ = workers;
+    }
 
   private:
     struct Entry {
@@ -76,6 +84,8 @@ class RoomDirectory {
     static std::string nameKey(std::string_view appKey, std::string_view name);
 
     mutable std::mutex mutex_;
+    FleetLink* fleet_ = nullptr;
+    const WorkerTable* workers_ = nullptr;
     std::size_t maxRooms_;
     int32_t actorsPerRoom_;
     uint32_t nextId_ = 1;

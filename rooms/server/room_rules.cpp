@@ -23,9 +23,28 @@ bool ServerCore::onHello(PeerId peer, Session& s, const wire::Hello& m) {
 
 bool ServerCore::onJoinRandom(PeerId peer, Session& s) {
     if (s.room) return kick(peer, KickReason::alreadyInRoom, s.room->name);
+    if (s.finding) return kick(peer, KickReason::alreadyInRoom, "a random join is on its way");
     const std::optional<Seat> seat = directory_.reserveSeat(s.appKey);
+    if (!seat && shared_.fleet && !s.fromFleet) {
+        // No room here: the other servers of the fleet may have one. Their answer comes later.
+        if (!shared_.fleet->available()) {
+            sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::serviceBusy});
+            return true;
+        }
+        s.finding = true;
+        shared_.fleet->findRoom(s.appKey, {worker_, peer, s.serial, FleetAnswer::Result::none, {}});
+        return true;
+    }
     if (!seat) {
         sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
+        return true;
+    }
+    if (seat->worker != worker_) {
+        Ticket ticket;
+        ticket.worker = seat->worker;
+        ticket.appKey = s.appKey;
+        ticket.roomId = seat->roomId;
+        redirect(peer, std::move(ticket));
         return true;
     }
     directory_.seatTaken(seat->roomId);
@@ -38,13 +57,100 @@ bool ServerCore::onCreateRoom(PeerId peer, Session& s, const wire::CreateRoom& m
     if (m.maxPlayers < 1 || m.maxPlayers > kMaxPlayersPerRoom)
         return kick(peer, KickReason::badRoomOptions, fmt::format("{} players", m.maxPlayers));
     if (!m.name.empty() && !isValidName(m.name)) return kick(peer, KickReason::badName, "room name");
+    if (s.finding) return kick(peer, KickReason::alreadyInRoom, "a random join is on its way");
+    if (shared_.fleet && !s.fromFleet) {
+        if (!shared_.fleet->available()) {
+            sendTo(peer, wire::JoinFailed{RoomRequest::create, JoinFailure::serviceBusy});
+            return true;
+        }
+        // The peer asks the lighter server itself, with the same options.
+        if (const auto lighter = shared_.fleet->lighterServer(shared_.workers.totalPeers())) {
+            sendTo(peer, wire::Redirect{RoomRequest::create, lighter->address, lighter->port, wire::kFleetHop});
+            ++counters_.redirects;
+            return true;
+        }
+    }
+    const int worker = shared_.workers.placeRoom(worker_);
+    if (worker == worker_) {
+        createHere(peer, s, m);
+        return true;
+    }
+    Ticket ticket;
+    ticket.request = RoomRequest::create;
+    ticket.worker = worker;
+    ticket.appKey = s.appKey;
+    ticket.name = m.name;
+    ticket.maxPlayers = m.maxPlayers;
+    ticket.visible = m.visible;
+    ticket.open = m.open;
+    redirect(peer, std::move(ticket));
+    return true;
+}
+
+void ServerCore::createHere(PeerId peer, Session& s, const wire::CreateRoom& m) {
     JoinFailure failure = JoinFailure::noOpenRoom;
     auto opened = directory_.open(s.appKey, {m.name, m.maxPlayers, m.visible, m.open}, worker_, failure);
     if (!opened) {
         sendTo(peer, wire::JoinFailed{RoomRequest::create, failure});
-        return true;
+        return;
     }
     join(peer, s, makeRoom(opened->id, std::move(opened->name), s, m));
+}
+
+// The peer is told where its room is (or will be); it leaves this worker by itself.
+void ServerCore::redirect(PeerId peer, Ticket ticket) {
+    const RoomRequest request = ticket.request;
+    const uint16_t port = shared_.workers.port(ticket.worker);
+    shared_.workers.expect(ticket.worker);
+    const uint64_t id = shared_.tickets.issue(std::move(ticket), now_);
+    sendTo(peer, wire::Redirect{request, "", port, id});
+    ++counters_.redirects;
+}
+
+void ServerCore::fleetAnswered(const FleetAnswer& answer) {
+    if (!isConnected(answer.peer)) return;
+    Session& s = sessions_[answer.peer];
+    if (s.serial != answer.session || !s.finding || s.kicked) return;  // the peer is gone
+    s.finding = false;
+    switch (answer.result) {
+        case FleetAnswer::Result::found:
+            sendTo(answer.peer,
+                   wire::Redirect{RoomRequest::joinRandom, answer.place.address, answer.place.port, wire::kFleetHop});
+            ++counters_.redirects;
+            break;
+        case FleetAnswer::Result::none:
+            sendTo(answer.peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
+            break;
+        case FleetAnswer::Result::busy:
+            sendTo(answer.peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::serviceBusy});
+            break;
+    }
+    outbox_.flush();
+}
+
+bool ServerCore::onJoinTicket(PeerId peer, Session& s, const wire::JoinTicket& m) {
+    if (s.room) return kick(peer, KickReason::alreadyInRoom, s.room->name);
+    if (m.ticket & wire::kFleetHop) {  // the peer's request follows
+        s.fromFleet = true;
+        return true;
+    }
+    const std::optional<Ticket> ticket = shared_.tickets.claim(m.ticket, worker_, s.appKey, now_);
+    if (!ticket) {
+        sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
+        return true;
+    }
+    shared_.workers.arrivedOrLost(worker_);
+    if (ticket->request == RoomRequest::create) {
+        createHere(peer, s, {ticket->name, ticket->maxPlayers, ticket->visible, ticket->open});
+        return true;
+    }
+    const auto room = rooms_.find(ticket->roomId);
+    if (room == rooms_.end()) {  // the room ended while the player was on its way
+        sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
+        return true;
+    }
+    directory_.seatTaken(ticket->roomId);
+    join(peer, s, *room->second);
     return true;
 }
 

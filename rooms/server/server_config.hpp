@@ -41,8 +41,16 @@ struct ServerConfig {
     RateLimits limits;
     PeerLimits peerLimits;
     double statsIntervalSeconds = 10;  // 0: no counts line
+    // Threads that hold rooms, each with its own ENet host; with more than one, a front desk on
+    // `port` sends players on to them, and they listen on the ports after it (any, with port 0).
+    int workers = 1;
 };
 
+inline constexpr int kMaxWorkers = 256;
+
+// ENet slots of each worker's host: room workers are filled by load, and a worker may hold many
+// more than its share for a while (the front desk holds every peer between its games).
+std::size_t slotsPerWorker(const ServerConfig& config);
 // Why the settings cannot be served, or none.
 std::optional<std::string> configProblem(const ServerConfig& config);
 }  // namespace rooms

@@ -5,15 +5,28 @@
 #include "engine/core/log.hpp"
 
 namespace rooms {
+namespace {
+ServerConfig oneWorker(ServerConfig config) {
+    config.workers = 1;
+    return config;
+}
+}  // namespace
+
 ServerCore::ServerCore(const ServerConfig& config, Transport& transport)
-    : config_(config),
+    : config_(oneWorker(config)),
       transport_(transport),
-      ownDirectory_(std::make_unique<RoomDirectory>(config.maxRooms, config.peerLimits.actorsPerRoom)),
-      directory_(*ownDirectory_),
+      ownShared_(std::make_unique<ServerShared>(config_)),
+      shared_(*ownShared_),
+      directory_(shared_.directory),
       outbox_(transport) {}
 
-ServerCore::ServerCore(const ServerConfig& config, Transport& transport, RoomDirectory& directory, int worker)
-    : config_(config), transport_(transport), directory_(directory), worker_(worker), outbox_(transport) {}
+ServerCore::ServerCore(const ServerConfig& config, Transport& transport, ServerShared& shared, int worker)
+    : config_(config),
+      transport_(transport),
+      shared_(shared),
+      directory_(shared.directory),
+      worker_(worker),
+      outbox_(transport) {}
 
 Session& ServerCore::session(PeerId peer) {
     if (peer >= sessions_.size()) sessions_.resize(peer + 1);
@@ -25,12 +38,15 @@ void ServerCore::peerConnected(PeerId peer, double now) {
     s = Session{};
     s.connected = true;
     s.connectedAt = now;
+    s.serial = nextSerial_++;
+    now_ = now;
     const RateLimits& l = config_.limits;
     s.packets = TokenBucket(l.packetsPerSecond, l.packetBurst);
     s.messages = TokenBucket(l.messagesPerSecond, l.messageBurst);
     s.bytes = TokenBucket(l.bytesPerSecond, l.byteBurst);
     ++peers_;
-    if (peers_ > config_.maxPeers)
+    shared_.workers.peerCame(worker_);
+    if (std::size_t(shared_.workers.totalPeers()) > config_.maxPeers)
         kick(peer, KickReason::serverFull, fmt::format("{} peers at most", config_.maxPeers));
     outbox_.flush();
 }
@@ -46,16 +62,22 @@ void ServerCore::forget(Session& s) {
     leaveRoom(s);
     s = Session{};
     --peers_;
+    shared_.workers.peerWent(worker_);
 }
 
 // A peer that connects and stays silent holds a slot; past the deadline the slot is freed at
 // once, without waiting for an answer that a silent peer would not give.
 void ServerCore::checkDeadlines(double now) {
+    now_ = now;
     const double deadline = config_.peerLimits.greetingSeconds;
     for (PeerId peer = 0; peer < sessions_.size(); ++peer) {
         const Session& s = sessions_[peer];
         if (s.connected && !s.welcomed && !s.kicked && now - s.connectedAt > deadline)
             kick(peer, KickReason::greetingTimeout, fmt::format("{:g} s", deadline), DisconnectMode::now);
+    }
+    for (const Ticket& lost : shared_.tickets.expire(now)) {
+        shared_.workers.arrivedOrLost(lost.worker);
+        if (lost.request == RoomRequest::joinRandom) directory_.seatReleased(lost.roomId);
     }
     outbox_.flush();
 }
@@ -72,10 +94,13 @@ void ServerCore::kickAll(KickReason reason) {
     outbox_.flush();
 }
 
-void ServerCore::packetReceived(PeerId peer, uint8_t channel, Bytes packet, double now) {
+void ServerCore::packetReceived(PeerId peer, uint8_t channel, Incoming packet, double now) {
     Session& s = session(peer);
     if (!s.connected || s.kicked) return;
-    handlePacket(peer, s, channel, packet, now);
+    current_ = packet;
+    now_ = now;
+    handlePacket(peer, s, channel, packet.bytes, now);
+    current_ = {};
     outbox_.flush();
 }
 
@@ -137,6 +162,8 @@ bool ServerCore::handle(PeerId peer, Session& s, const wire::ClientMessage& mess
                 return onRemove(peer, s, m);
             else if constexpr (std::is_same_v<M, wire::Call>)
                 return onCall(peer, s, m);
+            else if constexpr (std::is_same_v<M, wire::JoinTicket>)
+                return onJoinTicket(peer, s, m);
             else
                 return onStreamBatch(peer, s, m);
         },
@@ -148,6 +175,7 @@ bool ServerCore::kick(PeerId peer, KickReason reason, const std::string& detail,
     if (s.kicked) return false;
     s.kicked = true;
     ++counters_.kicks;
+    ++counters_.kicksBy[static_cast<uint8_t>(reason)];
     engine::logInfo("peer {} disconnected: {}{}{}", peer, kickReasonText(reason), detail.empty() ? "" : ": ",
                     detail);
     leaveRoom(s);
@@ -174,6 +202,8 @@ void ServerCore::sendToOthers(const Room& room, PeerId except, const wire::Serve
 }
 
 Room& ServerCore::makeRoom(uint32_t id, std::string name, const Session& creator, const wire::CreateRoom& m) {
+    engine::logInfo("room {} opened on worker {} for {} players", name, worker_, m.maxPlayers);
+    ++counters_.roomsOpened;
     auto room = std::make_unique<Room>();
     room->id = id;
     room->name = std::move(name);
@@ -181,6 +211,7 @@ Room& ServerCore::makeRoom(uint32_t id, std::string name, const Session& creator
     room->maxPlayers = m.maxPlayers;
     room->visible = m.visible;
     room->open = m.open;
+    room->openedAt = now_;
     Room& made = *room;
     rooms_.emplace(id, std::move(room));
     return made;
@@ -211,6 +242,9 @@ void ServerCore::leaveRoom(Session& s) {
     s.room = nullptr;
     s.actor = 0;
     if (room.members.empty()) {
+        engine::logInfo("room {} ended after {:.0f} s; {} players came", room.name, now_ - room.openedAt,
+                        room.nextActor - 1);
+        ++counters_.roomsEnded;
         directory_.close(room.id);
         rooms_.erase(room.id);
         return;

@@ -12,8 +12,8 @@
 #include "rooms/codec/client_messages.hpp"
 #include "rooms/codec/server_messages.hpp"
 #include "rooms/server/outbox.hpp"
-#include "rooms/server/room_directory.hpp"
 #include "rooms/server/server_config.hpp"
+#include "rooms/server/server_shared.hpp"
 #include "rooms/server/session.hpp"
 
 namespace rooms {
@@ -21,28 +21,43 @@ struct ServerCounters {
     uint64_t packetsIn = 0, messagesIn = 0, bytesIn = 0;
     uint64_t messagesOut = 0;
     uint64_t kicks = 0;
-    uint64_t dropped = 0;  // stale or racing messages dropped without blame
+    uint64_t dropped = 0;    // stale or racing messages dropped without blame
+    uint64_t redirects = 0;  // players sent on to the worker that holds (or will hold) their room
+    uint64_t bytesOut = 0;
+    uint64_t roomsOpened = 0, roomsEnded = 0;
+    uint64_t kicksBy[kKickReasonCount] = {};
 };
 
 class ServerCore {
   public:
-    // A core with a directory of its own: the whole server in one worker.
+    // A core with a matchmaking of its own: the whole server in one worker.
     ServerCore(const ServerConfig& config, Transport& transport);
-    // Worker `worker` of a server whose workers share `directory`.
-    ServerCore(const ServerConfig& config, Transport& transport, RoomDirectory& directory, int worker);
+    // Worker `worker` of a server whose workers share `shared`.
+    ServerCore(const ServerConfig& config, Transport& transport, ServerShared& shared, int worker);
 
     // `now` in seconds on a steady clock, for the rate limits and deadlines.
     void peerConnected(PeerId peer, double now);
     void peerDisconnected(PeerId peer);
-    void packetReceived(PeerId peer, uint8_t channel, Bytes packet, double now);
-    // Drops the peers that have not greeted in time.
+    void packetReceived(PeerId peer, uint8_t channel, Incoming packet, double now);
+    void packetReceived(PeerId peer, uint8_t channel, std::span<uint8_t> packet, double now) {
+        packetReceived(peer, channel, Incoming{packet}, now);
+    }
+    // Drops the peers that have not greeted in time and frees seats kept for players who did
+    // not come.
     void checkDeadlines(double now);
+    // The fleet's answer to a random join that found no room on this server.
+    void fleetAnswered(const FleetAnswer& answer);
     // Refuses a peer for what the network layer saw (an oversized packet, a queue over its cap).
     void refuse(PeerId peer, KickReason reason, const std::string& detail, DisconnectMode mode);
     // Disconnects every peer with `reason` (the server is stopping).
     void kickAll(KickReason reason);
 
-    const ServerCounters& counters() const { return counters_; }
+    // The counts so far; reliable bytes are counted as they leave the outbox.
+    ServerCounters counters() const {
+        ServerCounters c = counters_;
+        c.bytesOut += outbox_.bytesSent();
+        return c;
+    }
     std::size_t peerCount() const { return peers_; }
     std::size_t roomCount() const { return rooms_.size(); }
     bool isConnected(PeerId peer) const { return peer < sessions_.size() && sessions_[peer].connected; }
@@ -62,6 +77,11 @@ class ServerCore {
     bool onRemove(PeerId peer, Session& s, const wire::Remove& m);
     bool onCall(PeerId peer, Session& s, const wire::Call& m);
     bool onStreamBatch(PeerId peer, Session& s, const wire::StreamBatch& m);
+    bool onJoinTicket(PeerId peer, Session& s, const wire::JoinTicket& m);
+    // Sends the peer on to `worker` with a ticket.
+    void redirect(PeerId peer, Ticket ticket);
+    void createHere(PeerId peer, Session& s, const wire::CreateRoom& m);
+    void relayStream(PeerId peer, const Session& s, const wire::StreamBatch& m, std::size_t kept);
 
     Room& makeRoom(uint32_t id, std::string name, const Session& creator, const wire::CreateRoom& m);
     void join(PeerId peer, Session& s, Room& room);
@@ -76,13 +96,17 @@ class ServerCore {
 
     ServerConfig config_;
     Transport& transport_;
-    std::unique_ptr<RoomDirectory> ownDirectory_;
+    std::unique_ptr<ServerShared> ownShared_;
+    ServerShared& shared_;
     RoomDirectory& directory_;
     int worker_ = 0;
+    Incoming current_;  // the packet being handled
+    double now_ = 0;
     Outbox outbox_;
     std::unordered_map<uint32_t, std::unique_ptr<Room>> rooms_;  // the rooms this worker holds
     std::vector<Session> sessions_;                              // by peer id
     std::size_t peers_ = 0;
+    uint64_t nextSerial_ = 1;
     ServerCounters counters_;
     std::vector<uint8_t> streamOut_;
 };

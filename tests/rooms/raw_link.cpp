@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "rooms/codec/server_messages.hpp"
 
@@ -47,14 +48,31 @@ void RawLink::send(const wire::ClientMessage& m, uint8_t channel) {
 
 bool RawLink::joinRandom(const std::string& nickname) {
     if (!pump(5, [&] { return connected; })) return false;
-    send(wire::Hello{kProtocolVersion, "sandkeep-e2e", "1", nickname});
+    nickname_ = nickname;
+    greet();
     send(wire::JoinRandom{});
-    return pump(5, [&] { return actor != 0; });
+    return pump(5, [&] { return actor != 0 || joinFailed; }) && actor != 0;
+}
+
+// After a redirect the greeting hands over the ticket, which stands for the join.
+void RawLink::greet() {
+    std::vector<uint8_t> bytes;
+    ByteWriter out(bytes);
+    wire::encode(out, wire::ClientMessage{wire::Hello{kProtocolVersion, "sandkeep-e2e", "1", nickname_}});
+    if (ticket_ != 0) wire::encode(out, wire::ClientMessage{wire::JoinTicket{ticket_}});
+    send(bytes, kReliableChannel);
 }
 
 void RawLink::serviceOnce(int waitMs) {
+    if (movePort_ != 0) {
+        ENetAddress address = peer_->address;
+        address.port = std::exchange(movePort_, 0);
+        enet_peer_disconnect_now(peer_, 0);
+        peer_ = enet_host_connect(host_, &address, kChannelCount, 0);
+    }
     ENetEvent event;
     if (enet_host_service(host_, &event, static_cast<enet_uint32>(waitMs)) <= 0) return;
+    if (event.type == ENET_EVENT_TYPE_CONNECT && ticket_ != 0) greet();
     if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
     if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
         disconnected = true;
@@ -78,6 +96,12 @@ void RawLink::read(Bytes packet) {
             say(fmt::format("joined actor={}", actor));
         } else if (auto* i = std::get_if<wire::Instantiated>(&m)) {
             views.push_back(i->view.viewId);
+        } else if (auto* r = std::get_if<wire::Redirect>(&m)) {
+            movePort_ = r->port;
+            ticket_ = r->ticket;
+            return;  // nothing more comes from this host
+        } else if (std::holds_alternative<wire::JoinFailed>(m)) {
+            joinFailed = true;
         } else if (auto* k = std::get_if<wire::Kicked>(&m)) {
             kicked = true;
             say(fmt::format("kicked: {}", kickReasonText(k->reason)));

@@ -36,7 +36,7 @@ class RawLink {
     // Connects, greets and joins a random room; false when that did not happen in time.
     bool joinRandom(const std::string& nickname);
 
-    bool connected = false, disconnected = false, kicked = false;
+    bool connected = false, disconnected = false, kicked = false, joinFailed = false;
     uint32_t disconnectData = 0;
     uint32_t roomId = 0;
     int32_t actor = 0;
@@ -45,8 +45,13 @@ class RawLink {
   private:
     void serviceOnce(int waitMs);
     void read(Bytes packet);
+    void greet();
 
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
+    std::string nickname_;
+    // Set by a redirect: the port to move to and the ticket to hand over there.
+    uint16_t movePort_ = 0;
+    uint64_t ticket_ = 0;
 };
 }  // namespace rooms::testing

@@ -168,15 +168,20 @@ TEST_F(RoomsAttacks, ARoomNamedLikeTheServersOwnNamesDoesNotStopRoomCreation) {
     quitPeer(*alice);
 }
 
-TEST(RoomServerSettings, MorePeersThanOneTransportHostTakesAreRefusedWithTheReason) {
-    FILE* out = popen(ROOMS_SERVER " --port 0 --max-peers 5000 2>&1", "r");
+TEST(RoomServerSettings, PeersPastWhatTheWorkersHostsTakeAreRefusedWithTheReasonAndMoreWorkersTakeThem) {
+    FILE* out = popen(ROOMS_SERVER " --port 0 --workers 1 --max-peers 5000 2>&1", "r");
     ASSERT_NE(out, nullptr);
     std::string text;
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
-    const int status = pclose(out);
-    EXPECT_NE(status, 0);
+    EXPECT_NE(pclose(out), 0);
     EXPECT_NE(text.find("one ENet host takes at most 4079 peers"), std::string::npos) << text;
+    EXPECT_NE(text.find("use --workers 2 or more"), std::string::npos) << text;
+
+    std::unique_ptr<ServerProcess> spread;
+    ASSERT_NO_THROW(spread = std::make_unique<ServerProcess>(ROOMS_SERVER, std::vector<std::string>{
+                                                                               "--workers", "2", "--max-peers", "5000"}));
+    EXPECT_EQ(spread->stop(), 0);
 }
 }  // namespace
 }  // namespace rooms::testing

@@ -94,7 +94,7 @@ void AutoplaySession::beforeFrame() {
     }
     // The first frame lays out the scene; the start button can be found after it.
     if (!started_ && framesSeen_ > 0) tryToStart();
-    if (started_ && manager_) {
+    if (started_ && manager_ && deployment_) {
         Manager& m = *manager_;
         if (script_.idle() && m.time >= nextThought_ && m.GamePanel && m.GamePanel->activeSelf()) {
             nextThought_ = m.time + thinkEvery;

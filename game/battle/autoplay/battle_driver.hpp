@@ -35,6 +35,9 @@ class BattleDriver {
     bool placeTroop(const PlayerAction& action);
     bool dropBomb(const PlayerAction& action);
     bool moveSelected(const PlayerAction& action);
+    bool moveSelectedByTaps(engine::Vec2 lo, engine::Vec2 hi, engine::Vec2 goal);
+    bool touchLayout() const;
+    std::optional<engine::Vec2> groundNear(engine::Vec2 screen) const;
 
     engine::Engine& engine_;
     Manager& manager_;

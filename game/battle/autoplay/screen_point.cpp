@@ -2,7 +2,7 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/ui/layout_rect.hpp"
-#include "game/battle/pointer_ray.hpp"
+#include "game/common/pointer_ray.hpp"
 
 namespace game::battle {
 namespace {
