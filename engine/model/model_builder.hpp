@@ -6,9 +6,8 @@
 //
 // Scene data:  "model": "footman"
 //          or  "model": {"name": "footman", "materials": {"team": "team red"}}
-// where "materials" paints the pieces of the model's material "team" in the colour of the game's
-// material "team red" (one model serves both sides). The pieces keep the model's material, so
-// both sides' copies still draw together, and only the painted vertices take the colour.
+// where "materials" draws the pieces of the model's material "team" with the game's material
+// "team red" (one model serves both sides): its painted vertices take that material's colour.
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -20,10 +19,10 @@ struct LoadedModel;
 class ModelLibrary;
 class SceneObject;
 
-// A model material's name → the colour its pieces are painted in.
-using PaintColours = StringMap<Color>;
+// A model material's name → the game's material its pieces are drawn with.
+using MaterialRemap = StringMap<std::string>;
 
-void addModelNodes(ObjectStore& store, const LoadedModel& model, SceneObject& into, const PaintColours& paints);
+void addModelNodes(ObjectStore& store, const LoadedModel& model, SceneObject& into, const MaterialRemap& materials);
 
 // Reads the "model" value of an object entry and adds the nodes; faults go to `ctx`.
 void buildModelFromData(ModelLibrary& library, const nlohmann::json& value, SceneObject& into, LoadContext& ctx);
