@@ -27,6 +27,12 @@ void BattleSender::call(std::vector<uint8_t>& bytes, bool master, int32_t stamp)
         wire::encodeCall(out, kClientCastle, Target::master, "ClientSpawn", args_);
 }
 
+void BattleSender::callOn(std::vector<uint8_t>& bytes, int32_t view, int32_t stamp) {
+    args_[1] = stamp;
+    ByteWriter out(bytes);
+    wire::encodeCall(out, view, Target::others, "SetLocalState", args_);
+}
+
 std::size_t BattleSender::stream(std::vector<uint8_t>& bytes, uint32_t room, int units, int32_t stamp) {
     ByteWriter out(bytes);
     const std::size_t countAt = wire::beginStreamBatch(out, room, ++sequence_);

@@ -19,6 +19,8 @@ class BattleSender {
     static void setUp(std::vector<uint8_t>& out, bool master, int units);
     // The call of one send.
     void call(std::vector<uint8_t>& out, bool master, int32_t stamp);
+    // A call to the other peers on `view`.
+    void callOn(std::vector<uint8_t>& out, int32_t view, int32_t stamp);
     // The master's batch: castle and units; returns the entries written.
     std::size_t stream(std::vector<uint8_t>& out, uint32_t roomId, int units, int32_t stamp);
 
