@@ -147,6 +147,13 @@ void RoomClient::onLinkClosed(DisconnectReason reason) {
     if (listener_) listener_->onDisconnected(reason);
 }
 
+std::string RoomClient::hostAddress() const {
+    if (!isConnected() || !peer_) return {};
+    char ip[64] = {};
+    if (enet_address_get_host_ip(&peer_->address, ip, sizeof ip) != 0) return {};
+    return std::string(ip) + ":" + std::to_string(peer_->address.port);
+}
+
 // Another worker of the same server keeps a seat for a ticket; another server of the fleet is
 // asked again, behind its hop ticket.
 void RoomClient::encodeMovedRequest(ByteWriter& out) const {

@@ -46,6 +46,9 @@ class RoomDirectory {
     // Keeps a seat in the open room of this key that has waited longest and can really take one
     // more player: room for one more, and an actor number left for it.
     std::optional<Seat> reserveSeat(const std::string& appKey);
+    // Keeps a seat in the room of that name, visible or not, if it is open and can take one
+    // more player.
+    std::optional<Seat> reserveSeatIn(const std::string& appKey, std::string_view name);
     // The reserved seat is taken (the player joined) or given up.
     void seatTaken(uint32_t roomId);
     void seatReleased(uint32_t roomId);
@@ -75,6 +78,7 @@ class RoomDirectory {
         bool listed = false;      // in joinable_
     };
     bool joinable(const Entry& e) const;
+    bool hasSeat(const Entry& e) const;
     // Puts the room into the joinable list or takes it out, after any change.
     void relist(Entry& e);
     Entry* find(uint32_t roomId);

@@ -39,17 +39,36 @@ bool ServerCore::onJoinRandom(PeerId peer, Session& s) {
         sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
         return true;
     }
-    if (seat->worker != worker_) {
-        Ticket ticket;
-        ticket.worker = seat->worker;
-        ticket.appKey = s.appKey;
-        ticket.roomId = seat->roomId;
-        redirect(peer, std::move(ticket));
+    takeSeat(peer, s, *seat, RoomRequest::joinRandom);
+    return true;
+}
+
+// Only this server's rooms are searched: a peer that names a room is sent to the host that holds it.
+bool ServerCore::onJoinNamed(PeerId peer, Session& s, const wire::JoinNamed& m) {
+    if (s.room) return kick(peer, KickReason::alreadyInRoom, s.room->name);
+    if (s.finding) return kick(peer, KickReason::alreadyInRoom, "a random join is on its way");
+    if (!isValidName(m.name)) return kick(peer, KickReason::badName, "room name");
+    const std::optional<Seat> seat = directory_.reserveSeatIn(s.appKey, m.name);
+    if (!seat) {
+        sendTo(peer, wire::JoinFailed{RoomRequest::joinNamed, JoinFailure::noOpenRoom});
         return true;
     }
-    directory_.seatTaken(seat->roomId);
-    join(peer, s, *rooms_.at(seat->roomId));
+    takeSeat(peer, s, *seat, RoomRequest::joinNamed);
     return true;
+}
+
+void ServerCore::takeSeat(PeerId peer, Session& s, const Seat& seat, RoomRequest request) {
+    if (seat.worker != worker_) {
+        Ticket ticket;
+        ticket.request = request;
+        ticket.worker = seat.worker;
+        ticket.appKey = s.appKey;
+        ticket.roomId = seat.roomId;
+        redirect(peer, std::move(ticket));
+        return;
+    }
+    directory_.seatTaken(seat.roomId);
+    join(peer, s, *rooms_.at(seat.roomId));
 }
 
 bool ServerCore::onCreateRoom(PeerId peer, Session& s, const wire::CreateRoom& m) {
@@ -146,7 +165,7 @@ bool ServerCore::onJoinTicket(PeerId peer, Session& s, const wire::JoinTicket& m
     }
     const auto room = rooms_.find(ticket->roomId);
     if (room == rooms_.end()) {  // the room ended while the player was on its way
-        sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
+        sendTo(peer, wire::JoinFailed{ticket->request, JoinFailure::noOpenRoom});
         return true;
     }
     directory_.seatTaken(ticket->roomId);

@@ -77,7 +77,7 @@ void ServerCore::checkDeadlines(double now) {
     }
     for (const Ticket& lost : shared_.tickets.expire(now)) {
         shared_.workers.arrivedOrLost(lost.worker);
-        if (lost.request == RoomRequest::joinRandom) directory_.seatReleased(lost.roomId);
+        if (lost.request != RoomRequest::create) directory_.seatReleased(lost.roomId);
     }
     outbox_.flush();
 }
@@ -164,6 +164,8 @@ bool ServerCore::handle(PeerId peer, Session& s, const wire::ClientMessage& mess
                 return onCall(peer, s, m);
             else if constexpr (std::is_same_v<M, wire::JoinTicket>)
                 return onJoinTicket(peer, s, m);
+            else if constexpr (std::is_same_v<M, wire::JoinNamed>)
+                return onJoinNamed(peer, s, m);
             else
                 return onStreamBatch(peer, s, m);
         },

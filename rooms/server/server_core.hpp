@@ -78,6 +78,9 @@ class ServerCore {
     bool onCall(PeerId peer, Session& s, const wire::Call& m);
     bool onStreamBatch(PeerId peer, Session& s, const wire::StreamBatch& m);
     bool onJoinTicket(PeerId peer, Session& s, const wire::JoinTicket& m);
+    bool onJoinNamed(PeerId peer, Session& s, const wire::JoinNamed& m);
+    // Into the room of a kept seat: here, or on the worker that holds the room.
+    void takeSeat(PeerId peer, Session& s, const Seat& seat, RoomRequest request);
     // Sends the peer on to `worker` with a ticket.
     void redirect(PeerId peer, Ticket ticket);
     void createHere(PeerId peer, Session& s, const wire::CreateRoom& m);
