@@ -13,6 +13,8 @@
 namespace game::online {
 engine::ObjRef CastleMultiplayer::LocalCastle;
 
+void CastleMultiplayer::resetClassWide() { LocalCastle.reset(); }
+
 void CastleMultiplayer::describe(engine::Registry& registry) {
     auto type = registry.add<CastleMultiplayer>("CastleMultiplayer");
     type.field("troops", &CastleMultiplayer::troops)

@@ -450,6 +450,10 @@ TEST(OnlineCastleParts, TheClientTakesItsStartValuesFromTheFirstCastleMessage) {
     EXPECT_EQ(masters.clientCastleStrengthStart, 380) << "start values are taken once";
     w.frames(1);
     EXPECT_LT(masters.clientCastleStrength, 380) << "the bars fall at the estimated speed";
+    w.log.streamWriter = {};
+    masters.strengthbarSpeedClient = 1e6f;  // a speed that runs far ahead shows no strength below 0
+    w.frames(1);
+    EXPECT_EQ(w.ui().leftCastleStrengthText->text, "0");
     EXPECT_EQ(w.ui().leftCastleStrengthBar->color, engine::Color(0, 0, 1, 1)) << "the client's own colour";
 }
 

@@ -67,12 +67,10 @@ class RoomLifecycle : public ::testing::Test {
     rooms::testing::EventLog log{peer};
 
     void SetUp() override {
-        CastleMultiplayer::LocalCastle.reset();
         bindOnlineCalls(service.remoteCalls());
         testing::preparePlainPeer(peer, log, server);
     }
     void TearDown() override {
-        CastleMultiplayer::LocalCastle.reset();
         unsetenv("SANDKEEP_ROOM_SERVER");
     }
 
