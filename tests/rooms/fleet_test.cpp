@@ -147,20 +147,34 @@ std::string linesOf(ChildProcess& p) {
     return fmt::format("{}", fmt::join(p.lines(), "\n"));
 }
 
-TEST(RoomFleet, PeersPairAcrossThreeServersAndAKilledServerIsLeftBehind) {
-    const uint16_t redisPort = freePort();
-    auto redis = startRedis(redisPort);
-    ASSERT_TRUE(answersOn(redisPort)) << "redis-server did not start";
-    const std::string directory = fmt::format("redis://127.0.0.1:{}", redisPort);
+// A Redis on a free loopback port and room servers sharing it.
+struct Fleet {
+    uint16_t redisPort = freePort();
+    std::unique_ptr<ChildProcess> redis;
     std::vector<FleetServer> servers;
-    std::string addresses;
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_NO_THROW(servers.push_back(startFleetServer(directory)));
-        addresses += (i ? "," : "") + servers.back().server->address();
+    std::string addresses;  // of the servers: HOST:PORT,...
+    void start(int count) {
+        redis = startRedis(redisPort);
+        ASSERT_TRUE(answersOn(redisPort)) << "redis-server did not start";
+        const std::string directory = fmt::format("redis://127.0.0.1:{}", redisPort);
+        for (int i = 0; i < count; ++i) {
+            ASSERT_NO_THROW(servers.push_back(startFleetServer(directory)));
+            addresses += (i ? "," : "") + servers.back().server->address();
+        }
     }
+    void stopRedis() {
+        kill(redis->pid(), SIGTERM);
+        redis->wait();
+    }
+};
+
+TEST(RoomFleet, PeersPairAcrossThreeServersAndAKilledServerIsLeftBehind) {
+    Fleet fleet;
+    ASSERT_NO_FATAL_FAILURE(fleet.start(3));
+    std::vector<FleetServer>& servers = fleet.servers;
     // Players press Battle over 2 s, play until 12 s and stop sending; the tool ends at 13 s.
     const auto loadStarted = std::chrono::steady_clock::now();
-    ChildProcess load({ROOMS_LOAD, "--fleet", addresses, "--peers", "200", "--seconds", "9", "--warmup", "1"});
+    ChildProcess load({ROOMS_LOAD, "--fleet", fleet.addresses, "--peers", "200", "--seconds", "9", "--warmup", "1"});
     ASSERT_TRUE(load.waitFor("all 200 peers paired after", 10)) << linesOf(load);
     // The servers' figures are a tenth of a second behind at most.
     double rooms[3], peers[3];
@@ -210,27 +224,19 @@ TEST(RoomFleet, PeersPairAcrossThreeServersAndAKilledServerIsLeftBehind) {
         EXPECT_EQ(perSecond[second], 0) << "in second " << second << ", after the dead server's heartbeat expired";
     EXPECT_EQ(load.wait(), 0);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(servers[std::size_t(i)].server->stop(), 0);
-    kill(redis->pid(), SIGTERM);
-    redis->wait();
+    fleet.stopRedis();
 }
 
 TEST(RoomFleet, RoomsGoOnWhileRedisIsDownAndTheServersMatchPlayersAgainWhenItIsBack) {
-    const uint16_t redisPort = freePort();
-    auto redis = startRedis(redisPort);
-    ASSERT_TRUE(answersOn(redisPort)) << "redis-server did not start";
-    const std::string directory = fmt::format("redis://127.0.0.1:{}", redisPort);
-    std::vector<FleetServer> servers;
-    std::string addresses;
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_NO_THROW(servers.push_back(startFleetServer(directory)));
-        addresses += (i ? "," : "") + servers.back().server->address();
-    }
+    Fleet fleet;
+    ASSERT_NO_FATAL_FAILURE(fleet.start(2));
+    std::vector<FleetServer>& servers = fleet.servers;
     // Measured from 3 s (after the presses of Battle and a second) to 13 s.
-    ChildProcess load({ROOMS_LOAD, "--fleet", addresses, "--peers", "40", "--seconds", "10", "--warmup", "1"});
+    ChildProcess load({ROOMS_LOAD, "--fleet", fleet.addresses, "--peers", "40", "--seconds", "10", "--warmup", "1"});
     ASSERT_TRUE(load.waitFor("all 40 peers paired after", 10)) << linesOf(load);
 
-    kill(redis->pid(), SIGKILL);  // and with it the whole directory: nothing is saved
-    redis->wait();
+    kill(fleet.redis->pid(), SIGKILL);  // and with it the whole directory: nothing is saved
+    fleet.redis->wait();
     ASSERT_TRUE(allRead(servers, "sandkeep_rooms_directory_up", 0, 5)) << "the servers notice";
     {
         auto cleo = startPeer(servers[0].server->port());
@@ -244,11 +250,11 @@ TEST(RoomFleet, RoomsGoOnWhileRedisIsDownAndTheServersMatchPlayersAgainWhenItIsB
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
 
-    redis = startRedis(redisPort);
-    ASSERT_TRUE(answersOn(redisPort)) << "redis-server did not start again";
+    fleet.redis = startRedis(fleet.redisPort);
+    ASSERT_TRUE(answersOn(fleet.redisPort)) << "redis-server did not start again";
     ASSERT_TRUE(allRead(servers, "sandkeep_rooms_directory_up", 1, 5)) << "the servers are back in the fleet";
-    EXPECT_EQ(askRedis(redisPort, "SCARD sandkeep:servers"), ":2\r\n");
-    const std::string heartbeats = askRedis(redisPort, "KEYS sandkeep:server:*");
+    EXPECT_EQ(askRedis(fleet.redisPort, "SCARD sandkeep:servers"), ":2\r\n");
+    const std::string heartbeats = askRedis(fleet.redisPort, "KEYS sandkeep:server:*");
     EXPECT_TRUE(heartbeats.starts_with("*2\r\n")) << heartbeats;
     // A player on one server opens a room; one on the other finds it through the directory.
     auto ana = startPeer(servers[0].server->port()), ben = startPeer(servers[1].server->port());
@@ -280,8 +286,7 @@ TEST(RoomFleet, RoomsGoOnWhileRedisIsDownAndTheServersMatchPlayersAgainWhenItIsB
     EXPECT_EQ(countIn(load, "peers that started over: "), 0);
     EXPECT_EQ(load.wait(), 0);
     for (FleetServer& s : servers) EXPECT_EQ(s.server->stop(), 0);
-    kill(redis->pid(), SIGTERM);
-    redis->wait();
+    fleet.stopRedis();
 }
 }  // namespace
 }  // namespace rooms::testing
