@@ -660,6 +660,54 @@ TEST(OnlineAuthority, TheCastleStreamIsReadOnlyFromTheMasterClient) {
     EXPECT_EQ(w.own().clientCastleStrengthStart, 400);
 }
 
+// Only the master client makes units: a troop the client makes itself would cost no gold and
+// could never be taken away at its death. It is taken away everywhere before it fights.
+TEST(OnlineAuthority, AUnitTheClientMakesItselfIsTakenAwayEverywhere) {
+    OnlineWorld w;
+    w.hostBattle();
+    const auto id = w.peer.instantiate("soldier", {20, 0.25f, 0}, {0, 0, 0, 1});
+    ASSERT_TRUE(id);
+    rooms::views::RefusalLog& refusals = w.service.remoteCalls().refusals();
+    ASSERT_TRUE(w.runUntil([&] { return w.log.has(fmt::format("remove {}", *id)); }));
+    w.frames(2);
+    EXPECT_EQ(w.unitOfView(*id), nullptr);
+    EXPECT_TRUE(w.units().empty());
+    EXPECT_EQ(refusals.refused(), 1u);
+    EXPECT_FALSE(w.log.has(fmt::format("call SetLocalState on {}", *id))) << "it was never taken for a unit";
+}
+
+// A unit's state comes from the master client, which runs it, and from no one else.
+TEST(OnlineAuthority, AUnitStreamIsReadOnlyFromTheMasterClient) {
+    OnlineWorld w;
+    w.joinBattle();
+    const auto id = w.peer.instantiate("soldier", {-20, 0, 0}, {0, 0, 0, 1});
+    ASSERT_TRUE(w.runUntil([&] { return w.unitOfView(*id) != nullptr; }));
+    Unit& unit = *w.unitOfView(*id);
+    const auto streamed = [](float health) {
+        std::vector<uint8_t> batch;
+        rooms::StreamEntryWriter entries(batch);
+        entries.beginEntry(1);
+        rooms::StreamWriter out(batch, entries);
+        wire::writeUnitState(out, {health, {5, 0, 5}, {1, 0, 0, 0}, true, {0, 0, 0}}, false);
+        entries.endEntry();
+        return batch;
+    };
+    const auto read = [&](const std::vector<uint8_t>& batch, const rooms::views::Origin& from) {
+        rooms::StreamEntryCursor cursor(batch, 1);
+        rooms::StreamEntry entry;
+        ASSERT_TRUE(cursor.next(entry));
+        rooms::StreamReader in(entry.values);
+        unit.readState(in, from);
+    };
+    read(streamed(999), {.sender = 3, .fromMaster = false, .viewOwner = 1});
+    EXPECT_EQ(unit.health, 100);
+    EXPECT_EQ(unit.lastSerializeTime, 0);
+    EXPECT_FALSE(unit.attackingNow());
+    EXPECT_EQ(w.service.remoteCalls().refusals().refused(), 1u);
+    read(streamed(40), {.sender = 1, .fromMaster = true, .viewOwner = 1});
+    EXPECT_EQ(unit.health, 40);
+}
+
 TEST(OnlineAuthority, TheClientTakesNoRequestMeantForTheMasterClient) {
     OnlineWorld w;
     w.joinBattle();
