@@ -621,25 +621,46 @@ TEST(OnlineAuthority, TheMasterClientRefusesEveryCallTheClientMayNotMake) {
     EXPECT_EQ(ours.object().tag(), "Master unit");
 }
 
-TEST(OnlineAuthority, AMoveOrderMovesOnlyTheSendersOwnUnitsAndTheRestOfItHolds) {
+// An order naming anything but the client's own units is refused whole; an id whose unit died
+// on the way is passed over and the rest of the order holds.
+TEST(OnlineAuthority, AMoveOrderMovesOnlyTheSendersOwnUnits) {
     OnlineWorld w;
     w.hostBattle();
     Unit& ours = w.troop(0, {-20, 0.25f, 0}, true);
     Unit& theirs = w.troop(0, {20, 0.25f, 0}, false);
-    const int32_t clients = w.other().object().get<rooms::views::RoomView>()->id();
-    const rooms::Value order[] = {rooms::Vec3{5, 0, 5},
-                                  rooms::IntList{ours.object().get<rooms::views::RoomView>()->id(), 999999,
-                                                 theirs.object().get<rooms::views::RoomView>()->id()}};
-    w.peer.call(clients, "MoveSelectedRPC", rooms::Target::master, order);
+    const auto idOf = [](const engine::Component& c) { return c.object().get<rooms::views::RoomView>()->id(); };
+    const int32_t clients = idOf(w.other());
+    const int32_t gone = 999999;
+    rooms::views::RefusalLog& refusals = w.service.remoteCalls().refusals();
+    const auto order = [&](engine::Vec3 to, const std::vector<int32_t>& ids) {
+        const rooms::Value args[] = {rooms::Vec3{to.x, to.y, to.z}, rooms::IntList(ids.begin(), ids.end())};
+        w.peer.call(clients, "MoveSelectedRPC", rooms::Target::master, args);
+    };
+    struct Row {
+        const char* what;
+        std::vector<int32_t> ids;
+    };
+    const Row refused[] = {
+        {"one of the master client's units among its own", {idOf(ours), gone, idOf(theirs)}},
+        {"a castle", {idOf(w.own()), idOf(theirs)}},
+    };
+    for (const Row& row : refused) {
+        SCOPED_TRACE(row.what);
+        const std::size_t before = refusals.refused();
+        order({5, 0, 5}, row.ids);
+        ASSERT_TRUE(w.runUntil([&] { return refusals.refused() > before; }));
+        w.frames(2);
+        EXPECT_EQ(theirs.clickedPosition, engine::Vec3(0, 0, 0)) << "nothing of it holds";
+        EXPECT_EQ(ours.clickedPosition, engine::Vec3(0, 0, 0));
+    }
+    // An empty order is valid and moves nothing; the one after it shows it has been taken.
+    const std::size_t before = refusals.refused();
+    order({1, 0, 1}, {});
+    order({5, 0, 6}, {gone, idOf(theirs)});
     ASSERT_TRUE(w.runUntil([&] { return theirs.clickedPosition != engine::Vec3(0, 0, 0); }));
-    EXPECT_EQ(theirs.clickedPosition, engine::Vec3(5, 0, 5));
+    EXPECT_EQ(theirs.clickedPosition, engine::Vec3(5, 0, 6));
     EXPECT_EQ(ours.clickedPosition, engine::Vec3(0, 0, 0));
-    EXPECT_EQ(w.service.remoteCalls().refusals().refused(), 1u);
-    // An empty order is valid and moves nothing.
-    const rooms::Value none[] = {rooms::Vec3{1, 0, 1}, rooms::IntList{}};
-    w.peer.call(clients, "MoveSelectedRPC", rooms::Target::master, none);
-    w.frames(5);
-    EXPECT_EQ(w.service.remoteCalls().refusals().refused(), 1u);
+    EXPECT_EQ(refusals.refused(), before);
 }
 
 TEST(OnlineAuthority, TheCastleStreamIsReadOnlyFromTheMasterClient) {
