@@ -123,7 +123,7 @@ class CastleMultiplayer : public engine::Behaviour, public wire::SideTags, publi
   private:
     void joinStartedBattle();
     void tagCastleParts();
-    void rebakeWalkMeshIfLate();
+    void bakeWalkMeshAgain();
     void inputStep(float delta);
     void pressStep();
     void selectionHintStep(float delta);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/nav/agent_crowd.hpp"
+#include "engine/nav/walk_surfaces.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/layout_rect.hpp"
@@ -412,6 +414,24 @@ TEST(OnlineCastleParts, AStruckPartLosesBothSharesAndFallsOnceIntoItsBrokenVersi
     const int32_t view = theirs.object().get<rooms::views::RoomView>()->id();
     ASSERT_TRUE(w.runUntil([&] { return w.log.has(fmt::format("call DestroyCastlePart on {} from 1 (0)", view)); }));
     EXPECT_EQ(theirs.TotalStrength(), 300);
+}
+
+// A fallen part no longer stands in the way: on the master client, whose units walk, the ground
+// where it stood is walk mesh again, so units reach the parts behind it.
+TEST(OnlineCastleParts, TheGroundOfAFallenPartCanBeWalkedAgain) {
+    OnlineWorld w;
+    w.hostBattle();
+    CastleMultiplayer& theirs = w.other();
+    engine::SceneObject& gate = *theirs.object().findChild("Gate");
+    auto& obstacle = gate.add<engine::WalkObstacle>();
+    obstacle.size = {1.5f, 4, 4};
+    engine::AgentCrowd& crowd = *engine::agentCrowd(w.world.engine());
+    ASSERT_TRUE(crowd.bake(w.world.objects(), crowd.settings()));
+    const engine::Vec3 ground{gate.position().x, 0, gate.position().z};
+    const auto distanceToMesh = [&] { return glm::distance(*crowd.nearestPointOnWalkMesh(ground), ground); };
+    ASSERT_GT(distanceToMesh(), 0.5f) << "the standing gate is no walk mesh";
+    theirs.DestroyCastlePart(0);
+    EXPECT_LT(distanceToMesh(), 0.05f);
 }
 
 TEST(OnlineCastleParts, TheMasterClientsTotalsShowOwnOnTheLeftCutToWholeNumbers) {
