@@ -95,7 +95,15 @@ void CastleMultiplayer::tick() {
 // find it) initialises itself here.
 void CastleMultiplayer::joinStartedBattle() {
     const InitializeGame* start = engine().objects().findOfType<InitializeGame>();
+    // The own castle's camera looks at the battle only: the waiting scene has a view of its own,
+    // over which it would draw the field unseen every frame.
+    if (ownCastle()) showOwnCamera(start != nullptr);
     if (start && start->started()) Initialize();
+}
+
+void CastleMultiplayer::showOwnCamera(bool shown) {
+    for (engine::SceneObject* child : object().children())
+        if (child->get<engine::Camera>() && child->activeSelf() != shown) child->setActive(shown);
 }
 
 void CastleMultiplayer::Initialize() {

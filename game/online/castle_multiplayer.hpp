@@ -122,6 +122,7 @@ class CastleMultiplayer : public engine::Behaviour, public wire::SideTags, publi
 
   private:
     void joinStartedBattle();
+    void showOwnCamera(bool shown);
     void tagCastleParts();
     void bakeWalkMeshAgain();
     void inputStep(float delta);

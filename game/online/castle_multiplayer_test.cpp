@@ -33,6 +33,28 @@ TEST(OnlineCastle, OnTheMasterClientBothCastlesStartAndEachPeerLooksThroughItsOw
     EXPECT_EQ(w.own().clientCastleStrengthStart, 400);
 }
 
+// The waiting scene has a view of its own: the own castle's camera draws only in the battle.
+TEST(OnlineCastle, TheOwnCastlesCameraIsSwitchedOnOnlyInTheBattle) {
+    OnlineWorld w;
+    w.content.write("scenes/wait.json", R"({"objects": [{"name": "Lobby", "components": [{"type": "Lobby",
+        "menuScene": "menu", "gameScene": "battle", "castleTemplate": "castle"}]}]})");
+    rooms::RoomClient& self = w.service.client();
+    ASSERT_TRUE(self.connect(roomSettings(), "1"));
+    ASSERT_TRUE(w.runUntil([&] { return self.isConnected(); }));
+    self.createRoom(wire::roomOptions());
+    ASSERT_TRUE(w.runUntil([&] { return self.inRoom(); }));
+    self.loadSceneForAll("wait");
+    ASSERT_TRUE(w.runUntil([&] { return static_cast<bool>(CastleMultiplayer::LocalCastle); }));
+    w.frames(1);
+    engine::SceneObject& camera = *CastleMultiplayer::LocalCastle->findChild("Camera");
+    EXPECT_FALSE(camera.activeSelf()) << "unseen in the waiting scene";
+    self.loadSceneForAll("battle");
+    ASSERT_TRUE(w.runUntil([&] { return w.world.engine().activeSceneName() == "battle"; }));
+    w.frames(1);
+    EXPECT_TRUE(camera.activeSelf());
+    EXPECT_EQ(engine::Camera::main(w.world.engine()), camera.get<engine::Camera>());
+}
+
 TEST(OnlineCastle, OnTheClientTheMasterClientsCastleIsTheOtherOne) {
     OnlineWorld w;
     w.joinBattle();
