@@ -322,12 +322,22 @@ TEST_F(RoomLifecycle, ADisconnectionWhileConnectingShowsTheMenuAgainAndBattleSta
     ASSERT_TRUE(runUntil([&] { return scene() == "wait"; }));
 }
 
+// Each says once why the player is back at the menu.
 TEST_F(RoomLifecycle, TheWaitingAndBattleScenesWithoutARoomGoBackToTheMenu) {
     for (const char* start : {"wait", "battle"}) {
+        const std::filesystem::path logFile = std::filesystem::path(content.dir()) / (std::string(start) + ".log");
+        ASSERT_TRUE(engine::Log::instance().openFile(logFile.string()));
         world.engine().loadSceneNow(start);
         world.step(2);
+        engine::Log::instance().closeFile();
         EXPECT_EQ(scene(), "menu") << start;
         EXPECT_FALSE(CastleMultiplayer::LocalCastle) << start;
+        std::ifstream written(logFile);
+        const std::string logged{std::istreambuf_iterator<char>(written), {}};
+        const std::string why = "there is none, so back to 'menu'";
+        const std::size_t first = logged.find(why);
+        EXPECT_NE(first, std::string::npos) << logged;
+        EXPECT_EQ(logged.find(why, first + 1), std::string::npos) << "said once\n" << logged;
     }
 }
 
