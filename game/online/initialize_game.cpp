@@ -83,7 +83,7 @@ engine::Routine InitializeGame::showBanner() {
 }
 
 void InitializeGame::onPlayerLeft(const rooms::Player& player) {
-    engine::logInfo("OnPlayerLeftRoom() {}", player.nickname);
+    engine::logInfo("Other player left the room ({})", player.nickname);
     if (rooms::views::RoomService* service = roomServiceOf(*this)) service->client().leaveRoom();
 }
 

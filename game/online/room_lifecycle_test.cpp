@@ -286,7 +286,7 @@ void RoomLifecycle::otherPlayerLeaves(bool ended) {
     engine::Log::instance().closeFile();
     std::ifstream written(logFile);
     const std::string logged{std::istreambuf_iterator<char>(written), {}};
-    EXPECT_NE(logged.find("OnPlayerLeftRoom() Bob"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Other player left the room (Bob)"), std::string::npos) << logged;
     EXPECT_FALSE(service.client().inRoom());
     EXPECT_EQ(scene(), ended ? "battle" : "menu");
     EXPECT_EQ(AdRequests::requestCount(), ads + (ended ? 0 : 1));
