@@ -25,4 +25,10 @@ class RoomListener {
     virtual void onMasterChanged(const Player& /*newMaster*/) {}
     virtual void onNicknameChanged(const Player&) {}
 };
+
+// A random join or a creation refused because the service cannot match players just now (the
+// servers' shared directory does not answer): the same request may succeed a moment later.
+inline bool isServiceBusy(const std::string& reason) {
+    return reason == joinFailureText(JoinFailure::serviceBusy);
+}
 }  // namespace rooms

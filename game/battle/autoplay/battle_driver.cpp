@@ -110,7 +110,9 @@ bool BattleDriver::dropBomb(const PlayerAction& action) {
 }
 
 bool BattleDriver::moveSelected(const PlayerAction& action) {
-    const auto seen = onScreen(action.point);
+    // A goal beyond the picture (the enemy's castle far up the field) is sent towards, at the
+    // picture's edge, as a player taps as far as they can see.
+    const auto seen = autoplay::screenPointTowards(engine_, action.point, 40);
     const auto goal = seen ? autoplay::groundNear(engine_, *seen) : std::nullopt;
     if (!goal) return false;
     // The box around every own unit on the screen.

@@ -1,5 +1,6 @@
 #include "game/common/autoplay/screen_point.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/camera.hpp"
@@ -24,6 +25,24 @@ std::optional<engine::Vec2> screenPointOf(engine::Engine& engine, const engine::
     const engine::Vec2 screen = engine.screenSize();
     if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y) return std::nullopt;
     return engine::Vec2(p.x, p.y);
+}
+
+std::optional<engine::Vec2> screenPointTowards(engine::Engine& engine, const engine::Vec3& world, float margin) {
+    const engine::Camera* camera = engine::Camera::main(engine);
+    if (!camera) return std::nullopt;
+    const engine::Vec3 p = camera->worldToScreenPoint(world);
+    if (p.z <= 0) return std::nullopt;
+    const engine::PixelRect px = camera->pixelRect();
+    const engine::Vec2 lo{px.x + margin, px.y + margin}, hi{px.x + px.width - margin, px.y + px.height - margin};
+    const engine::Vec2 centre = (lo + hi) * 0.5f;
+    // Along the line from the picture's centre, so the direction to the point is kept.
+    const engine::Vec2 d = engine::Vec2{p.x, p.y} - centre;
+    float t = 1;
+    if (d.x > hi.x - centre.x) t = std::min(t, (hi.x - centre.x) / d.x);
+    if (d.x < lo.x - centre.x) t = std::min(t, (lo.x - centre.x) / d.x);
+    if (d.y > hi.y - centre.y) t = std::min(t, (hi.y - centre.y) / d.y);
+    if (d.y < lo.y - centre.y) t = std::min(t, (lo.y - centre.y) / d.y);
+    return centre + d * t;
 }
 
 std::optional<engine::Vec2> pressPointOf(engine::Engine& engine, const engine::SceneObject* button) {
@@ -71,6 +90,10 @@ std::optional<ScreenBox> screenBoxAround(engine::Engine& engine, const std::vect
     const engine::Vec2 screen = engine.screenSize();
     lo = glm::max(lo - engine::Vec2(margin, margin), engine::Vec2(1, 1));
     hi = glm::min(hi + engine::Vec2(margin, margin), screen - engine::Vec2(1, 1));
+    // As a player starts the box beside the troop cards rather than on them.
+    const engine::Vec2 middle = (lo + hi) * 0.5f;
+    for (int step = 0; step < 24 && overInterface(engine, lo); ++step) lo += (middle - lo) * 0.12f;
+    for (int step = 0; step < 24 && overInterface(engine, hi); ++step) hi += (middle - hi) * 0.12f;
     if (overInterface(engine, lo) || overInterface(engine, hi)) return std::nullopt;
     return ScreenBox{lo, hi};
 }

@@ -106,7 +106,7 @@ bool OnlineDriver::dropBomb(const autoplay::PlayerAction& action) {
 // Selection mode on, a box around the own units, a right-click on the sand at the goal, and
 // selection mode off again (which clears the selection; the order stands).
 bool OnlineDriver::moveSelected(const autoplay::PlayerAction& action) {
-    const auto seen = autoplay::screenPointOf(engine_, action.point);
+    const auto seen = autoplay::screenPointTowards(engine_, action.point, 40);  // far goals: at the edge
     const auto goal = seen ? autoplay::groundNear(engine_, *seen) : std::nullopt;
     if (!goal || !castle_.gameUI || !castle_.gameUI->selectionButton) return false;
     std::vector<engine::Vec3> own;
