@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     app.add_option("--warmup", config.warmup, "seconds of traffic before measuring")->capture_default_str();
     app.add_option("--units-min", config.unitsMin, "fewest units per side")->capture_default_str();
     app.add_option("--units-max", config.unitsMax, "most units per side")->capture_default_str();
-    app.add_option("--threads", config.threads, "load threads, one ENet host each (0: one per 1,500 peers, at least 4)")
+    app.add_option("--threads", config.threads, "load threads, one ENet host each (0: one per core it may use, or per 1,500 peers if more)")
         ->capture_default_str();
     app.add_option("--seed", config.seed, "seed for unit counts")->capture_default_str();
     app.add_flag("--baseline", o.baseline,

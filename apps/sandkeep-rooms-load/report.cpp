@@ -8,14 +8,6 @@
 #include <thread>
 
 namespace rooms::load {
-namespace {
-int usableCores() {
-    cpu_set_t set;
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
-                                                       : int(std::thread::hardware_concurrency());
-}
-}  // namespace
-
 double deliveredPerSecond(const RunReport& r) {
     return double(r.traffic.calls.delivered + r.traffic.streams.delivered) / r.traffic.measuredSeconds;
 }
