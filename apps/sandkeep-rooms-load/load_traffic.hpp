@@ -21,6 +21,10 @@ struct TrafficConfig {
     uint32_t seed = 1;
     int sendRate = 30;
     int streamEvery = 10;  // sends per stream update: 3 per second at 30 sends
+    // The peers ask ENet, at both ends of their connections, to keep its packet throttle open:
+    // it thins out unreliable packets and narrows the reliable window when round trips grow,
+    // which on a shared machine they do whenever the scheduler makes a thread wait.
+    bool steadyThrottle = false;
 };
 
 // Load threads for `rooms` when none are asked for: one per core this tool may run on, and more

@@ -96,6 +96,8 @@ void PeerThread::handle(const ENetEvent& e) {
     auto* p = static_cast<SimPeer*>(e.peer->data);
     switch (e.type) {
         case ENET_EVENT_TYPE_CONNECT:
+            if (clock_.config.steadyThrottle)
+                enet_peer_throttle_configure(e.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
             if (clock_.config.roomProtocol) {
                 greet(*p);
             } else {

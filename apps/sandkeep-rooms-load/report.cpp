@@ -48,16 +48,16 @@ bool everythingDelivered(const TrafficResult& t) {
 void printReport(const TrafficConfig& config, const std::vector<RunReport>& runs) {
     fmt::print(
         "rooms={} peers={} units per side={}..{} sends/s={} stream updates/s={} measured={}s warm-up={}s "
-        "load cores={} of {}\n",
+        "load cores={} of {}{}\n",
         config.rooms, 2 * config.rooms, config.unitsMin, config.unitsMax, config.sendRate,
         config.sendRate / config.streamEvery, config.seconds, config.warmup, usableCores(),
-        std::thread::hardware_concurrency());
+        std::thread::hardware_concurrency(), config.steadyThrottle ? " steady throttle" : "");
     fmt::print("{:<30}", "");
-    for (const RunReport& r : runs) fmt::print("{:>18}", r.name);
+    for (const RunReport& r : runs) fmt::print("{:>24}", r.name);
     fmt::print("\n");
     auto row = [&](const char* label, auto value) {
         fmt::print("{:<30}", label);
-        for (const RunReport& r : runs) fmt::print("{:>18}", value(r));
+        for (const RunReport& r : runs) fmt::print("{:>24}", value(r));
         fmt::print("\n");
     };
     row("peers ready",
