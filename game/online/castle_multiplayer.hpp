@@ -122,8 +122,9 @@ class CastleMultiplayer : public engine::Behaviour, public wire::SideTags, publi
 
   private:
     void joinStartedBattle();
+    void showOwnCamera(bool shown);
     void tagCastleParts();
-    void rebakeWalkMeshIfLate();
+    void bakeWalkMeshAgain();
     void inputStep(float delta);
     void pressStep();
     void selectionHintStep(float delta);
