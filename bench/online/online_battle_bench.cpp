@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "bench/engine/allocation_count.hpp"
+#include "engine/nav/agent_crowd.hpp"
 #include "engine/testing/test_world.hpp"
 #include "game/composition/composition.hpp"
 #include "game/online/castle_multiplayer.hpp"
@@ -93,6 +94,17 @@ void BM_MasterClientFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MasterClientFrame)->Arg(50)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The walk mesh of the battle scene baked again with both castles standing and the fight under
+// way, as when a castle part falls and the way through it opens.
+void BM_WalkMeshBakedAgain(benchmark::State& state) {
+    OnlineBattle battle;
+    battle.field(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 120; ++i) battle.frame();
+    engine::AgentCrowd* crowd = engine::agentCrowd(battle.world.engine());
+    for (auto _ : state) crowd->bake(battle.world.objects(), crowd->settings());
+}
+BENCHMARK(BM_WalkMeshBakedAgain)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(20);
 }  // namespace
 
 BENCHMARK_MAIN();

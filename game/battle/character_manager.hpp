@@ -19,6 +19,8 @@ class CharacterManager : public engine::Behaviour {
     static int startGold;
     static bool selectionMode;
     static engine::ObjRef target;
+    // Back to the values at process start; run by the engine when it starts or ends.
+    static void resetClassWide();
 
     // Tuning values from the scene.
     std::vector<Troop> troops;

@@ -14,10 +14,6 @@ using testing::BattleWorld;
 class TouchLayout : public ::testing::Test {
   protected:
     void SetUp() override {
-        Mobile::camEnabled = true;
-        Mobile::deployMode = true;
-        Mobile::selectionModeMove = false;
-        CharacterManager::selectionMode = false;
         world.castlePart("Player keep", tags::playerCastle, 100);
         world.castlePart("Enemy keep", tags::enemyCastle, 100);
         world.object("Deploy units button");
@@ -180,12 +176,11 @@ TEST_F(TouchLayout, TheButtonGroupHidesWhileTheSettingsMenuIsShown) {
     settings.setActive(false);
     world.world.step();
     EXPECT_TRUE(group.activeSelf());
-    SettingsMenu::settingsMenu.reset();
 }
 TEST(TouchLayoutStart, TheTapModeButtonShowsTheModeLeftFromThePreviousBattle) {
     for (bool moveMode : {true, false}) {
-        Mobile::selectionModeMove = moveMode;
         BattleWorld world;
+        Mobile::selectionModeMove = moveMode;  // as the battle before, in this run, left it
         auto& sw = world.object("Switch selection mode button").add<engine::ui::Image>();
         world.object("Buttons");
         auto& mobile = world.object("Mobile").add<Mobile>();
@@ -194,7 +189,6 @@ TEST(TouchLayoutStart, TheTapModeButtonShowsTheModeLeftFromThePreviousBattle) {
         world.world.step();
         EXPECT_EQ(sw.sprite.name, moveMode ? "move units" : "select units");
     }
-    Mobile::selectionModeMove = false;
 }
 }  // namespace
 }  // namespace game::battle

@@ -39,6 +39,7 @@ class Settings : public engine::Behaviour {
 
     // The menu's content, shared with the battle overlays that hide while it is shown.
     static inline engine::ObjRef& settingsMenu = game::SettingsMenu::settingsMenu;
+    static void resetClassWide() { game::SettingsMenu::resetClassWide(); }
     // Found by name at start.
     engine::ObjRef generalPanel, musicPanel, lightingPanel, cameraPanel;
 

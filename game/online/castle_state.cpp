@@ -113,7 +113,11 @@ void CastleMultiplayer::DestroyCastlePart(int castlePartIndex) {
     if (!intact) return;
     if (part.fractured)
         wearSideColours(engine().place(part.fractured, intact->position(), intact->rotation()), mastersCastle());
+    // Its ground opens at once: on the master client, whose units walk, the walk mesh is baked
+    // again without it, so that units reach the parts behind it instead of halting at a gone wall.
+    intact->setActive(false);
     engine().objects().remove(*intact);
+    if (master) bakeWalkMeshAgain();
 }
 
 void CastleMultiplayer::writeState(rooms::StreamWriter& out) {

@@ -213,16 +213,11 @@ class OnlineWorld {
         engine::installEffects(world.engine());
         engine::ui::installUi(world.engine());
         bindOnlineCalls(service.remoteCalls());
-        CastleMultiplayer::LocalCastle.reset();
-        MobileMultiplayer::deployMode = true;
-        MobileMultiplayer::selectionModeMove = false;
-        MobileMultiplayer::camEnabled = true;
         preparePlainPeer(peer, log, server);
         service.client().setNickname("Ana");
         service.client().setAutomaticSceneSync(true);
     }
     ~OnlineWorld() {
-        CastleMultiplayer::LocalCastle.reset();
         unsetenv("SANDKEEP_ROOM_SERVER");
     }
 

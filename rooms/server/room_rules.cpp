@@ -131,6 +131,15 @@ void ServerCore::fleetAnswered(const FleetAnswer& answer) {
     Session& s = sessions_[answer.peer];
     if (s.serial != answer.session || !s.finding || s.kicked) return;  // the peer is gone
     s.finding = false;
+    // A room of this server may have opened while the fleet was searched (the search passes over
+    // this server's own listings, taking them for full ones): it is taken before anyone is told
+    // there is none, or both would open a room and each wait alone.
+    if (answer.result != FleetAnswer::Result::found)
+        if (const std::optional<Seat> seat = directory_.reserveSeat(s.appKey)) {
+            takeSeat(answer.peer, s, *seat, RoomRequest::joinRandom);
+            outbox_.flush();
+            return;
+        }
     switch (answer.result) {
         case FleetAnswer::Result::found:
             sendTo(answer.peer,

@@ -616,5 +616,63 @@ TEST(ServerWorkers, RoomsCreatedTogetherSpreadOverTheWorkersBeforeTheirPlayersAr
     EXPECT_EQ(ports, (Lines{"redirect create to port 27451", "redirect create to port 27452",
                             "redirect create to port 27451"}));
 }
+
+// A fleet whose searches the test answers by hand.
+struct HeldFleet : FleetLink {
+    std::vector<FleetAnswer> asked;
+    bool available() const override { return true; }
+    void listRoom(uint32_t, const std::string&, uint16_t) override {}
+    void unlistRoom(uint32_t) override {}
+    void findRoom(const std::string&, FleetAnswer ask) override { asked.push_back(ask); }
+    std::optional<FleetPlace> lighterServer(int) const override { return std::nullopt; }
+};
+
+// Alice's random join finds no room here and goes to the fleet; while it is out, Bob may open a
+// room here. Whatever the fleet then answers but a room elsewhere, Alice takes Bob's room: told
+// "none", she would open a second room, and the two would wait alone side by side.
+TEST(ServerFleet, ARoomOpenedHereWhileTheFleetIsSearchedIsTakenBeforeAnyoneIsToldThereIsNone) {
+    struct Case {
+        FleetAnswer::Result answer;
+        bool bobOpensARoom;
+        std::string alice;
+    };
+    const Case cases[] = {
+        {FleetAnswer::Result::none, true, "joined room-1 actor=2 master=1 scene= players 1:Bob 2:Alice"},
+        {FleetAnswer::Result::busy, true, "joined room-1 actor=2 master=1 scene= players 1:Bob 2:Alice"},
+        {FleetAnswer::Result::none, false, "join failed: no open room"},
+        {FleetAnswer::Result::busy, false, "join failed: the service is busy, try again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("answer {}, Bob opens a room: {}", int(c.answer), c.bobOpensARoom));
+        ServerConfig config;
+        ServerShared shared{config};
+        HeldFleet fleet;
+        shared.joinFleet(fleet);
+        Recorder net;
+        ServerCore core{config, net, shared, 0};
+        auto send = [&](PeerId peer, const ClientMessage& m) {
+            std::vector<uint8_t> bytes;
+            ByteWriter out(bytes);
+            encode(out, m);
+            core.packetReceived(peer, kReliableChannel, bytes, 0);
+        };
+        core.peerConnected(kA, 0);
+        send(kA, Hello{kProtocolVersion, "sandkeep", "1", "Alice"});
+        send(kA, JoinRandom{});
+        ASSERT_EQ(fleet.asked.size(), 1u);
+        if (c.bobOpensARoom) {
+            core.peerConnected(kB, 0);
+            send(kB, Hello{kProtocolVersion, "sandkeep", "1", "Bob"});
+            send(kB, CreateRoom{"", 2, true, true});
+        }
+        FleetAnswer answer = fleet.asked[0];
+        answer.result = c.answer;
+        core.fleetAnswered(answer);
+        EXPECT_EQ(net.lines[kA], (Lines{"welcome", c.alice}));
+        if (c.bobOpensARoom) {
+            EXPECT_EQ(net.lines[kB].back(), "entered 2:Alice");
+        }
+    }
+}
 }  // namespace
 }  // namespace rooms
