@@ -4,6 +4,7 @@
 #include <DetourCrowd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/engine.hpp"
@@ -184,6 +185,7 @@ void AgentCrowd::runPhase(FramePhase phase, Engine& engine) {
 }
 
 void AgentCrowd::update(float dt) {
+    librarySeconds_ = 0;
     if (agents_.empty()) return;
     if (!crowd_) {
         if (!toldNoMesh_) logInfo("path agents: this scene has no walk mesh, so its agents stand still");
@@ -194,7 +196,9 @@ void AgentCrowd::update(float dt) {
     if (static_cast<int>(agents_.size()) > capacity_)
         makeCrowd(std::max(capacity_ * 2, static_cast<int>(agents_.size())));
     for (PathAgent* a : agents_) prepare(*a);
+    const auto start = std::chrono::steady_clock::now();
     crowd_->update(dt, nullptr);
+    librarySeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (PathAgent* a : agents_) finish(*a, dt);
 }
 

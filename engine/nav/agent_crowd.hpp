@@ -35,6 +35,8 @@ class AgentCrowd : public EngineSystem {
 
     // One crowd update for `gameSeconds` (the motion phase calls this with the frame's game time).
     void update(float gameSeconds);
+    // Seconds the crowd library's own update took in the last update (our code around it apart).
+    double lastLibrarySeconds() const { return librarySeconds_; }
 
     void runPhase(FramePhase phase, Engine& engine) override;
     void sceneLoaded(Engine& engine, const nlohmann::json& settings) override;
@@ -66,6 +68,7 @@ class AgentCrowd : public EngineSystem {
     int capacity_ = 0;
     std::vector<PathAgent*> agents_;
     bool toldNoMesh_ = false;
+    double librarySeconds_ = 0;
 };
 
 // The path agents' service of the running engine (nullptr when it was not installed).

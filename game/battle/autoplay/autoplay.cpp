@@ -102,6 +102,7 @@ std::optional<BattleSummary> playBattle(engine::Engine& engine, const AutoplayOp
         if (o.beforeFrame) o.beforeFrame();
         engine.step(o.frameTime);
         if (o.afterFrame) o.afterFrame();
+        if (o.stopWhen && o.stopWhen()) break;
         if (!o.quiet && manager->time >= nextProgress) {
             nextProgress += progressEvery;
             std::printf(
