@@ -182,3 +182,78 @@ TEST_F(Lifecycle, WorldTransformsFollowParents) {
     EXPECT_NEAR(glm::length(child.position() - Vec3(0, 5, 0)), 0.0f, 1e-4f) << "world position kept";
 }
 }  // namespace engine
+
+namespace engine {
+namespace {
+std::vector<std::string> childNames(const SceneObject& parent) {
+    std::vector<std::string> names;
+    for (const SceneObject* c : parent.children()) names.push_back(c->name());
+    return names;
+}
+}  // namespace
+
+TEST_F(Lifecycle, ChildrenKeepTheirOrderAsSiblingsComeAndGo) {
+    auto& objects = world.objects();
+    auto& row = objects.create("row");
+    auto& other = objects.create("other");
+    for (const char* n : {"a", "b", "c", "d", "e"}) objects.create(n, &row);
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(childNames(row), (Names{"a", "b", "c", "d", "e"}));
+    objects.removeNow(*row.findChild("c"));  // from the middle
+    objects.removeNow(*row.findChild("a"));  // the first
+    row.findChild("e")->setParent(&other);   // the last moves away
+    objects.create("f", &row);
+    EXPECT_EQ(childNames(row), (Names{"b", "d", "f"}));
+    EXPECT_EQ(row.childCount(), 3u);
+    EXPECT_EQ(childNames(other), (Names{"e"}));
+    objects.remove(*row.findChild("d"));  // end of frame
+    EXPECT_EQ(childNames(row), (Names{"b", "d", "f"}));
+    world.step();
+    EXPECT_EQ(childNames(row), (Names{"b", "f"}));
+    EXPECT_EQ(row.findChild("f"), row.children().back());
+    objects.removeNow(row);
+    EXPECT_EQ(childNames(other), (Names{"e"}));
+    auto& reused = objects.create("reused");  // a pooled slot comes back without old children
+    EXPECT_TRUE(reused.children().empty());
+}
+
+TEST_F(Lifecycle, QueuedFirstActivationsSurviveRemovalsAndSwitchingOnAndOff) {
+    auto& objects = world.objects();
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 6; ++i) made.push_back(&makeProbe(objects, "p" + std::to_string(i)));
+    objects.removeNow(*made[4]);
+    objects.removeNow(*made[0]);
+    made[2]->setActive(false);  // leaves the queue's order alone and is queued again when back
+    made[2]->setActive(true);
+    world.step();
+    for (int i : {1, 2, 3, 5}) EXPECT_EQ(std::count(Probe::journal.begin(), Probe::journal.end(),
+                                                    "p" + std::to_string(i) + ":first"), 1) << i;
+    for (int i : {0, 4}) EXPECT_EQ(indexOf("p" + std::to_string(i) + ":first"), -1) << i;
+    // A later frame's queue starts empty: a new object is its only entry.
+    SceneObject& late = makeProbe(objects, "late");
+    objects.removeNow(late);
+    makeProbe(objects, "later");
+    world.step();
+    EXPECT_EQ(indexOf("late:first"), -1);
+    EXPECT_GE(indexOf("later:first"), 0);
+}
+
+TEST_F(Lifecycle, DelayedRemovalsHappenEachAtItsOwnTime) {
+    auto& objects = world.objects();
+    std::vector<ObjRef> refs;
+    for (float delay : {0.3f, 0.1f, 0.2f}) {
+        SceneObject& o = objects.create("timed");
+        objects.removeAfter(o, delay);
+        refs.push_back(o.ref());
+    }
+    SceneObject& gone = objects.create("removed first");
+    objects.removeAfter(gone, 0.15f);
+    objects.removeNow(gone);
+    world.stepSeconds(0.12f);
+    EXPECT_TRUE(refs[0] && !refs[1] && refs[2]);
+    world.stepSeconds(0.1f);
+    EXPECT_TRUE(refs[0] && !refs[2]);
+    world.stepSeconds(0.1f);
+    EXPECT_FALSE(refs[0]);
+}
+}  // namespace engine

@@ -34,9 +34,9 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldTransform) {
     if (parent == parent_ || parent == this || (parent && parent->isDescendantOf(*this))) return;
     const Vec3 worldPos = position();
     const Quat worldRot = rotation();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) parent_->unlinkChild(*this);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->linkChild(*this);
     if (keepWorldTransform) setPositionAndRotation(worldPos, worldRot);
     else markTransformDirty();
     store_->onParentChanged(*this);
@@ -48,7 +48,7 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
         const auto slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         const SceneObject* next = nullptr;
-        for (const SceneObject* c : at->children_)
+        for (const SceneObject* c = at->firstChild_; c; c = c->nextSibling_)
             if (c->name_ == part) {
                 next = c;
                 break;
@@ -58,6 +58,32 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     }
     return at == this ? nullptr : const_cast<SceneObject*>(at);
+}
+
+const std::vector<SceneObject*>& SceneObject::children() const {
+    if (childArrayStale_) {
+        childArray_.clear();
+        for (SceneObject* c = firstChild_; c; c = c->nextSibling_) childArray_.push_back(c);
+        childArrayStale_ = false;
+    }
+    return childArray_;
+}
+
+void SceneObject::linkChild(SceneObject& child) {
+    child.prevSibling_ = lastChild_;
+    child.nextSibling_ = nullptr;
+    (lastChild_ ? lastChild_->nextSibling_ : firstChild_) = &child;
+    lastChild_ = &child;
+    ++childCount_;
+    childArrayStale_ = true;
+}
+
+void SceneObject::unlinkChild(SceneObject& child) {
+    (child.prevSibling_ ? child.prevSibling_->nextSibling_ : firstChild_) = child.nextSibling_;
+    (child.nextSibling_ ? child.nextSibling_->prevSibling_ : lastChild_) = child.prevSibling_;
+    child.prevSibling_ = child.nextSibling_ = nullptr;
+    --childCount_;
+    childArrayStale_ = true;
 }
 
 SceneObject* SceneObject::root() {
@@ -74,11 +100,14 @@ bool SceneObject::isDescendantOf(const SceneObject& other) const {
 
 // ---- transform ----------------------------------------------------------------------------
 
-void SceneObject::markTransformDirty() {
+void SceneObject::markTransformDirty(bool moved) {
     ++localVersion_;
+    // Whoever indexes this tag by position learns that it must look again; a clean object has
+    // been read since the last change, so no move after a reading goes unseen.
+    if (moved && tagVersion_) ++*tagVersion_;
     if (worldDirty_) return;  // children of a dirty object are dirty already
     worldDirty_ = true;
-    for (SceneObject* c : children_) c->markTransformDirty();
+    for (SceneObject* c = firstChild_; c; c = c->nextSibling_) c->markTransformDirty();
 }
 
 void SceneObject::refreshWorld() const {
@@ -108,12 +137,12 @@ void SceneObject::setLocalPosition(const Vec3& p) {
 
 void SceneObject::setLocalRotation(const Quat& r) {
     localRotation_ = glm::normalize(r);
-    markTransformDirty();
+    markTransformDirty(false);
 }
 
 void SceneObject::setLocalScale(const Vec3& s) {
     localScale_ = s;
-    markTransformDirty();
+    markTransformDirty(false);
 }
 
 Vec3 SceneObject::position() const { return Vec3(worldMatrix()[3]); }
@@ -136,7 +165,7 @@ void SceneObject::setPosition(const Vec3& p) {
 
 void SceneObject::setRotation(const Quat& r) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
-    markTransformDirty();
+    markTransformDirty(false);
 }
 
 void SceneObject::setPositionAndRotation(const Vec3& p, const Quat& r) {
