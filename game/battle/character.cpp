@@ -11,6 +11,7 @@
 #include "game/battle/mobile.hpp"
 #include "game/battle/pointer_ray.hpp"
 #include "game/battle/primary_pointer.hpp"
+#include "game/battle/target_index.hpp"
 #include "game/battle/targeting.hpp"
 #include "game/battle/walk_area.hpp"
 #include "game/common/random.hpp"
@@ -74,8 +75,17 @@ void Character::findClosestCastle() {
 }
 
 void Character::findCurrentTarget() {
-    const auto& candidates = engine().objects().findAllWithTag(attackTag);
-    currentTarget = chooseTarget(object().position(), currentTarget.get(), candidates);
+    const engine::ObjectStore& objects = engine().objects();
+    // The unit's own place is covered by its tag's version only while it is in that tag's index.
+    const bool placeTracked = !object().tag().empty() && object().activeInHierarchy();
+    const std::uint64_t own = objects.tagVersion(object().tag());
+    const std::uint64_t candidates = objects.tagVersion(attackTag);
+    if (placeTracked && lastChoice_.made && lastChoice_.ownVersion == own &&
+        lastChoice_.candidatesVersion == candidates && lastChoice_.chosen == currentTarget)
+        return;
+    if (!targets_) targets_ = &targetIndex(engine());
+    currentTarget = targets_->chooseTarget(objects, attackTag, object().position(), currentTarget.get());
+    lastChoice_ = {placeTracked, own, candidates, currentTarget};
 }
 
 void Character::setDestination(const engine::Vec3& point) {
