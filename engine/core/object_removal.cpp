@@ -115,6 +115,7 @@ void ObjectStore::release(SceneObject& o) {
     o.removedComponents_.clear();
     o.firstChild_ = o.lastChild_ = o.prevSibling_ = o.nextSibling_ = nullptr;
     o.childCount_ = 0;
+    o.departures_ = 0;
     o.childArray_.clear();
     o.childArrayStale_ = false;
     o.parent_ = nullptr;

@@ -84,6 +84,7 @@ void SceneObject::unlinkChild(SceneObject& child) {
     child.prevSibling_ = child.nextSibling_ = nullptr;
     --childCount_;
     childArrayStale_ = true;
+    for (SceneObject* o = this; o; o = o->parent_) ++o->departures_;
 }
 
 SceneObject* SceneObject::root() {

@@ -48,6 +48,9 @@ public:
     std::size_t childCount() const { return childCount_; }
     SceneObject* firstChild() const { return firstChild_; }
     SceneObject* nextSibling() const { return nextSibling_; }
+    // Counts the objects that left this object's subtree, removed or moved under another parent:
+    // whoever keeps plain pointers into the subtree checks them again only when it changed.
+    std::uint32_t departures() const { return departures_; }
     void setParent(SceneObject* parent, bool keepWorldTransform = true);
     // A direct child by name, or a path of names "a/b/c" below this object (inactive ones included).
     SceneObject* findChild(std::string_view nameOrPath) const;
@@ -109,7 +112,7 @@ private:
     void markTransformDirty(bool moved = true);
     void refreshWorld() const;
     void linkChild(SceneObject& child);
-    void unlinkChild(SceneObject& child);
+    void unlinkChild(SceneObject& child);  // a departure for this object and its ancestors
 
     ObjectStore* store_ = nullptr;
     std::string name_;
@@ -128,6 +131,7 @@ private:
     SceneObject* prevSibling_ = nullptr;
     SceneObject* nextSibling_ = nullptr;
     std::size_t childCount_ = 0;
+    std::uint32_t departures_ = 0;
     mutable std::vector<SceneObject*> childArray_;  // children() as last handed out
     mutable bool childArrayStale_ = false;
     std::vector<std::unique_ptr<Component>> components_;
