@@ -257,3 +257,36 @@ TEST_F(Lifecycle, DelayedRemovalsHappenEachAtItsOwnTime) {
     EXPECT_FALSE(refs[0]);
 }
 }  // namespace engine
+
+namespace engine {
+// Parents that move again and again while only some of their descendants are read in between.
+TEST_F(Lifecycle, DescendantsFollowEveryMoveOfTheirParentsWhateverWasReadInBetween) {
+    auto& objects = world.objects();
+    auto& unit = objects.create("unit");
+    auto& body = objects.create("body", &unit);
+    auto& arm = objects.create("arm", &body);
+    auto& shield = objects.create("shield", &unit);
+    body.setLocalPosition({0, 1, 0});
+    arm.setLocalPosition({1, 0, 0});
+    shield.setLocalPosition({0, 0, 1});
+    for (int step = 1; step <= 6; ++step) {
+        const float x = static_cast<float>(step);
+        unit.setPosition({x, 0, 0});
+        if (step % 2) {  // read now and then
+            EXPECT_EQ(arm.position(), Vec3(x + 1, 1, 0)) << step;
+        }
+        if (step % 3 == 0) {
+            EXPECT_EQ(body.position(), Vec3(x, 1, 0)) << step;
+        }
+        unit.setPosition({x, 0, 10});  // and moved again before the next reading
+    }
+    EXPECT_EQ(arm.position(), Vec3(7, 1, 10));
+    EXPECT_EQ(shield.position(), Vec3(6, 0, 11));
+    auto& late = objects.create("late", &body);  // joins a parent whose children were all stale
+    late.setLocalPosition({0, 0, 0});
+    EXPECT_EQ(late.position(), Vec3(6, 1, 10));
+    unit.setPosition({0, 0, 0});
+    EXPECT_EQ(late.position(), Vec3(0, 1, 0));
+    EXPECT_EQ(arm.position(), Vec3(1, 1, 0));
+}
+}  // namespace engine

@@ -132,6 +132,7 @@ void ObjectStore::release(SceneObject& o) {
     o.localRotation_ = Quat(1, 0, 0, 0);
     o.localScale_ = Vec3(1);
     o.worldDirty_ = true;
+    o.childrenDirty_ = false;
     ++o.generation_;  // every reference to it now reads as empty
     free_.push_back(&o);
 }

@@ -70,6 +70,7 @@ const std::vector<SceneObject*>& SceneObject::children() const {
 }
 
 void SceneObject::linkChild(SceneObject& child) {
+    if (!child.worldDirty_) childrenDirty_ = false;
     child.prevSibling_ = lastChild_;
     child.nextSibling_ = nullptr;
     (lastChild_ ? lastChild_->nextSibling_ : firstChild_) = &child;
@@ -101,14 +102,27 @@ bool SceneObject::isDescendantOf(const SceneObject& other) const {
 
 // ---- transform ----------------------------------------------------------------------------
 
+// A dirty object's descendants are all dirty; a clean one has been read since its last change.
 void SceneObject::markTransformDirty(bool moved) {
-    ++localVersion_;
-    // Whoever indexes this tag by position learns that it must look again; a clean object has
-    // been read since the last change, so no move after a reading goes unseen.
+    ++localVersion_;  // the descendants' versions follow, as they add up their parents'
+    // Whoever indexes this tag by position learns that it must look again; no move after a
+    // reading goes unseen.
     if (moved && tagVersion_) ++*tagVersion_;
-    if (worldDirty_) return;  // children of a dirty object are dirty already
     worldDirty_ = true;
-    for (SceneObject* c = firstChild_; c; c = c->nextSibling_) c->markTransformDirty();
+    dirtyChildren();
+}
+
+void SceneObject::dirtyChildren() {
+    // Children dirtied before and not read since are not visited again (a unit walks every frame
+    // while nothing reads its body parts).
+    if (childrenDirty_) return;
+    childrenDirty_ = true;
+    for (SceneObject* c = firstChild_; c; c = c->nextSibling_) {
+        if (c->worldDirty_) continue;
+        if (c->tagVersion_) ++*c->tagVersion_;
+        c->worldDirty_ = true;
+        c->dirtyChildren();
+    }
 }
 
 void SceneObject::refreshWorld() const {
@@ -117,6 +131,7 @@ void SceneObject::refreshWorld() const {
     local = glm::scale(local, localScale_);
     world_ = parent_ ? parent_->worldMatrix() * local : local;
     worldDirty_ = false;
+    if (parent_) parent_->childrenDirty_ = false;
     ++worldVersion_;
 }
 

@@ -110,6 +110,7 @@ private:
     // `moved`: this object's own world position may have changed (not so for a turn or a
     // rescale of the object itself; always so for its descendants).
     void markTransformDirty(bool moved = true);
+    void dirtyChildren();
     void refreshWorld() const;
     void linkChild(SceneObject& child);
     void unlinkChild(SceneObject& child);  // a departure for this object and its ancestors
@@ -142,6 +143,7 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    mutable bool childrenDirty_ = false;  // every child is dirty (and so every descendant)
     mutable std::uint64_t worldVersion_ = 0;
     std::uint64_t localVersion_ = 0;
 
