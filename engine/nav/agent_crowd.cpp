@@ -34,14 +34,14 @@ Vec3 placementReach(const PathAgent& a) {
     return {across, std::max(4.0f, a.height * 2), across};
 }
 
-dtCrowdAgentParams parametersFor(PathAgent& a, bool walking) {
+dtCrowdAgentParams parametersFor(PathAgent& a, bool walking, const CrowdSettings& crowd) {
     dtCrowdAgentParams p{};
     p.radius = a.radius;
     p.height = a.height;
     p.maxAcceleration = a.acceleration;
     p.maxSpeed = a.speed;
-    p.collisionQueryRange = a.radius * 12;
-    p.pathOptimizationRange = a.radius * 30;
+    p.collisionQueryRange = a.radius * crowd.neighbourRadii;
+    p.pathOptimizationRange = a.radius * crowd.pathLookaheadRadii;
     p.separationWeight = 2;
     p.updateFlags = static_cast<unsigned char>(walking ? kWalkingFlags : kHoldingFlags);
     p.obstacleAvoidanceType = 0;
@@ -104,6 +104,21 @@ void AgentCrowd::makeCrowd(int capacity) {
         return;
     }
     capacity_ = capacity;
+    sendAvoidance();
+}
+
+void AgentCrowd::setCrowdSettings(const CrowdSettings& settings) {
+    crowdSettings_ = settings;
+    if (crowd_) sendAvoidance();
+    for (PathAgent* a : agents_) a->state_.sentRadius = -1;  // every agent's parameters go again
+}
+
+void AgentCrowd::sendAvoidance() {
+    dtObstacleAvoidanceParams q = *crowd_->getObstacleAvoidanceParams(0);
+    q.adaptiveDivs = static_cast<unsigned char>(crowdSettings_.avoidanceSectors);
+    q.adaptiveRings = static_cast<unsigned char>(crowdSettings_.avoidanceRings);
+    q.adaptiveDepth = static_cast<unsigned char>(crowdSettings_.avoidanceDepth);
+    crowd_->setObstacleAvoidanceParams(0, &q);
 }
 
 std::optional<Vec3> AgentCrowd::nearestPointOnWalkMesh(const Vec3& point) const {
@@ -154,7 +169,7 @@ bool AgentCrowd::join(PathAgent& a) {
         s.toldOffMesh = true;
         return false;
     }
-    const dtCrowdAgentParams p = parametersFor(a, false);
+    const dtCrowdAgentParams p = parametersFor(a, false, crowdSettings_);
     s.crowdIndex = crowd_->addAgent(&onMesh.x, &p);
     if (s.crowdIndex < 0) return false;
     s.motion = PathAgent::Motion::holding;
@@ -279,7 +294,7 @@ void AgentCrowd::sendParameters(PathAgent& a, bool walking) {
     if (s.avoiding == walking && s.sentSpeed == a.speed && s.sentAcceleration == a.acceleration &&
         s.sentRadius == a.radius && s.sentHeight == a.height)
         return;
-    const dtCrowdAgentParams p = parametersFor(a, walking);
+    const dtCrowdAgentParams p = parametersFor(a, walking, crowdSettings_);
     crowd_->updateAgentParameters(s.crowdIndex, &p);
     s.avoiding = walking;
     s.sentSpeed = a.speed;
@@ -346,6 +361,7 @@ void AgentCrowd::face(PathAgent& a, const Vec3& velocity, float dt) {
 // ---- scenes -------------------------------------------------------------------------------
 
 void AgentCrowd::sceneLoaded(Engine& engine, const nlohmann::json& settings) {
+    setCrowdSettings(CrowdSettings::fromScene(settings));
     bake(engine.objects(), WalkMeshSettings::fromScene(settings));
 }
 

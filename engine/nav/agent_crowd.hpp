@@ -7,6 +7,7 @@
 
 #include "engine/core/engine_system.hpp"
 #include "engine/core/math.hpp"
+#include "engine/nav/crowd_settings.hpp"
 #include "engine/nav/walk_mesh_settings.hpp"
 
 class dtCrowd;
@@ -29,6 +30,9 @@ class AgentCrowd : public EngineSystem {
     bool bake(const ObjectStore& objects, const WalkMeshSettings& settings);
     bool hasWalkMesh() const { return mesh_ != nullptr; }
     const WalkMeshSettings& settings() const { return settings_; }
+    // How walking agents steer (scene loads take them from the scene's settings).
+    const CrowdSettings& crowdSettings() const { return crowdSettings_; }
+    void setCrowdSettings(const CrowdSettings& settings);
     std::optional<Vec3> nearestPointOnWalkMesh(const Vec3& point) const;
     // Agents on the walk mesh right now.
     int agentsInCrowd() const;
@@ -57,12 +61,14 @@ class AgentCrowd : public EngineSystem {
     void finish(PathAgent& agent, float dt);
     void takeDestination(PathAgent& agent);
     void sendParameters(PathAgent& agent, bool walking);
+    void sendAvoidance();
     void hold(PathAgent& agent);
     void walk(PathAgent& agent);
     float pathLeft(const PathAgent& agent) const;
     void face(PathAgent& agent, const Vec3& velocity, float dt);
 
     WalkMeshSettings settings_;
+    CrowdSettings crowdSettings_;
     std::unique_ptr<WalkMesh> mesh_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     int capacity_ = 0;
