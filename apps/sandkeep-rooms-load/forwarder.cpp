@@ -3,25 +3,27 @@
 #include <enet/enet.h>
 
 #include <cstdio>
+#include <string>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "rooms/codec/limits.hpp"
 
 namespace rooms::load {
-int runForwarder(uint16_t port, std::size_t maxPeers, const std::atomic<bool>& stop) {
-    if (enet_initialize() != 0) return 1;
+namespace {
+ENetHost* openHost(std::size_t peers) {
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
-    address.port = port;
-    ENetHost* host = enet_host_create(&address, maxPeers, kChannelCount, 0, 0);
-    if (!host) return 1;
+    address.port = 0;
+    ENetHost* host = enet_host_create(&address, peers, kChannelCount, 0, 0);
+    if (!host) return nullptr;
     enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
     enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
-    ENetAddress bound{};
-    enet_socket_get_address(host->socket, &bound);
-    std::printf("forwarder listening on 127.0.0.1:%u\n", unsigned(bound.port));
-    std::fflush(stdout);
+    return host;
+}
 
+void forward(ENetHost* host, const std::atomic<bool>& stop) {
     std::unordered_map<uint32_t, ENetPeer*> waiting;  // first of a pair, by connect data
     ENetEvent e;
     while (!stop.load(std::memory_order_relaxed)) {
@@ -50,6 +52,26 @@ int runForwarder(uint16_t port, std::size_t maxPeers, const std::atomic<bool>& s
         enet_host_flush(host);
     }
     enet_host_destroy(host);
+}
+}  // namespace
+
+int runForwarder(int threads, std::size_t peersPerThread, const std::atomic<bool>& stop) {
+    if (enet_initialize() != 0) return 1;
+    std::vector<ENetHost*> hosts;
+    std::string ports;
+    for (int t = 0; t < threads; ++t) {
+        ENetHost* host = openHost(peersPerThread);
+        if (!host) return 1;
+        ENetAddress bound{};
+        enet_socket_get_address(host->socket, &bound);
+        ports += (t ? "," : "") + std::to_string(bound.port);
+        hosts.push_back(host);
+    }
+    std::printf("forwarder listening on 127.0.0.1:%s\n", ports.c_str());
+    std::fflush(stdout);
+    std::vector<std::thread> running;
+    for (ENetHost* host : hosts) running.emplace_back([host, &stop] { forward(host, stop); });
+    for (std::thread& t : running) t.join();
     return 0;
 }
 }  // namespace rooms::load

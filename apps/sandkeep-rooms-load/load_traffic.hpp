@@ -2,6 +2,7 @@
 // Synthetic peers that play like an online battle: per room a master client that streams its
 // castle and 10 to 40 units per side 3 times a second, and both peers sending a remote call at
 // every send (30 per second). Each message carries its send time, so relay latency is measured.
+// Peers follow the server's redirects to the worker that holds their room.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -12,26 +13,34 @@ struct TrafficConfig {
     double seconds = 10;  // measured
     double warmup = 2;    // traffic before the measurement
     int unitsMin = 10, unitsMax = 40;
-    int threads = 4;
+    int threads = 0;  // load threads, one ENet host each; 0: enough for the peers (see threadsFor)
     uint16_t port = 0;
-    bool roomProtocol = true;  // false: a bare forwarder that pairs peers by connect data
+    // The bare forwarder: pair k connects to forwarderPorts[k % size], with k as connect data.
+    bool roomProtocol = true;
+    std::vector<uint16_t> forwarderPorts;
     uint32_t seed = 1;
     int sendRate = 30;
     int streamEvery = 10;  // sends per stream update: 3 per second at 30 sends
 };
+
+// Load threads for `rooms` when none are asked for: a thread keeps up with about 1,500 peers.
+int threadsFor(std::size_t rooms);
 
 struct Direction {
     uint64_t sent = 0, delivered = 0;
     std::vector<uint32_t> latencyMicros;  // of every delivered message sent in the window
 };
 
+// What the peers measured. Calls and stream batches are counted apart, and the entries inside
+// the batches apart again: a batch that arrives carries every entry the server kept.
 struct TrafficResult {
     Direction calls, streams;
-    uint64_t streamEntries = 0;
+    uint64_t entriesSent = 0, entriesDelivered = 0;
     double measuredSeconds = 0;
     std::size_t readyPeers = 0, wantedPeers = 0;
-    uint64_t disconnects = 0;
+    uint64_t disconnects = 0, redirects = 0;
 };
+void merge(TrafficResult& into, const TrafficResult& from);
 
 // Connects, sets the rooms up, runs the traffic and returns what was measured. `onMeasureStart`
 // and `onMeasureEnd` are called at the edges of the measured window (to sample the server).

@@ -5,9 +5,12 @@
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "apps/sandkeep-rooms-load/forwarder.hpp"
 #include "apps/sandkeep-rooms-load/report.hpp"
+#include "apps/sandkeep-rooms-load/slow_readers.hpp"
+#include "rooms/server/server_config.hpp"
 
 namespace {
 std::atomic<bool> stopRequested{false};
@@ -26,68 +29,126 @@ rooms::load::RunReport measure(const std::string& name, const std::vector<std::s
     report.name = name;
     report.idle = server.sample();
     config.port = server.port();
+    config.forwarderPorts = server.ports();
+    report.loadThreads = config.threads > 0 ? config.threads : rooms::load::threadsFor(config.rooms);
     report.traffic = rooms::load::runTraffic(
-        config, [&] { report.atStart = server.sample(); }, [&] { report.atEnd = server.sample(); });
+        config,
+        [&] {
+            report.atStart = server.sample();
+            report.loadStart = rooms::load::sampleProcess(0);
+        },
+        [&] {
+            report.atEnd = server.sample();
+            report.loadEnd = rooms::load::sampleProcess(0);
+        });
     server.stop();
     return report;
+}
+
+struct Options {
+    std::vector<std::size_t> rooms{10};
+    int workers = 1;
+    bool baseline = false;
+    std::string serverPath = (ownDirectory() / "sandkeep-rooms").string();
+    std::string serverCpus;
+};
+
+// The room server with settings that fit the load: limits for one address off (every synthetic
+// peer comes from 127.0.0.1), rooms for all, and peers for all plus those on their way from the
+// front desk to a worker, where they count twice for a moment.
+std::vector<std::string> serverArgv(const Options& o, std::size_t rooms) {
+    const std::size_t peers = std::min(3 * rooms + 16, std::size_t(o.workers) * rooms::kMaxPeersPerHost);
+    return {o.serverPath,     "--port",          "0",   "--max-rooms",   std::to_string(rooms),
+            "--max-peers",    std::to_string(peers),                   "--max-peers-per-address",
+            "0",              "--workers",       std::to_string(o.workers), "--log-level",
+            "warn",           "--stats-seconds", "0"};
+}
+
+rooms::load::HeldStep measureStep(const Options& o, rooms::load::TrafficConfig config, std::size_t rooms) {
+    config.rooms = rooms;
+    rooms::load::HeldStep step;
+    step.rooms = rooms;
+    step.server = measure("rooms server", serverArgv(o, rooms), o.serverCpus, config);
+    std::vector<rooms::load::RunReport> runs{step.server};
+    if (o.baseline) {
+        config.roomProtocol = false;
+        const int threads = o.workers;
+        const std::size_t peers = (2 * rooms) / std::size_t(threads) + 16;
+        step.withBaseline = true;
+        step.bare = measure("bare forwarder",
+                            {(ownDirectory() / "sandkeep-rooms-load").string(), "--forwarder", "--workers",
+                             std::to_string(threads), "--forwarder-peers", std::to_string(peers)},
+                            o.serverCpus, config);
+        runs.push_back(step.bare);
+    }
+    rooms::load::printReport(config, runs);
+    return step;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     rooms::load::TrafficConfig config;
-    bool baseline = false, forwarder = false;
-    std::string serverPath = (ownDirectory() / "sandkeep-rooms").string();
-    std::string serverCpus, loadCpus;
-    uint16_t forwarderPort = 0;
+    Options o;
+    bool forwarder = false;
+    std::size_t forwarderPeers = 0;
+    std::string loadCpus;
+    int slowReaders = 0;
     CLI::App app{"sandkeep-rooms-load: synthetic online battles against the room server"};
-    app.add_option("--rooms", config.rooms, "rooms of two peers")
+    app.add_option("--rooms", o.rooms, "rooms of two peers; several counts (--rooms 1000,2000) run one after another "
+                                       "and end with the rooms held")
+        ->delimiter(',')
         ->capture_default_str()
-        ->check(CLI::Range(1, 2000));
+        ->check(CLI::Range(1, 20000));
+    app.add_option("--workers", o.workers, "room workers of the server (and threads of the forwarder)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 256));
     app.add_option("--seconds", config.seconds, "measured seconds")
         ->capture_default_str()
         ->check(CLI::Range(1.0, 600.0));
     app.add_option("--warmup", config.warmup, "seconds of traffic before measuring")->capture_default_str();
     app.add_option("--units-min", config.unitsMin, "fewest units per side")->capture_default_str();
     app.add_option("--units-max", config.unitsMax, "most units per side")->capture_default_str();
-    app.add_option("--threads", config.threads, "load threads (one ENet host each)")->capture_default_str();
+    app.add_option("--threads", config.threads, "load threads, one ENet host each (0: one per 1,500 peers, at least 4)")
+        ->capture_default_str();
     app.add_option("--seed", config.seed, "seed for unit counts")->capture_default_str();
-    app.add_flag("--baseline", baseline,
-                 "also run the same traffic through a bare ENet forwarder and compare");
-    app.add_option("--server", serverPath, "the room server program")->capture_default_str();
-    app.add_option("--server-cpus", serverCpus, "pin the server (and forwarder) to these CPUs, e.g. 0,1");
-    app.add_option("--load-cpus", loadCpus, "pin the load peers to these CPUs, e.g. 2-7");
+    app.add_flag("--baseline", o.baseline,
+                 "also run the same traffic through a bare ENet forwarder (as many threads as workers) and compare");
+    app.add_option("--server", o.serverPath, "the room server program")->capture_default_str();
+    app.add_option("--server-cpus", o.serverCpus, "pin the server (and forwarder) to these CPUs, e.g. 0-7");
+    app.add_option("--load-cpus", loadCpus, "pin the load peers to these CPUs, e.g. 8-14");
+    app.add_option("--slow-readers", slowReaders,
+                   "instead of battles: N readers that fall behind in one room with a sender at its budget, "
+                   "for --seconds; prints the server's memory every 5 s")
+        ->check(CLI::Range(1, 15));
     app.add_flag("--forwarder", forwarder, "be the bare forwarder (used by --baseline)")->group("");
-    app.add_option("--port", forwarderPort, "forwarder port")->group("");
+    app.add_option("--forwarder-peers", forwarderPeers, "forwarder peers per thread")->group("");
     CLI11_PARSE(app, argc, argv);
 
     if (forwarder) {
         std::signal(SIGTERM, onStopSignal);
         std::signal(SIGINT, onStopSignal);
-        return rooms::load::runForwarder(forwarderPort, 2 * config.rooms + 16, stopRequested);
+        return rooms::load::runForwarder(o.workers, forwarderPeers, stopRequested);
     }
     if (!loadCpus.empty() && !rooms::load::pinToCpus(0, loadCpus)) {
         std::fprintf(stderr, "cannot pin the load to %s\n", loadCpus.c_str());
         return 1;
     }
-    const std::string rooms = std::to_string(config.rooms);
-    std::vector<rooms::load::RunReport> runs;
-    try {
-        runs.push_back(
-            measure("rooms server",
-                    {serverPath, "--port", "0", "--max-rooms", rooms, "--max-peers",
-                     std::to_string(2 * config.rooms + 16), "--log-level", "warn", "--stats-seconds", "0"},
-                    serverCpus, config));
-        if (baseline) {
-            config.roomProtocol = false;
-            runs.push_back(measure("bare forwarder",
-                                   {(ownDirectory() / "sandkeep-rooms-load").string(), "--forwarder",
-                                    "--port", "0", "--rooms", rooms},
-                                   serverCpus, config));
+    if (slowReaders > 0) {
+        try {
+            return rooms::load::runSlowReaderAttack(
+                {o.serverPath, o.serverCpus, slowReaders, config.seconds, 5, o.workers});
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "sandkeep-rooms-load: %s\n", e.what());
+            return 1;
         }
+    }
+    std::vector<rooms::load::HeldStep> steps;
+    try {
+        for (std::size_t rooms : o.rooms) steps.push_back(measureStep(o, config, rooms));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sandkeep-rooms-load: %s\n", e.what());
         return 1;
     }
-    rooms::load::printReport(config, runs);
+    if (steps.size() > 1) rooms::load::printHeldSummary(o.workers, steps);
     return 0;
 }

@@ -56,7 +56,8 @@ ServerProcess::ServerProcess(const std::vector<std::string>& argv, const std::st
     const auto colon = text.rfind(':');
     if (text.find("listening on") == std::string::npos || colon == std::string::npos)
         throw std::runtime_error(argv[0] + " did not start: " + text);
-    port_ = static_cast<uint16_t>(std::stoi(text.substr(colon + 1)));
+    std::stringstream list(text.substr(colon + 1));
+    for (std::string port; std::getline(list, port, ',');) ports_.push_back(static_cast<uint16_t>(std::stoi(port)));
 }
 
 ServerProcess::~ServerProcess() {
@@ -64,9 +65,10 @@ ServerProcess::~ServerProcess() {
     close(out_);
 }
 
-ProcessSample ServerProcess::sample() const {
+ProcessSample sampleProcess(pid_t pid) {
+    const std::string dir = pid == 0 ? "/proc/self" : "/proc/" + std::to_string(pid);
     ProcessSample s;
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::ifstream stat(dir + "/stat");
     std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     std::stringstream fields(content.substr(content.rfind(')') + 2));
     std::string field;
@@ -76,7 +78,7 @@ ProcessSample ServerProcess::sample() const {
         if (i == 15) stime = std::stoull(field);
     }
     s.cpuSeconds = double(utime + stime) / double(sysconf(_SC_CLK_TCK));
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::ifstream status(dir + "/status");
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with("VmRSS:")) s.rssKiB = std::stod(line.substr(6));
         if (line.starts_with("VmHWM:")) s.peakRssKiB = std::stod(line.substr(6));

@@ -13,20 +13,25 @@ struct ProcessSample {
     double rssKiB = 0, peakRssKiB = 0;
 };
 
+// CPU time and memory of process `pid` (0: this one), from /proc.
+ProcessSample sampleProcess(pid_t pid);
+
 class ServerProcess {
   public:
-    // Starts `argv` and waits for its "... listening on 127.0.0.1:PORT" line.
+    // Starts `argv` and waits for its "... listening on 127.0.0.1:PORT[,PORT...]" line.
     explicit ServerProcess(const std::vector<std::string>& argv, const std::string& cpuList);
     ~ServerProcess();
-    uint16_t port() const { return port_; }
-    ProcessSample sample() const;
+    uint16_t port() const { return ports_.front(); }
+    const std::vector<uint16_t>& ports() const { return ports_; }
+    ProcessSample sample() const { return sampleProcess(pid_); }
+    pid_t pid() const { return pid_; }
     // SIGTERM, then waits; the exit code.
     int stop();
 
   private:
     pid_t pid_ = -1;
     int out_ = -1;
-    uint16_t port_ = 0;
+    std::vector<uint16_t> ports_;
     bool stopped_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/core/log.hpp"
 #include "rooms/server/enet_server.hpp"
@@ -39,6 +40,33 @@ int main(int argc, char** argv) {
     app.add_option("--max-peers", config.maxPeers, "peers connected at once")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+    config.workers = int(std::max(1u, std::thread::hardware_concurrency()));
+    app.add_option("--workers", config.workers,
+                   "threads that hold rooms, one ENet host each (default: one per core); with more than one, "
+                   "players meet on --port and play on the ports after it")
+        ->capture_default_str()
+        ->check(CLI::Range(1, rooms::kMaxWorkers));
+    rooms::PeerLimits& limits = config.peerLimits;
+    app.add_option("--greeting-seconds", limits.greetingSeconds,
+                   "a peer that has not greeted this long after connecting is dropped")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--max-peers-per-address", limits.peersPerAddress,
+                   "connections from one IP address at once (0: no limit)")
+        ->capture_default_str();
+    std::size_t queuedKiB = limits.queuedBytes / 1024;
+    app.add_option("--max-queued-kib", queuedKiB,
+                   "KiB waiting to be sent to one peer; a peer that stays over is dropped")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    app.add_option("--queue-grace-seconds", limits.queueGraceSeconds,
+                   "how long a peer may stay over --max-queued-kib")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--actors-per-room", limits.actorsPerRoom,
+                   "players a room takes over its life before it closes to joins")
+        ->capture_default_str()
+        ->check(CLI::Range(1, rooms::kMaxActor));
     app.add_option("--log-level", logLevel, "debug, info, warn, error or off")
         ->capture_default_str()
         ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
@@ -46,6 +74,7 @@ int main(int argc, char** argv) {
                    "seconds between lines of counts (0: none)")
         ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
+    limits.queuedBytes = queuedKiB * 1024;
 
     engine::Log::instance().setStderrLevel(engine::Log::parseLevel(logLevel, engine::LogLevel::info));
     installStopHandlers();
@@ -56,7 +85,7 @@ int main(int argc, char** argv) {
                     unsigned(server.port()));
         std::fflush(stdout);
         server.run(stopRequested);
-        engine::logInfo("stopped: {} peers were disconnected", server.core().counters().kicks);
+        engine::logInfo("stopped: {} peers were disconnected", server.counts().counters.kicks);
     } catch (const std::runtime_error& e) {
         engine::logError("{}", e.what());
         return 1;

@@ -6,10 +6,11 @@
 #include "apps/sandkeep/asset_dir.hpp"
 #include "apps/sandkeep/options.hpp"
 #include "apps/sandkeep/run_loop.hpp"
+#include "apps/sandkeep/start_checks.hpp"
 #include "engine/core/content_check.hpp"
-#include "game/composition/composition.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/sqlite_preferences.hpp"
+#include "game/composition/composition.hpp"
 
 namespace {
 int checkAssets(engine::Engine& engine) {
@@ -21,7 +22,8 @@ int checkAssets(engine::Engine& engine) {
 }
 
 std::filesystem::path openProfile(const sandkeep::Options& o) {
-    const std::filesystem::path dir = o.profile.empty() ? engine::Preferences::defaultProfileDir() : std::filesystem::path(o.profile);
+    const std::filesystem::path dir =
+        o.profile.empty() ? engine::Preferences::defaultProfileDir() : std::filesystem::path(o.profile);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!engine::Log::instance().openFile((dir / "sandkeep.log").string()))
@@ -37,6 +39,11 @@ int main(int argc, char** argv) {
 
     engine::EngineConfig config;
     config.assetsDir = sandkeep::findAssetsDir(options.assets);
+    if (const std::string problem = sandkeep::contentFolderProblem(config.assetsDir);
+        !problem.empty() && !options.checkAssets) {
+        std::fprintf(stderr, "sandkeep: %s\n", problem.c_str());
+        return 2;
+    }
     try {
         engine::Engine engine(config, sandkeep::makeRegistry());
         platform::ads::HouseAdSettings ads;
@@ -44,6 +51,12 @@ int main(int argc, char** argv) {
         ads.showWidgets = !options.headless;  // headless runs still log and answer
         sandkeep::installServices(engine, options.touch, ads);
         if (options.checkAssets) return checkAssets(engine);
+        if (!options.scene.empty()) {
+            if (const std::string problem = sandkeep::sceneProblem(engine, options.scene); !problem.empty()) {
+                std::fprintf(stderr, "sandkeep: --scene: %s\n", problem.c_str());
+                return 2;
+            }
+        }
 
         const auto profile = openProfile(options);
         engine.setPreferences(std::make_unique<engine::SqlitePreferences>(profile));

@@ -1,15 +1,20 @@
 #include "apps/sandkeep/options.hpp"
 
 #include <CLI/CLI.hpp>
+#include <climits>
 #include <cstdio>
+
+#include "apps/sandkeep/option_checks.hpp"
 
 namespace sandkeep {
 namespace {
+constexpr int largestWindowSide = 16384;
+
 bool parseWindowSize(const std::string& text, int& width, int& height) {
     int w = 0, h = 0;
     char tail = 0;
     if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2) return false;
-    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    if (w < 1 || h < 1 || w > largestWindowSide || h > largestWindowSide) return false;
     width = w;
     height = h;
     return true;
@@ -19,53 +24,76 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     CLI::App app{"Sandkeep: a real-time castle-battle strategy game."};
     app.add_flag("--headless", o.headless, "Run without a window, sound card or GPU");
-    app.add_flag("--check-assets", o.checkAssets, "Check every scene and template, list every fault, and exit");
+    app.add_flag("--check-assets", o.checkAssets,
+                 "Check every scene and template, list every fault, and exit");
     app.add_option("--scene", o.scene, "Start in this scene instead of the first of the build list");
-    app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", o.frames, "Stop after this many frames")->check(wholeNumber(0, INT_MAX));
     app.add_option("--seconds", o.seconds, "Stop after this many seconds (headless: frames of --dt)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(secondsBetween(0));
     app.add_option("--dt", o.dt, "Fixed frame time of headless runs, in seconds")
-        ->check(CLI::Range(0.0001f, 1.0f))
+        ->check(secondsBetween(0.0001, 1.0))
         ->capture_default_str();
-    app.add_option("--profile", o.profile, "Folder for preferences and the log (default $XDG_DATA_HOME/sandkeep)");
+    app.add_option("--profile", o.profile,
+                   "Folder for preferences and the log (default $XDG_DATA_HOME/sandkeep)");
     app.add_option("--assets", o.assets, "Content folder (default: the assets folder beside the build)");
     app.add_option("--log-level", o.logLevel, "Console log level: debug, info, warn, error, off")
         ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}))
         ->capture_default_str();
-    app.add_option("--level", o.level, "Campaign level to play at once (stored as the current level; starts in the battle)")
-        ->check(CLI::Range(1, 34));
-    app.add_flag("--autoplay", o.autoplay, "Play a campaign battle headless with a simple player (needs --headless)");
+    app.add_option("--level", o.level,
+                   "Campaign level to play at once (stored as the current level; starts in the battle)")
+        ->check(wholeNumber(1, 34));
+    app.add_flag("--autoplay", o.autoplay,
+                 "Play a campaign battle with a simple player through the real input path (headless or in "
+                 "the window)");
     app.add_flag("--json", o.json, "With --autoplay: print the summary as one JSON line");
-    app.add_option("--events", o.eventsFile, "With --autoplay: write one JSON line per battle event to this file");
-    app.add_option("--seed", o.seed, "With --autoplay: fixes every random choice")->capture_default_str();
-    app.add_option("--max-seconds", o.maxSeconds, "With --autoplay: bound on battle seconds")
-        ->check(CLI::PositiveNumber)
+    app.add_option("--events", o.eventsFile,
+                   "With --autoplay: write one JSON line per battle event to this file");
+    app.add_option("--seed", o.seed, "With --autoplay: fixes every random choice")
+        ->check(wholeNumber(0))
         ->capture_default_str();
+    app.add_option("--max-seconds", o.maxSeconds, "With --autoplay: bound on battle seconds")
+        ->check(secondsBetween(0.001))
+        ->capture_default_str();
+    std::vector<std::string> presses;
+    app.add_option("--press", presses,
+                   "Press this interface button (by object name) at SECONDS since the start, NAME[@SECONDS]; "
+                   "repeatable")
+        ->allow_extra_args(false);
     std::string size;
     app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
-    app.add_option("--size", size, "Window size in pixels, WxH (default 1280x720)");
+    app.add_option("--size", size, "Window size in pixels, WxH, each side 1 to 16384 (default 1280x720)");
     app.add_flag("--touch", o.touch, "The mouse acts as one finger, to try the touch layouts");
-    app.add_flag("--ads-offline", o.adsOffline, "The house ads act as a device without a connection: every ad load fails");
-    app.add_option("--screenshot", o.screenshot, "Write the frame as a PNG after --frames N (default 1) and exit");
+    app.add_flag("--ads-offline", o.adsOffline,
+                 "The house ads act as a device without a connection: every ad load fails");
+    app.add_option("--screenshot", o.screenshot,
+                   "Write the frame as a PNG after --frames N (default 1) and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // --help is a success; every mistake on the command line exits 2, as the checks below do.
+        return app.exit(e) == 0 ? 0 : 2;
     }
     if (o.frames && o.seconds) {
         std::fprintf(stderr, "--frames and --seconds cannot be used together\n");
         return 2;
     }
-    if (o.autoplay && !o.headless) {
-        std::fprintf(stderr, "--autoplay plays headless: add --headless\n");
-        return 2;
+    for (const std::string& text : presses) {
+        std::string error;
+        const auto press = game::battle::parsePress(text, error);
+        if (!press) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        o.presses.push_back(*press);
     }
     if ((o.json || !o.eventsFile.empty()) && !o.autoplay) {
         std::fprintf(stderr, "--json and --events go with --autoplay\n");
         return 2;
     }
     if (!size.empty() && !parseWindowSize(size, o.width, o.height)) {
-        std::fprintf(stderr, "--size takes WxH in pixels, for example 1600x900\n");
+        std::fprintf(
+            stderr, "--size takes WxH in pixels, each side from 1 to %d, for example 1600x900; '%s' is not\n",
+            largestWindowSide, size.c_str());
         return 2;
     }
     if (!o.screenshot.empty() && o.headless) {

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "game/battle/autoplay/press_schedule.hpp"
 
 namespace sandkeep {
 struct Options {
@@ -16,7 +19,8 @@ struct Options {
     std::string assets;       // content folder
     std::string logLevel = "info";
     std::optional<int> level; // stored under "CurrentLevel" before the first scene loads
-    // Headless autoplay of a campaign battle
+    std::vector<game::battle::ScheduledPress> presses;  // --press NAME[@SECONDS]
+    // Autoplay of a campaign battle (headless or in the window)
     bool autoplay = false;
     bool json = false;               // the summary as one JSON line
     std::string eventsFile;          // one JSON line per battle event

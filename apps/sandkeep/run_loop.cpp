@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "apps/sandkeep/scripted_play.hpp"
 #include "engine/core/log.hpp"
-#include "game/battle/autoplay/autoplay.hpp"
 #if SANDKEEP_HAS_PLATFORM_DESKTOP
 #include "apps/sandkeep/desktop_links.hpp"
 #include "platform/desktop/front_end.hpp"
@@ -25,31 +25,25 @@ std::string firstScene(engine::Engine& engine, const Options& options) {
 long long frameBudget(const Options& options) {
     if (options.frames) return *options.frames;
     if (options.seconds) return static_cast<long long>(*options.seconds / options.dt + 0.5f);
+    if (options.autoplay) return game::battle::autoplayFrameBound(options.maxSeconds, options.dt);
     return std::numeric_limits<long long>::max();
 }
 
-int runHeadless(engine::Engine& engine, const Options& options) {
+int runHeadless(engine::Engine& engine, const Options& options, ScriptedPlay& play) {
     const long long frames = frameBudget(options);
-    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) engine.step(options.dt);
-    engine::logInfo("headless run ended after {} frames ({:.1f} s of game time) in scene '{}'",
-                    engine.time().frame, engine.time().time, engine.activeSceneName());
+    for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
+        play.beforeStep();
+        engine.step(options.dt);
+        if (!play.afterStep()) break;
+    }
+    if (!options.autoplay)
+        engine::logInfo("headless run ended after {} frames ({:.1f} s of game time) in scene '{}'",
+                        engine.time().frame, engine.time().time, engine.activeSceneName());
     return 0;
 }
 
-int autoplay(engine::Engine& engine, const Options& options) {
-    game::battle::AutoplayOptions a;
-    a.level = options.level.value_or(1);
-    a.seed = options.seed;
-    a.maxSeconds = options.maxSeconds;
-    a.json = options.json;
-    a.eventsFile = options.eventsFile;
-    a.frameTime = options.dt;
-    if (!options.scene.empty()) a.scene = options.scene;
-    return game::battle::runAutoplay(engine, a);
-}
-
 #if SANDKEEP_HAS_PLATFORM_DESKTOP
-int runInWindow(engine::Engine& engine, const Options& options) {
+int runInWindow(engine::Engine& engine, const Options& options, ScriptedPlay& play) {
     desktop::DesktopOptions d;
     d.width = options.width;
     d.height = options.height;
@@ -58,6 +52,8 @@ int runInWindow(engine::Engine& engine, const Options& options) {
     d.screenshot = options.screenshot;
     if (options.frames || options.seconds) d.frames = frameBudget(options);
     if (!options.screenshot.empty()) d.fixedDelta = options.dt;  // the same picture every run
+    d.beforeStep = [&play] { play.beforeStep(); };
+    d.afterStep = [&play] { return play.afterStep(); };
     installDesktopLinks();
     return desktop::runDesktop(engine, d);
 }
@@ -65,16 +61,20 @@ int runInWindow(engine::Engine& engine, const Options& options) {
 }  // namespace
 
 int run(engine::Engine& engine, const Options& options) {
-    if (options.autoplay) return autoplay(engine, options);
-    engine.loadSceneNow(firstScene(engine, options));
-    if (options.headless) return runHeadless(engine, options);
+    ScriptedPlay play(engine, options);
+    if (!play.begin(firstScene(engine, options))) return 1;
 #if SANDKEEP_HAS_PLATFORM_DESKTOP
-    return runInWindow(engine, options);
+    const int code = options.headless ? runHeadless(engine, options, play) : runInWindow(engine, options, play);
 #else
-    std::fprintf(stderr,
-                 "This build of Sandkeep has no window yet. Run it headless instead:\n"
-                 "  sandkeep --headless --frames 300\n");
-    return 2;
+    if (!options.headless) {
+        std::fprintf(stderr,
+                     "This build of Sandkeep has no window yet. Run it headless instead:\n"
+                     "  sandkeep --headless --frames 300\n");
+        return 2;
+    }
+    const int code = runHeadless(engine, options, play);
 #endif
+    const int scripted = play.finish();
+    return code != 0 ? code : scripted;
 }
 }  // namespace sandkeep

@@ -4,6 +4,7 @@
 
 #include "bench/rooms/allocation_counter.hpp"
 #include "bench/rooms/bench_messages.hpp"
+#include "rooms/codec/server_messages.hpp"
 #include "rooms/server/server_core.hpp"
 
 namespace rooms::bench {
@@ -11,7 +12,8 @@ namespace {
 struct NullTransport : Transport {
     uint64_t bytes = 0;
     void send(PeerId, uint8_t, Bytes packet) override { bytes += packet.size(); }
-    void disconnect(PeerId, KickReason) override {}
+    void sendOn(PeerId, uint8_t, const Incoming& packet) override { bytes += packet.bytes.size(); }
+    void disconnect(PeerId, KickReason, DisconnectMode) override {}
 };
 
 // The rate limits would stop a loop this fast; they are measured elsewhere (server tests).
@@ -28,7 +30,7 @@ struct BattleRoom {
 
     BattleRoom() {
         for (PeerId p : {1u, 2u}) {
-            core.peerConnected(p);
+            core.peerConnected(p, 0);
             send(p, wire::Hello{kProtocolVersion, "sandkeep", "1", p == 1 ? "Alice" : "Bob"});
         }
         send(1, wire::CreateRoom{"", 2, true, true});
@@ -46,7 +48,7 @@ struct BattleRoom {
 
 void RelayCall(benchmark::State& state) {
     BattleRoom room;
-    const auto call = battleCall(makeViewId(2, 1));
+    auto call = battleCall(makeViewId(2, 1));
     const uint64_t before = allocations();
     double now = 0;
     for (auto _ : state) room.core.packetReceived(2, kReliableChannel, call, now += 1e-6);
@@ -59,9 +61,15 @@ BENCHMARK(RelayCall);
 void RelayStreamBatch(benchmark::State& state) {
     BattleRoom room;
     const auto batch = battleStream(1, int(state.range(0)));
+    // The relay turns the packet into the relayed batch in place, as it does with ENet's: each
+    // round starts from the batch as the peer sent it.
+    std::vector<uint8_t> packet = batch;
     const uint64_t before = allocations();
     double now = 0;
-    for (auto _ : state) room.core.packetReceived(1, kStreamChannel, batch, now += 1e-6);
+    for (auto _ : state) {
+        std::copy(batch.begin(), batch.begin() + wire::kStreamHeaderBytes, packet.begin());
+        room.core.packetReceived(1, kStreamChannel, packet, now += 1e-6);
+    }
     state.counters["allocs/op"] =
         benchmark::Counter(double(allocations() - before), benchmark::Counter::kAvgIterations);
     state.counters["entries/s"] =

@@ -9,6 +9,7 @@ void registerAnimTypes(Registry& registry) {
     registry.add<AnimationController>("AnimationController")
         .field("controller", &AnimationController::controller)
         .field("speed", &AnimationController::speed)
+        .field("startState", &AnimationController::startState)
         .op("setTrigger", &AnimationController::setTrigger)
         .op("resetTrigger", &AnimationController::resetTrigger)
         .op("play", &AnimationController::play);

@@ -7,7 +7,7 @@
 #include "engine/core/asset_catalog.hpp"
 
 namespace engine {
-std::vector<std::string> checkAnimationFiles(const AssetCatalog& assets) {
+std::vector<std::string> checkAnimationFiles(const AssetCatalog& assets, const ModelClipSource* modelClips) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(assets.root() / "animations", ec))
@@ -16,7 +16,7 @@ std::vector<std::string> checkAnimationFiles(const AssetCatalog& assets) {
     std::vector<std::string> errors;
     for (const auto& file : files) {
         try {
-            ControllerLibrary::readFile(assets, file.stem().string());
+            ControllerLibrary::readFile(assets, file.stem().string(), modelClips);
         } catch (const ContentError& e) {
             std::string text = e.what();
             while (!text.empty() && text.back() == '\n') text.pop_back();

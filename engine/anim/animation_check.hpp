@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/controller_asset.hpp"
+
 namespace engine {
 class AssetCatalog;
 
-std::vector<std::string> checkAnimationFiles(const AssetCatalog& assets);
+// Files with a "model" key read its clips through `modelClips` (without one they are faults).
+std::vector<std::string> checkAnimationFiles(const AssetCatalog& assets, const ModelClipSource* modelClips = nullptr);
 }  // namespace engine

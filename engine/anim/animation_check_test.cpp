@@ -21,10 +21,20 @@ TEST(AnimationCheck, NamesEachBrokenFileAndPassesTheRest) {
     EXPECT_NE(errors[1].find("no clip named 'Wlak'"), std::string::npos) << errors[1];
 }
 
-TEST(AnimationCheck, TheGamesOwnControllersPass) {
+TEST(AnimationCheck, AModelsClipsNeedAModelSource) {
+    testing::TempAssets assets;
+    assets.write("animations/walker.json", R"({"model": "walker", "states": [{"name": "Walk", "clip": "Walk"}]})");
     AssetCatalog catalog;
-    catalog.setRoot(std::filesystem::path(SANDKEEP_SOURCE_DIR) / "assets");
-    EXPECT_TRUE(checkAnimationFiles(catalog).empty());
+    catalog.setRoot(assets.dir());
+    const auto without = checkAnimationFiles(catalog);
+    ASSERT_EQ(without.size(), 1u);
+    EXPECT_NE(without[0].find("models are not installed"), std::string::npos) << without[0];
+    const ModelClipSource source = [](std::string_view) {
+        ClipAsset walk;
+        walk.name = "Walk";
+        return std::vector<ClipAsset>{walk};
+    };
+    EXPECT_TRUE(checkAnimationFiles(catalog, &source).empty());
 }
 }  // namespace
 }  // namespace engine

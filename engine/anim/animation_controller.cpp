@@ -53,6 +53,7 @@ void AnimationController::bind() {
     asset_ = lib->get(engine().assets(), controller.name);
     if (!asset_) return;
     playback_.reset(*asset_);
+    if (!startState.empty() && !playback_.play(startState)) warnUnknown("state", startState);
     std::vector<std::string> missing;
     pose_.bind(object(), *asset_, missing);
     for (const std::string& path : missing)

@@ -18,10 +18,11 @@ class AnimationController : public Component {
   public:
     AnimationRef controller;  // assets/animations/NAME.json
     float speed = 1;          // multiplies every state's speed
+    std::string startState;   // empty: the file's start state (a fallen body starts in "Die")
 
     AnimationController() = default;
     AnimationController(const AnimationController& other)
-        : Component(other), controller(other.controller), speed(other.speed) {}
+        : Component(other), controller(other.controller), speed(other.speed), startState(other.startState) {}
 
     // Parameters. Unknown names do nothing (one warning per controller file and name).
     void setBool(std::string_view name, bool value);

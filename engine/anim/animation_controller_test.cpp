@@ -110,6 +110,16 @@ TEST_F(Animation, AClipThatDoesNotLoopHoldsItsLastPose) {
     EXPECT_NEAR(knight.findChild("Body")->localPosition().y, 0.0f, 1e-6f);
 }
 
+TEST_F(Animation, AStartStateSetOnTheComponentIsWhereACopyBegins) {
+    assets.write("templates/Fallen knight.json", R"({"name": "Fallen knight",
+        "components": [{"type": "AnimationController", "controller": "knight", "startState": "Fall"}],
+        "children": [{"name": "Body"}]})");
+    SceneObject& fallen = world->engine().place("Fallen knight", {0, 0, 0}, Quat{1, 0, 0, 0});
+    EXPECT_EQ(fallen.get<AnimationController>()->currentStateName(), "Fall");
+    world->stepSeconds(1.2f);
+    EXPECT_NEAR(fallen.findChild("Body")->localPosition().y, 0.0f, 1e-6f) << "it played the fall to its end";
+}
+
 TEST_F(Animation, RotationKeysTurnTheChildFoundByPath) {
     SceneObject& knight = placeKnight();
     world->stepSeconds(0.25f);  // halfway to the 90° key

@@ -3,32 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/asset_catalog.hpp"
+#include "engine/core/fault_list.hpp"
 #include "engine/core/field_codec.hpp"
 
 namespace engine {
 namespace {
 using nlohmann::json;
 
-// Collects every fault of one file so that an author sees them all at once.
-class Faults {
-  public:
-    explicit Faults(std::string source) : source_(std::move(source)) {}
-    void add(const std::string& where, const std::string& message) {
-        list_.push_back(source_ + (where.empty() ? "" : ": " + where) + ": " + message);
-    }
-    std::vector<std::string>& list() { return list_; }
-    const std::string& source() const { return source_; }
-    void throwIfAny() const {
-        if (list_.empty()) return;
-        std::string all;
-        for (const auto& f : list_) all += f + "\n";
-        throw ContentError(all);
-    }
-
-  private:
-    std::string source_;
-    std::vector<std::string> list_;
-};
+using Faults = FaultList;
 
 void checkKeys(const json& object, std::initializer_list<const char*> known, const std::string& where,
                Faults& faults) {
@@ -166,6 +148,24 @@ void readClips(const json& clips, ControllerAsset& out, Faults& faults) {
     }
 }
 
+void addModelClips(const json& model, const ModelClipSource* source, ControllerAsset& out, Faults& faults) {
+    if (!model.is_string() || model.get<std::string>().empty()) return faults.add("model", "expected a model name");
+    if (!source) return faults.add("model", "models are not installed in this engine");
+    std::vector<ClipAsset> clips;
+    try {
+        clips = (*source)(model.get<std::string>());
+    } catch (const ContentError& e) {
+        std::string text = e.what();
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return faults.add("model", text);
+    }
+    for (ClipAsset& clip : clips) {
+        for (const ClipAsset& c : out.clips)
+            if (c.name == clip.name) faults.add("clip '" + clip.name + "'", "is given both here and by the model");
+        out.clips.push_back(std::move(clip));
+    }
+}
+
 int clipIndex(const ControllerAsset& asset, std::string_view name) {
     for (std::size_t i = 0; i < asset.clips.size(); ++i)
         if (asset.clips[i].name == name) return static_cast<int>(i);
@@ -280,7 +280,8 @@ bool ControllerAsset::clipLoops(int state) const {
     return clip < 0 || clips[static_cast<std::size_t>(clip)].loop;
 }
 
-ControllerAsset parseControllerAsset(const nlohmann::json& data, const std::string& source) {
+ControllerAsset parseControllerAsset(const nlohmann::json& data, const std::string& source,
+                                     const ModelClipSource* modelClips) {
     Faults faults(source);
     ControllerAsset asset;
     asset.name = source;
@@ -288,9 +289,10 @@ ControllerAsset parseControllerAsset(const nlohmann::json& data, const std::stri
         faults.add("", "an animation controller is an object with \"states\"");
         faults.throwIfAny();
     }
-    checkKeys(data, {"parameters", "clips", "states", "start", "transitions"}, "", faults);
+    checkKeys(data, {"parameters", "clips", "model", "states", "start", "transitions"}, "", faults);
     if (data.contains("parameters")) readParameters(data["parameters"], asset, faults);
     if (data.contains("clips")) readClips(data["clips"], asset, faults);
+    if (data.contains("model")) addModelClips(data["model"], modelClips, asset, faults);
     readStates(data.contains("states") ? data["states"] : json(), asset, faults);
     if (data.contains("start")) {
         const std::string start =

@@ -2,6 +2,7 @@
 // An animation controller as data (assets/animations/NAME.json): parameters, clips of keyframe
 // tracks, states that play the clips, and the transitions between them. Read once and shared
 // by every controller component that names the file.
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -60,6 +61,13 @@ struct ControllerAsset {
     bool clipLoops(int state) const;
 };
 
+// The node animations of a model file as clips (for a controller file's "model" key); throws
+// ContentError when the model is missing or broken.
+using ModelClipSource = std::function<std::vector<ClipAsset>(std::string_view model)>;
+
 // Reads a controller file's JSON; throws ContentError naming every fault, each prefixed by `source`.
-ControllerAsset parseControllerAsset(const nlohmann::json& data, const std::string& source);
+// With "model": NAME the clips come from that model's animations (through `modelClips`), besides
+// any written in the file.
+ControllerAsset parseControllerAsset(const nlohmann::json& data, const std::string& source,
+                                     const ModelClipSource* modelClips = nullptr);
 }  // namespace engine

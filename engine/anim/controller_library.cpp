@@ -10,7 +10,7 @@ std::shared_ptr<const ControllerAsset> ControllerLibrary::get(const AssetCatalog
     if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
     std::shared_ptr<const ControllerAsset> asset;
     try {
-        asset = std::make_shared<const ControllerAsset>(readFile(assets, name));
+        asset = std::make_shared<const ControllerAsset>(readFile(assets, name, modelClips()));
     } catch (const ContentError& e) {
         logError("animation controller '{}' cannot be used:\n{}", name, e.what());
     }
@@ -23,7 +23,8 @@ void ControllerLibrary::add(std::string name, ControllerAsset asset) {
     loaded_[std::move(name)] = std::make_shared<const ControllerAsset>(std::move(asset));
 }
 
-ControllerAsset ControllerLibrary::readFile(const AssetCatalog& assets, std::string_view name) {
+ControllerAsset ControllerLibrary::readFile(const AssetCatalog& assets, std::string_view name,
+                                           const ModelClipSource* modelClips) {
     const auto file = assets.path(AssetKind::animation, name);
     if (file.empty()) throw ContentError("no animation controller named '" + std::string(name) + "'");
     std::vector<std::string> errors;
@@ -33,7 +34,7 @@ ControllerAsset ControllerLibrary::readFile(const AssetCatalog& assets, std::str
         for (const auto& e : errors) all += e + "\n";
         throw ContentError(all);
     }
-    ControllerAsset asset = parseControllerAsset(data, file.string());
+    ControllerAsset asset = parseControllerAsset(data, file.string(), modelClips);
     asset.name = name;
     return asset;
 }

@@ -18,6 +18,18 @@ struct AudioClipInfo {
     std::int64_t frames = 0;
 };
 
-// Reads a file's format, channels, rate and length; throws ContentError naming the file.
+// The game's limits on sound files: mono or stereo, a sample rate a device plays, and no longer
+// than the longest music.
+struct AudioClipLimits {
+    static constexpr int maxChannels = 2;
+    static constexpr int minSampleRate = 8000, maxSampleRate = 96000;
+    static constexpr double maxSeconds = 600;
+};
+
+// Reads a file's format, channels, rate and length and checks them against the limits; throws
+// ContentError naming the file.
 AudioClipInfo readAudioClipInfo(const std::filesystem::path& file);
+// The same, then decodes every sample, as the content check does: a file whose data is damaged
+// past its header throws too.
+AudioClipInfo decodeAudioFile(const std::filesystem::path& file);
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/audio/sound_check.hpp"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "engine/audio/audio_clip_info.hpp"
@@ -8,15 +7,11 @@
 
 namespace engine {
 std::vector<std::string> checkSoundFiles(const AssetCatalog& assets) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(assets.root() / "sounds", ec))
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::filesystem::path> files = assets.files(AssetKind::audioClip);
     std::vector<std::string> errors;
     for (const auto& file : files) {
         try {
-            const AudioClipInfo clip = readAudioClipInfo(file);
+            const AudioClipInfo clip = decodeAudioFile(file);
             if (clip.format == AudioFileFormat::other)
                 errors.push_back(file.string() + ": sounds are WAV or OGG files");
         } catch (const ContentError& e) {

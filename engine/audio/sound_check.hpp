@@ -1,6 +1,6 @@
 #pragma once
-// Reads every sound file under assets/sounds/ and lists the ones that cannot be played, for
-// the content check that refuses broken content before the game starts.
+// Decodes every sound file under assets/sounds/ with the game's limits and lists the ones that
+// cannot be played, for the content check that refuses broken content before the game starts.
 #include <string>
 #include <vector>
 

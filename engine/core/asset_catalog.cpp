@@ -1,5 +1,6 @@
 #include "engine/core/asset_catalog.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 namespace engine {
@@ -11,6 +12,7 @@ const char* AssetCatalog::folder(AssetKind kind) {
         case AssetKind::material: return "materials";
         case AssetKind::font: return "fonts";
         case AssetKind::animation: return "animations";
+        case AssetKind::model: return "models";
     }
     return "";
 }
@@ -35,5 +37,14 @@ std::filesystem::path AssetCatalog::path(AssetKind kind, std::string_view name) 
     for (const auto& entry : std::filesystem::directory_iterator(parent, ec))
         if (entry.is_regular_file() && entry.path().stem().string() == want) return entry.path();
     return {};
+}
+
+std::vector<std::filesystem::path> AssetCatalog::files(AssetKind kind) const {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / folder(kind), ec))
+        if (entry.is_regular_file()) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
 }
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/asset_ref.hpp"
 
@@ -13,12 +14,15 @@ class AssetCatalog {
 public:
     void setRoot(std::filesystem::path root) { root_ = std::move(root); }
     const std::filesystem::path& root() const { return root_; }
-    // The folder of a kind under the root: sprites/, sounds/, meshes/, materials/, fonts/, animations/.
+    // The folder of a kind under the root: sprites/, sounds/, meshes/, materials/, fonts/, animations/,
+    // models/.
     static const char* folder(AssetKind kind);
     void addBuiltin(AssetKind kind, std::string name);
     bool exists(AssetKind kind, std::string_view name) const;
     // The file of an asset (empty for built-ins and missing ones).
     std::filesystem::path path(AssetKind kind, std::string_view name) const;
+    // Every file in the folder of a kind, sorted (none when the folder is missing).
+    std::vector<std::filesystem::path> files(AssetKind kind) const;
 
 private:
     std::filesystem::path root_;

@@ -12,7 +12,7 @@ struct TemplateRef {
     explicit operator bool() const { return prototype != nullptr; }
 };
 
-enum class AssetKind { sprite, audioClip, mesh, material, font, animation };
+enum class AssetKind { sprite, audioClip, mesh, material, font, animation, model };
 const char* assetKindName(AssetKind kind);
 
 // An asset by name (a file under assets/, or a built-in such as a primitive mesh).
@@ -30,4 +30,5 @@ using AudioClipRef = AssetRef<AssetKind::audioClip>;
 using MeshRef = AssetRef<AssetKind::mesh>;
 using MaterialRef = AssetRef<AssetKind::material>;
 using FontRef = AssetRef<AssetKind::font>;
+using ModelRef = AssetRef<AssetKind::model>;
 }  // namespace engine

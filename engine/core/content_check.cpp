@@ -26,7 +26,8 @@ void checkScene(Engine& engine, const std::filesystem::path& file, std::vector<s
         return;
     }
     for (const auto& [key, value] : data.items())
-        if (key != "objects" && key != "settings") errors.push_back(file.string() + ": unknown key '" + key + "'");
+        if (key != "objects" && key != "settings")
+            errors.push_back(file.string() + ": unknown key '" + key + "'");
     if (data.contains("objects")) reader.readObjects(data["objects"]);
     reader.readFields();
 }
@@ -40,10 +41,12 @@ ContentReport checkAllContent(Engine& engine) {
         report.errors.push_back(root.string() + ": no assets folder here");
         return report;
     }
-    if (engine.buildList().empty()) report.errors.push_back((root / "build.json").string() + ": no scenes listed");
+    if (engine.buildList().empty())
+        report.errors.push_back((root / "build.json").string() + ": no scenes listed");
     for (const std::string& name : engine.buildList())
         if (!std::filesystem::is_regular_file(root / "scenes" / (name + ".json"), ec))
-            report.errors.push_back((root / "build.json").string() + ": scene '" + name + "' has no file in scenes/");
+            report.errors.push_back((root / "build.json").string() + ": scene '" + name +
+                                    "' has no file in scenes/");
     for (const std::string& name : engine.templates().allNames()) {
         ++report.templates;
         engine.templates().tryGet(name, report.errors);
@@ -53,6 +56,11 @@ ContentReport checkAllContent(Engine& engine) {
         checkScene(engine, file, report.errors);
     }
     for (const auto& check : engine.contentChecks()) check(report.errors);
+    // A broken template is named by every scene that uses it: each fault is listed once.
+    std::vector<std::string> unique;
+    for (std::string& e : report.errors)
+        if (std::find(unique.begin(), unique.end(), e) == unique.end()) unique.push_back(std::move(e));
+    report.errors = std::move(unique);
     return report;
 }
 }  // namespace engine

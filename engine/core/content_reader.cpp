@@ -57,7 +57,8 @@ bool knownObjectKey(const std::string& key) {
 }
 }  // namespace
 
-SceneObject* ContentReader::readObject(const json& entry, SceneObject* parent, const std::string& parentPath) {
+SceneObject* ContentReader::readObject(const json& entry, SceneObject* parent, const std::string& parentPath,
+                                       int depth) {
     LoadContext ctx;
     ctx.file = file_;
     ctx.errors = &errors_;
@@ -70,7 +71,7 @@ SceneObject* ContentReader::readObject(const json& entry, SceneObject* parent, c
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     ctx.object = path;
     for (const auto& [key, value] : entry.items())
-        if (!knownObjectKey(key)) ctx.error("unknown key '" + key + "'");
+        if (!knownObjectKey(key) && !engine_.objectBuilder(key)) ctx.error("unknown key '" + key + "'");
 
     SceneObject* o = nullptr;
     if (entry.contains("template")) {
@@ -79,9 +80,11 @@ SceneObject* ContentReader::readObject(const json& entry, SceneObject* parent, c
             ctx.error("'template' must be a template name");
             return nullptr;
         }
+        const std::size_t faultsBefore = errors_.size();
         SceneObject* proto = engine_.templates().tryGet(t.get<std::string>(), errors_);
         if (!proto) {
-            ctx.error("no usable template named '" + t.get<std::string>() + "'");
+            // The template's own faults are the cause; a line of its own here would only echo them.
+            if (errors_.size() == faultsBefore) ctx.error("no usable template named '" + t.get<std::string>() + "'");
             return nullptr;
         }
         o = &engine_.objects().copyAsPrototype(*proto, parent);
@@ -119,6 +122,8 @@ SceneObject* ContentReader::readObject(const json& entry, SceneObject* parent, c
     Quat q;
     if (readVec("rotation", q)) o->setLocalRotation(q);
     if (readVec("scale", v)) o->setLocalScale(v);
+    for (const auto& [key, value] : entry.items())
+        if (const Engine::ObjectBuilder* build = engine_.objectBuilder(key)) (*build)(value, *o, ctx);
 
     if (entry.contains("components")) {
         if (!entry["components"].is_array()) ctx.error("'components' must be a list");
@@ -127,9 +132,12 @@ SceneObject* ContentReader::readObject(const json& entry, SceneObject* parent, c
     }
     if (entry.contains("overrides")) readOverrides(*o, entry["overrides"], path);
     if (entry.contains("children")) {
-        if (!entry["children"].is_array()) ctx.error("'children' must be a list");
+        if (!entry["children"].is_array())
+            ctx.error("'children' must be a list");
+        else if (depth >= maxNesting && !entry["children"].empty())
+            ctx.error("children nested deeper than " + std::to_string(maxNesting) + " levels; not read");
         else
-            for (const json& c : entry["children"]) readObject(c, o, path);
+            for (const json& c : entry["children"]) readObject(c, o, path, depth + 1);
     }
     return o;
 }

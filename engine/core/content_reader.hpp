@@ -17,6 +17,10 @@ nlohmann::json readJsonFile(const std::filesystem::path& file, std::vector<std::
 
 class ContentReader {
 public:
+    // Objects nested deeper than this in one file are refused: content that deep is a mistake,
+    // and reading it would exhaust the stack.
+    static constexpr int maxNesting = 64;
+
     ContentReader(Engine& engine, std::string file, std::vector<std::string>& errors);
     ~ContentReader();
     ContentReader(const ContentReader&) = delete;
@@ -24,7 +28,8 @@ public:
 
     // First pass: the objects of a list (or one object) become prototypes.
     void readObjects(const nlohmann::json& list);
-    SceneObject* readObject(const nlohmann::json& entry, SceneObject* parent, const std::string& parentPath);
+    SceneObject* readObject(const nlohmann::json& entry, SceneObject* parent, const std::string& parentPath,
+                            int depth = 1);
     // Second pass: field values, now that every object of the file can be referred to.
     void readFields();
     const std::vector<SceneObject*>& roots() const { return roots_; }

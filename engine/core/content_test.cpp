@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/content_check.hpp"
+#include "engine/core/content_reader.hpp"
 #include "engine/testing/probe.hpp"
 #include "engine/testing/temp_assets.hpp"
 #include "engine/testing/test_world.hpp"
@@ -169,5 +171,75 @@ TEST_F(Content, OperationsAreCalledByNameWithOneLiteral) {
     EXPECT_EQ(p.bumps, 1);
     EXPECT_EQ(p.count, 7);
     EXPECT_FALSE(convertLiteral(Literal{std::string("x")}, ArgKind::intArg, arg));
+}
+namespace {
+// Objects nested `levels` deep, written as text (a JSON library would recurse as deep to write it).
+std::string nested(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "n)" + std::to_string(i) + R"(", "children": [)";
+    text += R"({"name": "leaf"})";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+}  // namespace
+
+TEST_F(Content, DeepNestingIsRefusedWithTheFilesNameInsteadOfExhaustingTheStack) {
+    assets.write("templates/Deep.json", nested(12000));
+    assets.write("scenes/deep.json", R"({"objects": [{"name": "Holder", "template": "Deep"}]})");
+    try {
+        world->engine().loadSceneNow("deep");
+        ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("templates/Deep.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("nested deeper than 64 levels"), std::string::npos) << e.what();
+    }
+    assets.write("templates/Shallow.json", nested(ContentReader::maxNesting - 1));
+    EXPECT_NO_THROW(world->engine().templates().get("Shallow")) << "the deepest content allowed still reads";
+}
+
+TEST_F(Content, ASceneUsingABrokenTemplateNamesTheTemplatesFaultOnly) {
+    assets.write("templates/Knight.json", R"({"name": "Knight", "tagg": "Knight"})");
+    assets.write("scenes/camp.json",
+                 R"({"objects": [{"name": "A", "template": "Knight"}, {"name": "B", "template": "Knight"}]})");
+    for (int load = 0; load < 2; ++load) {  // the second time from the store's memory of the fault
+        try {
+            world->engine().loadSceneNow("camp");
+            ADD_FAILURE() << "accepted";
+        } catch (const ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("Knight.json: object 'Knight': unknown key 'tagg'"), std::string::npos) << what;
+            EXPECT_EQ(what.find("no usable template"), std::string::npos) << what;
+        }
+    }
+    assets.write("scenes/lost.json", R"({"objects": [{"name": "A", "template": "Nobody"}]})");
+    try {
+        world->engine().loadSceneNow("lost");
+        ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("no template named 'Nobody'"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(Content, TheCheckListsEachFaultOnceAndTemplatesNestedTooDeep) {
+    assets.write("templates/Knight.json", R"({"name": "Knight", "tagg": "Knight"})");
+    assets.write("scenes/camp.json", R"({"objects": [{"name": "A", "template": "Knight"}]})");
+    // A chain of templates each holding the next, one longer than allowed.
+    const int chain = static_cast<int>(TemplateStore::maxNesting) + 1;
+    for (int i = 0; i < chain; ++i)
+        assets.write("templates/Link" + std::to_string(i) + ".json",
+                     R"({"name": "L", "children": [{"name": "next", "template": "Link)" + std::to_string(i + 1) + R"("}]})");
+    assets.write("templates/Link" + std::to_string(chain) + ".json", R"({"name": "end"})");
+    const ContentReport report = checkAllContent(world->engine());
+    std::string all;
+    for (const std::string& e : report.errors) all += e + "\n";
+    EXPECT_EQ(occurrences(all, "unknown key 'tagg'"), 1) << all;
+    EXPECT_EQ(occurrences(all, "no usable template"), 0) << all;
+    EXPECT_NE(all.find("templates nested more than 16 deep"), std::string::npos) << all;
 }
 }  // namespace engine

@@ -103,6 +103,19 @@ public:
     void addContentCheck(ContentCheck check) { contentChecks_.push_back(std::move(check)); }
     const std::vector<ContentCheck>& contentChecks() const { return contentChecks_; }
 
+    // Keys of object entries in scene data that a service turns into parts of the object (a
+    // "model" key adds a model file's nodes as children). Called while the object is a
+    // prototype, after its transform and before its components; faults go to the context.
+    using ObjectBuilder = std::function<void(const nlohmann::json& value, SceneObject& object, LoadContext& ctx)>;
+    void addObjectBuilder(std::string key, ObjectBuilder builder) {
+        objectBuilders_.emplace_back(std::move(key), std::move(builder));
+    }
+    const ObjectBuilder* objectBuilder(std::string_view key) const {
+        for (const auto& [k, b] : objectBuilders_)
+            if (k == key) return &b;
+        return nullptr;
+    }
+
     // The screen (window) in pixels; headless 1280×720.
     Vec2 screenSize() const { return screenSize_; }
     void setScreenSize(Vec2 size) { screenSize_ = size; }
@@ -133,6 +146,7 @@ private:
     Scheduler scheduler_;
     std::vector<SystemEntry> systems_;
     std::vector<ContentCheck> contentChecks_;
+    std::vector<std::pair<std::string, ObjectBuilder>> objectBuilders_;
     ObjectStore objects_;
     TemplateStore templates_;
     std::vector<std::string> buildList_;

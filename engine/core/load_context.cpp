@@ -29,6 +29,7 @@ const char* assetKindName(AssetKind kind) {
         case AssetKind::material: return "material";
         case AssetKind::font: return "font";
         case AssetKind::animation: return "animation";
+        case AssetKind::model: return "model";
     }
     return "asset";
 }

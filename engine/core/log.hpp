@@ -1,5 +1,6 @@
 #pragma once
 // The device log: levelled lines to stderr and to a log file beside the preferences.
+#include <chrono>
 #include <cstdio>
 #include <fmt/format.h>
 #include <mutex>
@@ -20,6 +21,8 @@ public:
     void closeFile();
     void write(LogLevel level, std::string_view text);
     static LogLevel parseLevel(std::string_view name, LogLevel fallback);
+    // The log file's time stamp: local ISO 8601 time with milliseconds and the zone's offset.
+    static std::string localTimestamp(std::chrono::system_clock::time_point when);
 
 private:
     Log();

@@ -33,38 +33,54 @@ std::vector<std::string> TemplateStore::allNames() const {
     return names;
 }
 
-void TemplateStore::add(std::string name, SceneObject& prototype) { loaded_[std::move(name)] = &prototype; }
+void TemplateStore::add(std::string name, SceneObject& prototype) {
+    loaded_[std::move(name)] = &prototype;
+}
 
 SceneObject* TemplateStore::tryGet(std::string_view name, std::vector<std::string>& errors) {
     if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
-    if (failed_.count(std::string(name))) return nullptr;  // reported the first time
+    if (auto it = failed_.find(name); it != failed_.end()) {
+        errors.insert(errors.end(), it->second.begin(), it->second.end());
+        return nullptr;
+    }
     const std::string key(name);
     if (key.empty() || key.find("..") != std::string::npos || key.find('/') != std::string::npos) {
         errors.push_back("'" + key + "' is not a template name");
         return nullptr;
     }
-    if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
-        errors.push_back("template '" + key + "' contains itself");
-        return nullptr;
-    }
     const std::filesystem::path file = engine_.assets().root() / "templates" / (key + ".json");
-    const std::size_t before = errors.size();
-    const nlohmann::json data = readJsonFile(file, errors);
-    if (data.is_null()) {
-        failed_[key] = true;
+    if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+        errors.push_back(file.string() + ": template '" + key + "' contains itself");
         return nullptr;
     }
-    loading_.push_back(key);
-    ContentReader reader(engine_, file.string(), errors);
-    if (!data.is_object()) errors.push_back(file.string() + ": a template is one object");
-    else reader.readObjects(data);
-    reader.readFields();
-    loading_.pop_back();
-    if (errors.size() != before || reader.roots().size() != 1) {
-        failed_[key] = true;
+    if (loading_.size() >= maxNesting) {
+        errors.push_back(file.string() + ": templates nested more than " + std::to_string(maxNesting) +
+                         " deep (in '" + loading_.front() + "')");
         return nullptr;
     }
-    SceneObject* root = reader.release().front();
+    std::vector<std::string> faults;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        faults.push_back(file.string() + ": no template named '" + key + "'");
+    const nlohmann::json data = faults.empty() ? readJsonFile(file, faults) : nlohmann::json();
+    SceneObject* root = nullptr;
+    if (!data.is_null()) {
+        loading_.push_back(key);
+        ContentReader reader(engine_, file.string(), faults);
+        if (!data.is_object())
+            faults.push_back(file.string() + ": a template is one object");
+        else
+            reader.readObjects(data);
+        reader.readFields();
+        loading_.pop_back();
+        if (faults.empty() && reader.roots().size() == 1) root = reader.release().front();
+        if (!root && faults.empty()) faults.push_back(file.string() + ": a template is one object");
+    }
+    if (!root) {
+        errors.insert(errors.end(), faults.begin(), faults.end());
+        failed_[key] = std::move(faults);
+        return nullptr;
+    }
     loaded_[key] = root;
     return root;
 }

@@ -12,11 +12,15 @@ class Engine;
 
 class TemplateStore {
 public:
+    // Templates within templates deeper than this are refused (a chain that long is a mistake).
+    static constexpr std::size_t maxNesting = 16;
+
     explicit TemplateStore(Engine& engine) : engine_(engine) {}
 
     // The prototype of a template, read on first use; throws ContentError when it is broken.
     SceneObject& get(std::string_view name);
-    // Like get, but faults go into `errors` (and nullptr comes back).
+    // Like get, but faults go into `errors` (and nullptr comes back). A broken template gives the
+    // faults of its own file each time it is asked for, so a scene that uses it names the cause.
     SceneObject* tryGet(std::string_view name, std::vector<std::string>& errors);
     bool exists(std::string_view name) const;
     std::vector<std::string> allNames() const;
@@ -26,7 +30,7 @@ public:
 private:
     Engine& engine_;
     StringMap<SceneObject*> loaded_;
-    StringMap<bool> failed_;
-    std::vector<std::string> loading_;  // to refuse templates that contain themselves
+    StringMap<std::vector<std::string>> failed_;  // broken templates and their faults
+    std::vector<std::string> loading_;  // to refuse templates that contain themselves, or nest too deep
 };
 }  // namespace engine

@@ -83,6 +83,12 @@ TEST_F(DamagedStore, IsMovedAsideWithAWarningAndAFreshStoreStarts) {
              fillStore(p.dir());
              fs::resize_file(p.file(), fs::file_size(p.file()) / 2);
          }},
+        {"a database of another layout",
+         [](const TempProfile& p) {
+             const sqlite::Connection db = sqlite::open(p.file().string());
+             sqlite::queryText(db.get(), "CREATE TABLE preferences(name TEXT PRIMARY KEY, value)");
+             sqlite::queryText(db.get(), "INSERT INTO preferences VALUES('old0', 1)");
+         }},
         {"damaged with a pending log",
          [](const TempProfile& p) {
              fillStoreAndCrash(p.dir());

@@ -1,5 +1,10 @@
 #include "engine/prefs/preferences.hpp"
 
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <stdexcept>
 #include <system_error>
 
@@ -33,34 +38,46 @@ T logFailure(std::string_view action, std::string_view key, T fallback, Fn&& run
     }
 }
 
-// Reads the value of `key` when it holds `type`; `fallback` otherwise.
-template <class T, class Column>
-T readTyped(sqlite3_stmt* read, std::string_view key, std::string_view type, T fallback, Column column) {
-    return logFailure("read", key, fallback, [&]() -> T {
-        sqlite::StatementUse use(read);
-        use.bindText(1, key);
-        use.bindText(2, type);
-        return use.step() ? column(use) : fallback;
-    });
+std::string_view typeOf(const PreferenceChange::Value& value) {
+    if (std::holds_alternative<int>(value)) return kIntType;
+    if (std::holds_alternative<float>(value)) return kFloatType;
+    return kStringType;
 }
 
-template <class Bind>
-bool writeTyped(sqlite3_stmt* write, std::string_view key, std::string_view type, Bind bindValue) {
-    return logFailure("save", key, false, [&] {
-        sqlite::StatementUse use(write);
-        use.bindText(1, key);
-        use.bindText(2, type);
-        bindValue(use);
-        use.step();
-        return true;
-    });
+// The stored value as the type asked for: empty when it is one, else why it is not.
+std::string decode(const sqlite::StatementUse& row, int& out) {
+    if (row.columnType(1) != SQLITE_INTEGER) return {"is not a whole number"};
+    const long long v = row.columnInt(1);
+    if (v < INT_MIN || v > INT_MAX) return {"is out of the range of an int"};
+    out = static_cast<int>(v);
+    return {};
+}
+
+std::string decode(const sqlite::StatementUse& row, float& out) {
+    const int column = row.columnType(1);
+    if (column == SQLITE_NULL) return {};  // a NaN is stored as no value
+    if (column != SQLITE_FLOAT && column != SQLITE_INTEGER) return {"is not a number"};
+    const double v = row.columnDouble(1);
+    if (std::isfinite(v) && std::fabs(v) > FLT_MAX) return {"is out of the range of a float"};
+    out = static_cast<float>(v);
+    return {};
+}
+
+std::string decode(const sqlite::StatementUse& row, std::string& out) {
+    if (row.columnType(1) != SQLITE_TEXT) return {"is not text"};
+    out = row.columnText(1);
+    return {};
+}
+
+const char* article(std::string_view type) {
+    return type == kIntType ? "an" : "a";
 }
 }  // namespace
 
 Preferences::Preferences(const fs::path& profileDir)
     : file_(fileInProfile(profileDir)),
       db_(openPreferencesFile(file_)),
-      read_(sqlite::prepare(db_.get(), "SELECT value FROM preferences WHERE key = ?1 AND type = ?2")),
+      read_(sqlite::prepare(db_.get(), "SELECT type, value FROM preferences WHERE key = ?1")),
       has_(sqlite::prepare(db_.get(), "SELECT 1 FROM preferences WHERE key = ?1")),
       write_(sqlite::prepare(db_.get(),
                              "INSERT INTO preferences(key, type, value) VALUES(?1, ?2, ?3) "
@@ -70,18 +87,44 @@ Preferences::Preferences(const fs::path& profileDir)
 
 Preferences::~Preferences() = default;
 
+void Preferences::reportOddValue(std::string_view key, std::string_view why) const {
+    if (warned_.count(key)) return;
+    warned_.emplace(key);
+    logWarn("preferences: the value of '{}' {}; the game reads its default instead", key, why);
+}
+
+// Reads `key` as `type`. What another type or a value out of range holds reads as `fallback`.
+template <class T>
+T Preferences::read(std::string_view key, std::string_view type, T fallback) const {
+    std::string problem;
+    const T value = logFailure("read", key, fallback, [&]() -> T {
+        sqlite::StatementUse use(read_.get());
+        use.bindText(1, key);
+        if (!use.step()) return fallback;
+        const std::string stored = use.columnText(0);
+        if (stored != type) {
+            problem = "is " + std::string(article(stored)) + " " + stored + ", not " + article(type) + " " +
+                      std::string(type);
+            return fallback;
+        }
+        T out = fallback;
+        problem = decode(use, out);
+        return problem.empty() ? out : fallback;
+    });
+    if (!problem.empty()) reportOddValue(key, problem);
+    return value;
+}
+
 int Preferences::getInt(std::string_view key) const {
-    return readTyped(read_.get(), key, kIntType, 0, [](const auto& use) { return int(use.columnInt(0)); });
+    return read(key, kIntType, 0);
 }
 
 float Preferences::getFloat(std::string_view key) const {
-    return readTyped(read_.get(), key, kFloatType, 0.0f,
-                     [](const auto& use) { return float(use.columnDouble(0)); });
+    return read(key, kFloatType, 0.0f);
 }
 
 std::string Preferences::getString(std::string_view key) const {
-    return readTyped(read_.get(), key, kStringType, std::string(),
-                     [](const auto& use) { return use.columnText(0); });
+    return read(key, kStringType, std::string());
 }
 
 bool Preferences::hasKey(std::string_view key) const {
@@ -92,31 +135,67 @@ bool Preferences::hasKey(std::string_view key) const {
     });
 }
 
+void Preferences::apply(const PreferenceChange& change) {
+    switch (change.kind) {
+        case PreferenceChange::Kind::set: {
+            sqlite::StatementUse use(write_.get());
+            use.bindText(1, change.key);
+            use.bindText(2, typeOf(change.value));
+            if (const int* i = std::get_if<int>(&change.value)) use.bindInt(3, *i);
+            if (const float* f = std::get_if<float>(&change.value)) use.bindDouble(3, *f);
+            if (const std::string* s = std::get_if<std::string>(&change.value)) use.bindText(3, *s);
+            use.step();
+            return;
+        }
+        case PreferenceChange::Kind::remove: {
+            sqlite::StatementUse use(delete_.get());
+            use.bindText(1, change.key);
+            use.step();
+            return;
+        }
+        case PreferenceChange::Kind::eraseAll: {
+            sqlite::StatementUse use(deleteAll_.get());
+            use.step();
+            return;
+        }
+    }
+}
+
+void Preferences::setBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(db_.get(), milliseconds);
+}
+
 bool Preferences::setInt(std::string_view key, int value) {
-    return writeTyped(write_.get(), key, kIntType, [&](auto& use) { use.bindInt(3, value); });
+    return logFailure("save", key, false, [&] {
+        apply(PreferenceChange::set(std::string(key), value));
+        return true;
+    });
 }
 
 bool Preferences::setFloat(std::string_view key, float value) {
-    return writeTyped(write_.get(), key, kFloatType, [&](auto& use) { use.bindDouble(3, value); });
+    return logFailure("save", key, false, [&] {
+        apply(PreferenceChange::set(std::string(key), value));
+        return true;
+    });
 }
 
 bool Preferences::setString(std::string_view key, std::string_view value) {
-    return writeTyped(write_.get(), key, kStringType, [&](auto& use) { use.bindText(3, value); });
+    return logFailure("save", key, false, [&] {
+        apply(PreferenceChange::set(std::string(key), std::string(value)));
+        return true;
+    });
 }
 
 bool Preferences::deleteKey(std::string_view key) {
     return logFailure("delete", key, false, [&] {
-        sqlite::StatementUse use(delete_.get());
-        use.bindText(1, key);
-        use.step();
+        apply(PreferenceChange::remove(std::string(key)));
         return true;
     });
 }
 
 bool Preferences::eraseAll() {
     return logFailure("erase", "all keys", false, [&] {
-        sqlite::StatementUse use(deleteAll_.get());
-        use.step();
+        apply(PreferenceChange::eraseAll());
         return true;
     });
 }

@@ -6,17 +6,21 @@
 // may read and write at the same time: a write waits for theirs instead of overwriting the file,
 // and every read asks the file, so it sees their committed writes at once.
 //
-// Types are strict: a key holds an int, a float or a string, set by the last set. A missing key,
-// or one that holds another type, reads as 0, 0.0f or "". hasKey is true whatever the type.
-// A NaN float is stored as no value and reads back as 0.0f.
+// Types are strict: a key holds an int, a float or a string, set by the last set. A missing key
+// reads as 0, 0.0f or ""; one that holds another type, or a value out of the type's range (a file
+// written by another program), reads the same and is reported once per key on the log. hasKey is
+// true whatever the type. A NaN float is stored as no value and reads back as 0.0f.
 //
 // Failures at run time (a disk error, another process holding the file past the busy timeout)
 // are logged; the get reads the default and the set or erase returns false.
-// One instance is used from one thread at a time.
+// One instance is used from one thread at a time. The game's store (sqlite_preferences.hpp) reads
+// through one and writes through another on its own thread, so that no frame waits for the file.
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
+#include "engine/prefs/preference_change.hpp"
 #include "engine/prefs/sqlite_handle.hpp"
 
 namespace engine {
@@ -49,7 +53,17 @@ class Preferences {
     bool deleteKey(std::string_view key);
     bool eraseAll();
 
+    // Commits one change; throws sqlite::Error when it cannot (the file busy, a disk error).
+    void apply(const PreferenceChange& change);
+    // How long a write waits for another process before it fails.
+    void setBusyTimeout(int milliseconds);
+    // Warns on the log, once per key, that a value cannot be read as asked.
+    void reportOddValue(std::string_view key, std::string_view why) const;
+
   private:
+    template <class T>
+    T read(std::string_view key, std::string_view type, T fallback) const;
+
     std::filesystem::path file_;
     sqlite::Connection db_;
     sqlite::Statement read_;
@@ -57,5 +71,6 @@ class Preferences {
     sqlite::Statement write_;
     sqlite::Statement delete_;
     sqlite::Statement deleteAll_;
+    mutable std::set<std::string, std::less<>> warned_;  // keys whose odd value was reported
 };
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/prefs/test_support.hpp"
 
 namespace engine {
@@ -153,6 +154,39 @@ TEST(Preferences, EraseAllRemovesEveryKeyForGoodAndTheStoreGoesOn) {
     EXPECT_FALSE(reopened.hasKey("a"));
     EXPECT_EQ(reopened.getString("c"), "");
     EXPECT_EQ(reopened.getInt("after"), 4);
+}
+
+// Values another program wrote into the file, or that the game set as another type.
+TEST(Preferences, AnOddStoredValueReadsAsTheDefaultWithOneWarningPerKey) {
+    TempProfile profile;
+    const std::string log = profile.dir().string() + "/game.log";
+    ASSERT_TRUE(Log::instance().openFile(log));
+    {
+        Preferences prefs(profile.dir());
+        prefs.setString("volume", "loud");
+        const sqlite::Connection raw = sqlite::open(profile.file().string());
+        sqlite::queryText(raw.get(),
+                          "INSERT INTO preferences(key, type, value) VALUES"
+                          " ('gems', 'int', 1099511627776), ('camMoveSpeed', 'float', 1e300),"
+                          " ('unit2', 'int', 'one'), ('Username', 'string', x'00ff')");
+        for (int twice = 0; twice < 2; ++twice) {
+            EXPECT_EQ(prefs.getFloat("volume"), 0.0f);
+            EXPECT_EQ(prefs.getInt("gems"), 0);
+            EXPECT_EQ(prefs.getFloat("camMoveSpeed"), 0.0f);
+            EXPECT_EQ(prefs.getInt("unit2"), 0);
+            EXPECT_EQ(prefs.getString("Username"), "");
+        }
+        EXPECT_EQ(prefs.getString("volume"), "loud") << "read as what it is, it is fine";
+    }
+    Log::instance().closeFile();
+    const std::string text = test_support::readFile(log);
+    for (const char* line : {"'volume' is a string, not a float", "'gems' is out of the range of an int",
+                             "'camMoveSpeed' is out of the range of a float", "'unit2' is not a whole number",
+                             "'Username' is not text"}) {
+        const std::size_t first = text.find(line);
+        EXPECT_NE(first, std::string::npos) << line << "\n" << text;
+        EXPECT_EQ(text.find(line, first + 1), std::string::npos) << "warned twice: " << line;
+    }
 }
 
 TEST(Preferences, AFolderThatCannotBeMadeThrows) {

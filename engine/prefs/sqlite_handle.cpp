@@ -71,6 +71,10 @@ bool StatementUse::step() {
     return false;
 }
 
+int StatementUse::columnType(int index) const {
+    return sqlite3_column_type(stmt_, index);
+}
+
 long long StatementUse::columnInt(int index) const {
     return sqlite3_column_int64(stmt_, index);
 }

@@ -49,6 +49,7 @@ class StatementUse {
     void bindDouble(int index, double value);
     // One step: true when a row is ready, false when the statement is done; throws on failure.
     bool step();
+    int columnType(int index) const;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
     long long columnInt(int index) const;
     double columnDouble(int index) const;
     std::string columnText(int index) const;

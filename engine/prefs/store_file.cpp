@@ -32,6 +32,25 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+// A database made by another program (or another version of the table) is as unusable as a
+// damaged file: every statement the store runs must compile against its table. Checked before
+// anything is written, so the file is set aside as it was found.
+void checkLayout(sqlite3* db) {
+    if (sqlite::queryText(
+            db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'preferences'") == "0")
+        return;  // a new file, or one without our table: it is made
+
+    for (const char* sql : {"SELECT key, type, value FROM preferences",
+                            "INSERT INTO preferences(key, type, value) VALUES(?1, ?2, ?3) "
+                            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"}) {
+        try {
+            sqlite::prepare(db, sql);
+        } catch (const sqlite::Error& error) {
+            throw DamagedFile(std::string("it is a database of another layout: ") + error.what());
+        }
+    }
+}
+
 void configure(sqlite3* db) {
     // WAL lets readers go on while another process writes; FULL syncs the log on every commit, so
     // a set that returned survives a power cut too, not only a crash of the game.
@@ -47,6 +66,7 @@ sqlite::Connection openChecked(const fs::path& file) {
         sqlite3_busy_timeout(db.get(), kPreferencesBusyTimeoutMs);
         const std::string check = sqlite::queryText(db.get(), "PRAGMA quick_check(1)");
         if (check != "ok") throw DamagedFile(oneLine(check));
+        checkLayout(db.get());
         configure(db.get());
         return db;
     } catch (const sqlite::Error& error) {

@@ -7,7 +7,7 @@
 namespace engine {
 void readMaterial(const nlohmann::json& data, Material& out, LoadContext& ctx) {
     if (!data.is_object())
-        return ctx.error("a material is an object with \"color\", \"alpha\", \"texture\", \"unlit\"");
+        return ctx.error("a material is an object with \"color\", \"alpha\", \"texture\", \"unlit\", \"fog\"");
     for (const auto& [key, value] : data.items()) {
         ctx.field = key;
         if (key == "color") {
@@ -16,6 +16,8 @@ void readMaterial(const nlohmann::json& data, Material& out, LoadContext& ctx) {
             FieldCodec<SpriteRef>::load(value, out.texture, ctx);
         } else if (key == "unlit") {
             FieldCodec<bool>::load(value, out.unlit, ctx);
+        } else if (key == "fog") {
+            FieldCodec<bool>::load(value, out.fog, ctx);
         } else if (key != "alpha") {
             ctx.error("unknown key");
         }

@@ -18,11 +18,12 @@ struct Material {
     Color color;         // alpha below 1 draws blended
     SpriteRef texture;   // optional; multiplied by the colour
     bool unlit = false;  // flat colour, no sun or ambient light
+    bool fog = true;     // false: the scene's distance fog leaves it alone (the sky)
 
     bool blended() const { return color.a < 1; }
 };
 
 // A material file's data: {"color": [r, g, b(, a)] or "#rrggbb(aa)", "alpha": 0..1,
-// "texture": "sprite name", "unlit": true}. Every key is optional; faults go to `ctx`.
+// "texture": "sprite name", "unlit": true, "fog": false}. Every key is optional; faults go to `ctx`.
 void readMaterial(const nlohmann::json& data, Material& out, LoadContext& ctx);
 }  // namespace engine

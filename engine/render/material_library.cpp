@@ -24,6 +24,13 @@ const Material* MaterialLibrary::findLoaded(std::string_view name) const {
     return it == byName_.end() ? nullptr : materials_[it->second].get();
 }
 
+Material& MaterialLibrary::define(std::string_view name, const Color& color) {
+    if (auto it = byName_.find(name); it != byName_.end()) return *materials_[it->second];
+    Material& m = add(std::string(name));
+    m.color = color;
+    return m;
+}
+
 Material& MaterialLibrary::get(std::string_view name) {
     if (name.empty()) name = defaultName;
     if (auto it = byName_.find(name); it != byName_.end()) return *materials_[it->second];

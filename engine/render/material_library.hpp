@@ -26,6 +26,9 @@ class MaterialLibrary {
     Material& get(std::string_view name);
     Material& byId(MaterialId id) { return *materials_[id]; }
     const Material* findLoaded(std::string_view name) const;
+    // A material made in code (a model's own colours) under a name that no file has; made once,
+    // later calls return it as it is.
+    Material& define(std::string_view name, const Color& color);
     std::size_t loadedCount() const { return materials_.size(); }
 
     // Every fault of every material file of the assets folder, for the content check.

@@ -16,6 +16,7 @@ struct ReadCase {
     bool unlit;
     const char* texture;
     const char* fault;  // part of the one message expected; empty: none
+    bool fog = true;
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) {
@@ -28,6 +29,7 @@ const ReadCase readCases[] = {
     {R"({"color": [0, 1, 0], "alpha": 0.25})", {0, 1, 0, 0.25f}, false, "", ""},
     {R"({"alpha": 0.5, "color": [1, 1, 1, 1]})", {1, 1, 1, 0.5f}, false, "", ""},
     {R"({"unlit": true, "texture": "cloth"})", {1, 1, 1, 1}, true, "cloth", ""},
+    {R"({"unlit": true, "fog": false})", {1, 1, 1, 1}, true, "", "", false},
     {R"({"colour": [1, 0, 0]})", {1, 1, 1, 1}, false, "", "field 'colour': unknown key"},
     {R"({"color": "red"})", {1, 1, 1, 1}, false, "", "field 'color'"},
     {R"({"texture": "no such sprite"})",
@@ -54,6 +56,7 @@ TEST_P(MaterialData, ReadsEveryKeyAndNamesFaults) {
     readMaterial(nlohmann::json::parse(c.json), m, ctx);
     EXPECT_EQ(m.color, c.color);
     EXPECT_EQ(m.unlit, c.unlit);
+    EXPECT_EQ(m.fog, c.fog);
     EXPECT_EQ(m.texture.name, c.texture);
     if (*c.fault == 0) {
         EXPECT_TRUE(errors.empty()) << errors.front();

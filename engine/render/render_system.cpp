@@ -25,6 +25,18 @@ std::optional<PrimitiveShape> RenderSystem::primitiveOf(MeshId id) const {
     return allPrimitiveShapes[id];
 }
 
+MeshId RenderSystem::addMesh(std::string_view name, MeshGeometry geometry) {
+    const MeshId id = meshId(name);
+    if (geometries_.size() <= id) geometries_.resize(id + 1);
+    geometries_[id] = std::make_unique<const MeshGeometry>(std::move(geometry));
+    engine_.assets().addBuiltin(AssetKind::mesh, std::string(name));
+    return id;
+}
+
+const MeshGeometry* RenderSystem::geometry(MeshId id) const {
+    return id < geometries_.size() ? geometries_[id].get() : nullptr;
+}
+
 void RenderSystem::camerasInDrawOrder(std::vector<Camera*>& out) const {
     out.clear();
     for (Component* c : engine_.objects().findAllOfType(typeId<Camera>()))

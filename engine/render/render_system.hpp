@@ -2,6 +2,7 @@
 // The render side of the engine: materials, the draw groups of the scene's renderers, lights,
 // scene lighting, graphics quality and screen settings. Headless it keeps the model; the
 // desktop renderer reads it once per frame (gather(), cameras, sun, lights) and draws it.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,11 @@ class RenderSystem : public EngineSystem {
     MeshId meshId(std::string_view name);
     const std::string& meshName(MeshId id) const { return meshNames_[id]; }
     std::optional<PrimitiveShape> primitiveOf(MeshId id) const;
+    // Meshes made in code or read from model files: the triangles under a name, which scene
+    // data and renderers may then use like a primitive's. A second add under a name replaces it.
+    MeshId addMesh(std::string_view name, MeshGeometry geometry);
+    // The triangles added under a mesh's name; nullptr for primitives and unknown meshes.
+    const MeshGeometry* geometry(MeshId id) const;
 
     // Active, enabled cameras: those drawing into textures first (the screen shows them), then
     // by draw order. `out` is cleared first; reuse it across frames.
@@ -57,6 +63,7 @@ class RenderSystem : public EngineSystem {
     ScreenSettings screen_;
     SceneLighting lighting_;
     std::vector<std::string> meshNames_;
+    std::vector<std::unique_ptr<const MeshGeometry>> geometries_;  // by MeshId; empty for primitives
     StringMap<MeshId> meshIds_;
 };
 

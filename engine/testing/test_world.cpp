@@ -72,4 +72,18 @@ void TestWorld::touchTap(Vec2 at, int fingerId) {
     input().touchUp(fingerId, at);
     step();
 }
+
+void TestWorld::touchDrag(Vec2 from, Vec2 to, int frames, int fingerId) {
+    input().touchDown(fingerId, from);
+    input().setPointer(from);
+    step();
+    for (int i = 1; i <= frames; ++i) {
+        const Vec2 at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
+        input().touchMove(fingerId, at);
+        input().setPointer(at);
+        step();
+    }
+    input().touchUp(fingerId, to);
+    step();
+}
 }  // namespace engine::testing

@@ -38,6 +38,8 @@ public:
     void drag(Vec2 from, Vec2 to, int frames = 10);     // press, move over frames, release
     void pressKey(Key key);                             // down one frame, up the next
     void touchTap(Vec2 at, int fingerId = 0);
+    // A finger down at `from`, moved over `frames` frames to `to`, lifted there.
+    void touchDrag(Vec2 from, Vec2 to, int frames = 10, int fingerId = 0);
 
 private:
     std::unique_ptr<Engine> engine_;

@@ -172,8 +172,10 @@ class LogCapture {
                 ("sandkeep-ads-" + std::to_string(::getpid()) + ".log")) {
         std::filesystem::remove(path_);
         engine::Log::instance().openFile(path_.string());
+        engine::Log::instance().setFileLevel(engine::LogLevel::debug);  // the ad services' lines are debug
     }
     ~LogCapture() {
+        engine::Log::instance().setFileLevel(engine::LogLevel::info);
         engine::Log::instance().closeFile();
         std::filesystem::remove(path_);
     }

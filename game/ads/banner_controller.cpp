@@ -20,9 +20,9 @@ void BannerController::loadBanner() {
     if (!banner_)
         banner_ = ads->makeBanner(bannerUnitId, platform::ads::BannerSize::standard,
                                   platform::ads::ScreenEdge::top);
-    banner_->requestAd({[] { engine::logInfo("Top banner loaded"); },
+    banner_->requestAd({[] { engine::logDebug("Top banner loaded"); },
                         [](platform::ads::AdErrorKind kind, const std::string& message) {
-                            engine::logInfo("Top banner failed to load: {} - {}",
+                            engine::logDebug("Top banner failed to load: {} - {}",
                                             platform::ads::errorKindName(kind), message);
                         }});
 }

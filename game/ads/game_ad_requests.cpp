@@ -15,7 +15,7 @@ void GameAdRequests::requestBannerLoad() {
     if (BannerController* banner = BannerController::instance.get())
         banner->loadBanner();
     else
-        engine::logInfo("banner load requested before the banner controller exists");
+        engine::logDebug("banner load requested before the banner controller exists");
 }
 
 void GameAdRequests::requestBannerDestroy() {
@@ -26,6 +26,6 @@ void GameAdRequests::requestInterstitialShow() {
     if (InterstitialController* interstitial = InterstitialController::instance.get())
         interstitial->showInterstitial();
     else
-        engine::logInfo("interstitial requested before the interstitial controller exists");
+        engine::logDebug("interstitial requested before the interstitial controller exists");
 }
 }  // namespace game::ads

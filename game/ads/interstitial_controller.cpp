@@ -29,7 +29,7 @@ void InterstitialController::loadInterstitial() {
         InterstitialController* c = self.get();
         if (!c) return;  // gone before its interstitial came
         if (!result.interstitial) {
-            engine::logInfo("Interstitial failed to load: {} - {}", errorKindName(result.error),
+            engine::logDebug("Interstitial failed to load: {} - {}", errorKindName(result.error),
                             result.message);
             return;
         }
@@ -39,7 +39,7 @@ void InterstitialController::loadInterstitial() {
 
 void InterstitialController::showInterstitial() {
     if (!ready()) {
-        engine::logError("Interstitial ad is not ready yet");
+        engine::logDebug("Interstitial ad is not ready yet");
         return;
     }
     engine::Ref<InterstitialController> self(this);
@@ -48,7 +48,7 @@ void InterstitialController::showInterstitial() {
     };
     showing_ = std::move(interstitial_);  // kept while it shows, until the next one is shown
     showing_->show({reload, reload, [reload](AdErrorKind kind, const std::string& message) {
-                        engine::logInfo("Interstitial failed to open: {} - {}", errorKindName(kind), message);
+                        engine::logDebug("Interstitial failed to open: {} - {}", errorKindName(kind), message);
                         reload();
                     }});
 }

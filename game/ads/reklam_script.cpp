@@ -88,13 +88,13 @@ void ReklamScript::InitializeAds() {
 }
 
 void ReklamScript::LoadAd() {
-    engine::logInfo("Loading Ad: {}", _androidAdUnitId);
+    engine::logDebug("Loading Ad: {}", _androidAdUnitId);
     if (auto* ads = service("LoadAd")) ads->load(_androidAdUnitId, relay());
 }
 
 // No test whether an ad is loaded: the service answers through the show failure.
 void ReklamScript::ShowAd() {
-    engine::logInfo("Showing Ad: {}", _androidAdUnitId);
+    engine::logDebug("Showing Ad: {}", _androidAdUnitId);
     if (auto* ads = service("ShowAd")) ads->show(_androidAdUnitId, relay());
 }
 
@@ -129,32 +129,32 @@ void ReklamScript::HideBannerAd() {
 }
 
 void ReklamScript::OnBannerLoaded() {
-    engine::logInfo("Banner loaded");
+    engine::logDebug("Banner loaded");
 }
 
 void ReklamScript::OnBannerError(const std::string& message) {
-    engine::logInfo("Banner Error: {}", message);
+    engine::logDebug("Banner Error: {}", message);
     if (BannerController* banner = BannerController::instance.get()) banner->showBanner();
 }
 
 void ReklamScript::initialisationComplete() {
-    engine::logInfo("Ad service initialization complete.");
+    engine::logDebug("Ad service initialization complete.");
     LoadAd();
     LoadBanner();
 }
 
 void ReklamScript::initialisationFailed(AdErrorKind kind, const std::string& message) {
-    engine::logInfo("Ad service initialization failed: {} - {}", errorKindName(kind), message);
+    engine::logDebug("Ad service initialization failed: {} - {}", errorKindName(kind), message);
 }
 
 void ReklamScript::fullScreenLoadFailed(const std::string& unit, AdErrorKind kind,
                                         const std::string& message) {
-    engine::logInfo("Error loading Ad Unit: {} - {} - {}", unit, errorKindName(kind), message);
+    engine::logDebug("Error loading Ad Unit: {} - {} - {}", unit, errorKindName(kind), message);
     LoadAd();  // at once: the service's own answer time paces the retries
 }
 
 void ReklamScript::showFailed(const std::string& unit, AdErrorKind kind, const std::string& message) {
-    engine::logInfo("Error showing Ad Unit {}: {} - {}", unit, errorKindName(kind), message);
+    engine::logDebug("Error showing Ad Unit {}: {} - {}", unit, errorKindName(kind), message);
     LoadAd();
     if (InterstitialController* interstitial = InterstitialController::instance.get())
         interstitial->showInterstitial();

@@ -1,10 +1,9 @@
 #include "game/battle/archer.hpp"
 
-#include <cmath>
-
 #include "engine/physics/rigid_body.hpp"
-#include "game/battle/archer_force.hpp"
-#include "game/battle/arrow.hpp"
+#include "game/common/archer_force.hpp"
+#include "game/common/arrow.hpp"
+#include "game/common/bow.hpp"
 #include "game/battle/character.hpp"
 
 namespace game::battle {
@@ -22,13 +21,13 @@ void archer::onFirstActive() {
 
 void archer::tick() {
     if (!animator) return;
-    const float t = std::fmod(animator->normalizedTime(), 1.0f);
-    cycleStep(t, animator->getBool("Attacking"));
+    cycleStep(animator->normalizedTime(), animator->getBool("Attacking"));
 }
 
 void archer::cycleStep(float t, bool attacking) {
-    if (t >= 0.95f && attacking && !shooting) startRoutine(Shoot());
-    if (animationArrow) animationArrow->setActive(t > 0.25f && t < 0.95f);
+    const BowStep step = bowStep(t, attacking, shooting);
+    if (step.loose) startRoutine(Shoot());
+    if (animationArrow) animationArrow->setActive(step.showHeldArrow);
 }
 
 engine::Routine archer::Shoot() {
@@ -37,7 +36,7 @@ engine::Routine archer::Shoot() {
     newArrow = a;
     if (Arrow* behaviour = a.get<Arrow>()) behaviour->arrowOwner = object();
     addArrowForce = true;
-    co_await engine::seconds(0.5f);
+    co_await engine::seconds(bowRestSeconds);
     shooting = false;
 }
 

@@ -1,4 +1,4 @@
-#include "game/battle/arrow.hpp"
+#include "game/common/arrow.hpp"
 
 #include <gtest/gtest.h>
 

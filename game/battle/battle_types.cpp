@@ -1,7 +1,6 @@
 #include "game/battle/battle_types.hpp"
 
 #include "game/battle/archer.hpp"
-#include "game/battle/arrow.hpp"
 #include "game/battle/button_stats.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character.hpp"
@@ -21,7 +20,6 @@ void registerBattleTypes(engine::Registry& registry) {
     Character::describe(registry);
     WalkArea::describe(registry);
     archer::describe(registry);
-    Arrow::describe(registry);
     EnemySpawner::describe(registry);
     Mobile::describe(registry);
     PressRelay::describe(registry);

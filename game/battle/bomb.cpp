@@ -4,11 +4,12 @@
 #include "game/battle/character.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/effect_placement.hpp"
+#include "game/common/bomb.hpp"
 #include "game/common/tags.hpp"
 
 namespace game::battle {
 void CharacterManager::aimBomb(const engine::Vec3& at) {
-    bombRange->setPosition({at.x, 75, at.z});
+    bombRange->setPosition(bombLightPosition(at));
     if (auto* light = bombRange->get<engine::Light>()) light->spotAngle = BombRange;
     bombRange->setActive(true);
 }
@@ -18,10 +19,7 @@ void CharacterManager::placeBomb() {
 }
 
 void CharacterManager::chargeBomb(float delta) {
-    if (bombProgress < 1)
-        bombProgress += delta * bombLoadingSpeed;
-    else
-        bombProgress = 1;
+    bombProgress = bombCharge(bombProgress, delta, bombLoadingSpeed);
 }
 
 void CharacterManager::dropBomb(const engine::Vec3& at) {
@@ -31,7 +29,7 @@ void CharacterManager::dropBomb(const engine::Vec3& at) {
     bombRange->setActive(false);
     int struck = 0;
     for (engine::SceneObject* e : engine().objects().findAllWithTag(tags::enemy)) {
-        if (glm::distance(e->position(), at) > BombRange * 0.5f) continue;
+        if (!inBombBlast(e->position(), at, BombRange)) continue;
         if (Character* c = e->get<Character>()) c->lives = 0;
         ++struck;
     }

@@ -7,7 +7,7 @@
 #include "engine/ui/layout_rect.hpp"
 #include "engine/ui/outline.hpp"
 #include "game/battle/test_scene.hpp"
-#include "game/battle/widgets.hpp"
+#include "game/common/widgets.hpp"
 
 namespace game::battle {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/battle/character.hpp"
 #include "game/battle/effect_placement.hpp"
 #include "game/battle/mobile.hpp"
-#include "game/battle/widgets.hpp"
+#include "game/common/widgets.hpp"
 #include "game/common/tags.hpp"
 
 namespace game::battle {

@@ -6,16 +6,10 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/ui/boxes.hpp"
-#include "game/battle/troop.hpp"
+#include "game/common/pointer_ray.hpp"
+#include "game/common/troop.hpp"
 
 namespace game::battle {
-// What a ray from the camera through the pointer struck.
-struct PointerHit {
-    engine::ObjRef object;
-    engine::Vec3 point{0, 0, 0};
-    engine::Vec3 normal{0, 1, 0};
-};
-
 class CharacterManager : public engine::Behaviour {
   public:
     static void describe(engine::Registry& registry);

@@ -8,10 +8,10 @@
 #include "game/battle/character.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/mobile.hpp"
-#include "game/battle/pointer_ray.hpp"
-#include "game/battle/primary_pointer.hpp"
+#include "game/common/pointer_ray.hpp"
+#include "game/common/primary_pointer.hpp"
 #include "game/battle/selection_box.hpp"
-#include "game/battle/widgets.hpp"
+#include "game/common/widgets.hpp"
 #include "game/common/tags.hpp"
 
 namespace game::battle {

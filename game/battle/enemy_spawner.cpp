@@ -1,23 +1,13 @@
 #include "game/battle/enemy_spawner.hpp"
 
-#include <charconv>
-
 #include "game/battle/battle_events.hpp"
 #include "game/battle/level_table.hpp"
+#include "game/common/level_number.hpp"
 #include "game/common/pref_keys.hpp"
 #include "game/common/random.hpp"
 #include "game/common/tags.hpp"
 
 namespace game::battle {
-namespace {
-// "CurrentLevel" as an int; text that is no decimal number reads as 0 (the scene's own values).
-int levelNumber(const std::string& text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : 0;
-}
-}  // namespace
-
 void EnemySpawner::describe(engine::Registry& registry) {
     registry.add<EnemySpawner>("EnemySpawner")
         .field("enemy", &EnemySpawner::enemy)
@@ -37,7 +27,8 @@ void EnemySpawner::onCreate() {
     spawnObjects.clear();
     for (engine::SceneObject* o : objects.findAllWithTag(tags::enemySpawnPosition))
         spawnObjects.emplace_back(o);
-    nextLevell = levelNumber(engine().preferences().getString(prefs::currentLevel));
+    // Text that names no level reads as 0: the scene's own wave values.
+    nextLevell = parseStoredLevel(engine().preferences().getString(prefs::currentLevel)).value_or(0);
 }
 
 void EnemySpawner::onFirstActive() {

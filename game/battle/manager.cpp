@@ -6,7 +6,7 @@
 #include "game/battle/battle_events.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
-#include "game/battle/widgets.hpp"
+#include "game/common/widgets.hpp"
 #include "game/common/ad_requests.hpp"
 #include "game/common/pref_keys.hpp"
 #include "game/common/settings_menu.hpp"
@@ -58,6 +58,9 @@ void Manager::onCreate() {
     VictoryMenu = named("Victory panel");
     GamePanel = named("Game panel");
     missionPanel = named("Mission");
+    // The level this battle was started with: another copy of the game on the same profile may
+    // store another level before this battle is won.
+    currentLevel = "scene" + engine().preferences().getString(prefs::currentLevel);
 }
 
 void Manager::onFirstActive() {
@@ -173,12 +176,14 @@ void Manager::showEndPanels() {
     }
 }
 
+std::string_view Manager::levelText() const {
+    return std::string_view(currentLevel).substr(std::string_view("scene").size());
+}
+
 void Manager::recordWin() {
     auto& store = engine().preferences();
-    const std::string level = store.getString(prefs::currentLevel);
-    currentLevel = "scene" + level;
     if (currentLevel == "scene") store.setInt(prefs::savedLevel(1), 1);
-    store.setInt(savedLevelKey(level), 1);
+    store.setInt(savedLevelKey(levelText()), 1);
 }
 
 void Manager::GetCastleStrength() {
@@ -196,7 +201,7 @@ void Manager::startGame() {
     engine().setTimeScale(1);
     fading = true;
     object().get<CharacterManager>()->addCharacterButtons();
-    BattleEvents::emit("battle started", {{"level", engine().preferences().getString(prefs::currentLevel)}});
+    BattleEvents::emit("battle started", {{"level", levelText()}});
 }
 
 void Manager::openMissionPanel() {

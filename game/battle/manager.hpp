@@ -39,7 +39,7 @@ class Manager : public engine::Behaviour {
     float playerCastleStrength = 0, enemyCastleStrength = 0;
     float time = 0;
     bool showMinimap = false;
-    std::string currentLevel;
+    std::string currentLevel;  // "scene" + the stored level text, read when the battle scene starts
 
     void onCreate() override;
     void onFirstActive() override;
@@ -61,6 +61,7 @@ class Manager : public engine::Behaviour {
 
   private:
     engine::SceneObject* named(const char* name) const;
+    std::string_view levelText() const;  // the stored level text this battle was started with
     void recordWin();
     void showEndPanels();
     void fadeStep();

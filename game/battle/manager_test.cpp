@@ -16,6 +16,7 @@ class ManagerTest : public ::testing::Test {
         world.castlePart("Player keep", tags::playerCastle, 300);
         world.castlePart("Player tower", tags::playerCastle, 200);
         world.castlePart("Enemy keep", tags::enemyCastle, 400);
+        world.world.prefs().setString("CurrentLevel", "17");  // as the level select stores it
         world.managerScene();
     }
     Manager& manager() { return world.manager(); }
@@ -106,13 +107,15 @@ TEST_F(ManagerTest, LosingThePlayerCastleIsDefeat) {
     EXPECT_EQ(world.engine().timeScale(), 0);
 }
 
-TEST_F(ManagerTest, AWinIsRecordedUnderTheLevelsSavedKeyOnce) {
-    world.world.prefs().setString("CurrentLevel", "17");
+TEST_F(ManagerTest, AWinIsRecordedOnceUnderTheLevelTheBattleWasStartedWith) {
     start(0, 0, true);
+    // Another copy of the game on the same profile starts level 2 meanwhile.
+    world.world.prefs().setString("CurrentLevel", "2");
     world.objects().find("Enemy keep")->get<Castle>()->lives = 0;
     world.world.step(2);
     EXPECT_TRUE(Manager::victory);
     EXPECT_EQ(world.world.prefs().getInt("SavedLevel17"), 1);
+    EXPECT_FALSE(world.world.prefs().hasKey("SavedLevel2"));
     EXPECT_EQ(manager().currentLevel, "scene17");
     world.world.prefs().setInt("SavedLevel17", 5);
     world.world.step(5);

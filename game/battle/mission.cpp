@@ -1,5 +1,6 @@
 #include "game/battle/mission.hpp"
 
+#include "game/common/level_number.hpp"
 #include "game/common/pref_keys.hpp"
 
 namespace game::battle {
@@ -30,9 +31,7 @@ bool victoryReached(const Mission& m, float enemyCastleStrength, int n, float t)
 
 std::string savedLevelKey(std::string_view text) {
     // "scene" + text names levels 2 to 34 by the same number; anything else is level 1.
-    const bool decimal = !text.empty() && text.size() <= 2 && text.front() != '0' &&
-                         text.find_first_not_of("0123456789") == std::string_view::npos;
-    const int level = decimal ? std::stoi(std::string(text)) : 1;
+    const int level = parseStoredLevel(text).value_or(1);
     return prefs::savedLevel(level >= 2 && level <= 34 ? level : 1);
 }
 }  // namespace game::battle

@@ -1,11 +1,11 @@
 #include "game/battle/mobile.hpp"
 
-#include "engine/render/camera.hpp"
 #include "engine/ui/image.hpp"
 #include "game/camera/cam_controller.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
-#include "game/battle/widgets.hpp"
+#include "game/common/camera_arrows.hpp"
+#include "game/common/widgets.hpp"
 #include "game/common/settings_menu.hpp"
 
 namespace game::battle {
@@ -51,12 +51,7 @@ void Mobile::moveCameraButtonUp(const std::string& direction) {
 }
 
 engine::Vec2 Mobile::arrowSteps(float distance) const {
-    engine::Vec2 step{0, 0};
-    if (moveRight) step.x += distance;
-    if (moveLeft) step.x -= distance;
-    if (moveUp) step.y += distance;
-    if (moveDown) step.y -= distance;
-    return step;
+    return game::arrowSteps(moveRight, moveLeft, moveUp, moveDown, distance);
 }
 
 bool Mobile::panelCoversBattle() {
@@ -88,11 +83,6 @@ void Mobile::tick() {
 }
 
 void Mobile::moveCamera() {
-    const engine::Vec2 step = arrowSteps(camera::CamController::movespeed * engine().time().delta);
-    if (step == engine::Vec2(0, 0)) return;
-    engine::Camera* camera = engine::Camera::main(engine());
-    if (!camera) return;
-    engine::SceneObject& view = camera->object();
-    view.setPosition(view.position() + view.right() * step.x + view.up() * step.y);
+    panMainCamera(engine(), arrowSteps(camera::CamController::movespeed * engine().time().delta));
 }
 }  // namespace game::battle

@@ -17,6 +17,7 @@
 #include "game/battle/character.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
+#include "game/common/common_types.hpp"
 #include "game/common/tags.hpp"
 
 namespace game::battle::testing {
@@ -26,6 +27,7 @@ inline void registerAll(engine::Registry& r) {
     engine::registerEffectsTypes(r);
     engine::registerAudioTypes(r);
     engine::ui::registerUiTypes(r);
+    registerCommonTypes(r);
     registerBattleTypes(r);
 }
 

@@ -10,7 +10,7 @@
 #include "game/battle/button_stats.hpp"
 #include "game/battle/character.hpp"
 #include "game/battle/character_manager.hpp"
-#include "game/battle/widgets.hpp"
+#include "game/common/widgets.hpp"
 #include "game/common/pref_keys.hpp"
 
 namespace game::battle {

@@ -2,6 +2,7 @@
 
 #include "engine/testing/test_world.hpp"
 #include "game/common/ad_requests.hpp"
+#include "game/common/level_number.hpp"
 #include "game/common/pref_keys.hpp"
 #include "game/common/random.hpp"
 
@@ -78,5 +79,18 @@ TEST(PrefKeys, NumbersWithoutLeadingZeros) {
     EXPECT_EQ(prefs::sceneLock(2, 15), "scene2:15");
 }
 
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+TEST(StoredLevel, OnlyTheDecimalTextTheGameWritesNamesALevel) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"1", 1},   {"7", 7},           {"34", 34},         {"0", 0},           {"123456789", 123456789},
+        {"", {}},   {"+7", {}},         {"07", {}},         {"-4", {}},         {" 7", {}},
+        {"7 ", {}}, {"1.5", {}},        {"0x10", {}},       {"abc", {}},        {"1234567890", {}},
+    };
+    for (const auto& [text, level] : cases) EXPECT_EQ(parseStoredLevel(text), level) << '"' << text << '"';
+}
 }  // namespace
 }  // namespace game

@@ -2,21 +2,25 @@
 
 #include "engine/anim/anim_types.hpp"
 #include "engine/anim/animation_check.hpp"
+#include "engine/anim/animation_system.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/audio/audio_types.hpp"
 #include "engine/audio/sound_check.hpp"
 #include "engine/effects/effects_types.hpp"
+#include "engine/model/model_types.hpp"
 #include "engine/nav/nav.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/material_library.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/render_types.hpp"
+#include "engine/render/sprite_file.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/ads/ads_setup.hpp"
 #include "game/battle/battle_types.hpp"
 #include "game/battle/touch_layout.hpp"
 #include "game/camera/camera_types.hpp"
+#include "game/common/common_types.hpp"
 #include "game/progression/progression_types.hpp"
 #include "game/frontend/scene_flow_types.hpp"
 #include "platform/ads/house_ads.hpp"
@@ -62,6 +66,7 @@ void registerGameTypes(engine::Registry& registry) {
     engine::ui::registerUiTypes(registry);
     rooms::views::registerRoomTypes(registry);
     game::camera::registerCameraTypes(registry);
+    game::registerCommonTypes(registry);
     game::battle::registerBattleTypes(registry);
     game::progression::registerProgressionTypes(registry);
     game::frontend::registerSceneFlowTypes(registry);
@@ -77,8 +82,14 @@ void installServices(engine::Engine& engine, bool touchLayout, const platform::a
     engine.addContentCheck([&render](std::vector<std::string>& errors) {
         for (std::string& e : render.materials().checkAll()) errors.push_back(std::move(e));
     });
+    addFileCheck(engine, engine::checkSpriteFiles);
     engine::installAnim(engine);
-    addFileCheck(engine, engine::checkAnimationFiles);
+    engine::installModels(engine);
+    engine.addContentCheck([&engine](std::vector<std::string>& errors) {
+        const auto& controllers = engine.system<engine::AnimationSystem>()->library();
+        for (std::string& e : engine::checkAnimationFiles(engine.assets(), controllers.modelClips()))
+            errors.push_back(std::move(e));
+    });
     engine::installEffects(engine);
     engine::installAudio(engine);  // headless: the null device; the desktop front end swaps in its own
     addFileCheck(engine, engine::checkSoundFiles);

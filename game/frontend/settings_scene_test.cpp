@@ -5,6 +5,7 @@
 
 #include "engine/render/render_system.hpp"
 #include "engine/testing/test_world.hpp"
+#include "engine/ui/label.hpp"
 #include "engine/ui/layout_rect.hpp"
 #include "game/battle/touch_layout.hpp"
 #include "game/camera/cam_controller.hpp"
@@ -126,6 +127,50 @@ TEST_F(ShippedMenu, TheGearCoversNoOtherButtonOfTheBattle) {
                            gear.max().y <= other.min.y || other.max().y <= gear.min.y;
         EXPECT_TRUE(apart) << name;
     }
+}
+TEST_F(ShippedMenu, ResetAsksFirstAndSaysWhenEverythingWasErased) {
+    load();
+    world.prefs().setInt(prefs::savedLevel(3), 1);
+    world.prefs().setInt(prefs::gems, 40);
+    startBattle();
+    tap("Settings button");
+    const auto shown = [this](const char* name) {
+        const engine::SceneObject* o = world.objects().findIncludingInactive(name);
+        return o && o->activeInHierarchy();
+    };
+    const auto message = [this] {
+        return world.objects().findIncludingInactive("Erase progress message")->get<engine::ui::Label>()->text;
+    };
+    EXPECT_FALSE(shown("Erase progress panel"));
+
+    tap("Reset button");
+    ASSERT_TRUE(shown("Erase progress panel"));
+    EXPECT_EQ(message(), "Erase all progress?");
+    EXPECT_TRUE(shown("Erase progress yes button") && shown("Erase progress no button"));
+    EXPECT_EQ(world.prefs().getInt(prefs::gems), 40) << "nothing goes before the answer";
+    tap("Erase progress no button");
+    EXPECT_FALSE(shown("Erase progress panel"));
+    EXPECT_EQ(world.prefs().getInt(prefs::savedLevel(3)), 1);
+
+    tap("Reset button");
+    tap("Erase progress yes button");
+    EXPECT_FALSE(world.prefs().hasKey(prefs::savedLevel(3)));
+    EXPECT_FALSE(world.prefs().hasKey(prefs::gems));
+    EXPECT_TRUE(world.prefs().hasKey(prefs::camMoveSpeed)) << "the settings are written again";
+    EXPECT_EQ(message(), "All progress erased.");
+    EXPECT_FALSE(shown("Erase progress yes button"));
+    ASSERT_TRUE(shown("Erase progress OK button"));
+    tap("Erase progress OK button");
+    EXPECT_FALSE(shown("Erase progress panel"));
+
+    // A menu closed with the dialog open (the dialog covers the close button; the online battle's
+    // own flow may close it) opens again without it.
+    tap("Reset button");
+    menu().closeSettingsMenu();
+    world.step();
+    tap("Settings button");
+    EXPECT_TRUE(SettingsMenu::shown());
+    EXPECT_FALSE(shown("Erase progress panel"));
 }
 }  // namespace
 }  // namespace game::frontend

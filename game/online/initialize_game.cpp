@@ -29,6 +29,9 @@ void InitializeGame::onRemove() {
 void InitializeGame::onFirstActive() {
     rooms::views::RoomService* service = roomServiceOf(*this);
     if (!service || !service->client().inRoom()) {
+        // Reached without a room (say from the command line): the player is told why it goes back.
+        engine::logWarn("'{}' is played in a room of the online battle; there is none, so back to '{}'",
+                        engine().activeSceneName(), menuScene);
         engine().loadScene(menuScene);
         return;
     }
@@ -49,10 +52,16 @@ engine::Routine InitializeGame::signalStart() {
     wire::send(*service, *view, wire::StartGame);
 }
 
+// The start is kept as a state, not only an event: a castle made or received after the signal
+// (a late player's castle, or one whose creation reached this peer after it) initialises itself
+// when it first finds the battle started, whatever the order in which the two arrived.
 void InitializeGame::StartGame() {
+    if (started_) return;
+    started_ = true;
     std::vector<CastleMultiplayer*> castles;
     engine().objects().findAllOfType(castles);
-    for (CastleMultiplayer* castle : castles) castle->Initialize();
+    for (CastleMultiplayer* castle : castles)
+        if (!castle->initialized()) castle->Initialize();
     startRoutine(showBanner());
 }
 

@@ -26,11 +26,14 @@ class InitializeGame : public engine::Behaviour, public rooms::RoomListener {
     void StartGame();
     void LoadMenu();
     bool BattleEnded() const;
+    // The start signal has come: a castle that joins the battle later initialises itself then.
+    bool started() const { return started_; }
 
     void onPlayerLeft(const rooms::Player& player) override;
     void onRoomLeft() override;
 
   private:
+    bool started_ = false;
     engine::Routine signalStart();
     engine::Routine showBanner();
 };

@@ -1,6 +1,7 @@
 #include "game/online/main_menu.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/common/ad_requests.hpp"
 #include "game/common/pref_keys.hpp"
 #include "game/frontend/scene_names.hpp"
@@ -19,6 +20,7 @@ void MainMenu::describe(engine::Registry& registry) {
         .field("nameLabel", &MainMenu::nameLabel)
         .field("nameScreen", &MainMenu::nameScreen)
         .field("nameInput", &MainMenu::nameInput)
+        .field("nameHint", &MainMenu::nameHint)
         .field("mainUI", &MainMenu::mainUI)
         .field("inbetweenScene", &MainMenu::inbetweenScene)
         .field("gameVersion", &MainMenu::gameVersion)
@@ -42,17 +44,36 @@ void MainMenu::onRemove() {
 }
 
 void MainMenu::onFirstActive() {
+    hint("");
     const std::string stored = engine().preferences().getString(std::string(prefs::username));
-    if (stored.empty() || !useName(stored)) show(nameScreen, true);
+    if (stored.empty() || !useName(stored)) showNameScreen();
+}
+
+// The field takes the keyboard as the screen shows, with its caret, so that what the player
+// types first is not lost before a click on the field.
+void MainMenu::showNameScreen() {
+    show(nameScreen, true);
+    if (auto* ui = engine::ui::UiSystem::find(engine()); ui && nameInput) ui->focus(nameInput.get());
+}
+
+void MainMenu::hint(const std::string& text) {
+    if (nameHint) nameHint->text = text;
+}
+
+void MainMenu::tick() {
+    if (!engine().input().keyPressed(engine::backKey) || isConnecting) return;
+    BacktoOnoff();
 }
 
 bool MainMenu::useName(const std::string& name) {
     rooms::views::RoomService* service = roomServiceOf(*this);
     if (!rooms::isValidNickname(name) || (service && !service->client().setNickname(name))) {
         engine::logWarn("nickname '{}' refused: at most 32 bytes, no control characters", name);
+        hint("That name cannot be used: it is too long or holds control characters.");
         return false;
     }
     if (nameLabel) nameLabel->text = name;
+    hint("");
     show(nameScreen, false);
     return true;
 }
@@ -60,7 +81,12 @@ bool MainMenu::useName(const std::string& name) {
 void MainMenu::SubmitName() {
     if (!nameInput) return;
     const std::string name = nameInput->text();
-    if (name.empty() || !useName(name)) return;
+    if (name.empty()) {
+        hint("Type a name first.");  // the screen stays, as before, but says why
+        if (auto* ui = engine::ui::UiSystem::find(engine())) ui->focus(nameInput.get());
+        return;
+    }
+    if (!useName(name)) return;
     engine().preferences().setString(std::string(prefs::username), name);
 }
 

@@ -17,6 +17,7 @@ class MainMenu : public engine::Behaviour, public rooms::RoomListener {
     engine::Ref<engine::ui::Label> nameLabel;  // shows the current nickname
     engine::ObjRef nameScreen;                 // the name-entry panel
     engine::Ref<engine::ui::TextInput> nameInput;
+    engine::Ref<engine::ui::Label> nameHint;   // says why a name was not taken; may be empty
     engine::ObjRef mainUI;       // the main panel with the Battle button
     std::string inbetweenScene;  // the waiting scene
     bool isConnecting = false;   // Battle was pressed and this peer is on its way into a room
@@ -24,6 +25,8 @@ class MainMenu : public engine::Behaviour, public rooms::RoomListener {
 
     void onCreate() override;
     void onFirstActive() override;
+    // The back key (Escape) leaves for the mode select, as the Back button does.
+    void tick() override;
     void onRemove() override;
 
     void SubmitName();
@@ -40,6 +43,8 @@ class MainMenu : public engine::Behaviour, public rooms::RoomListener {
     // Sets the room nickname, label and panels; false (nothing changed) for a name the room
     // service would refuse.
     bool useName(const std::string& name);
+    void showNameScreen();
+    void hint(const std::string& text);
     void backToIdle();
 };
 }  // namespace game::online

@@ -14,6 +14,20 @@ engine::Quat aboutVertical(float degrees) {
 }
 }  // namespace
 
+std::optional<std::string> refusal(Senders senders, const rooms::views::Origin& from) {
+    switch (senders) {
+        case Senders::master:
+            if (!from.fromMaster) return "only the master client sends it";
+            return std::nullopt;
+        case Senders::clientCastleOwner:
+            if (!from.atMaster) return "only the master client takes it";
+            if (from.viewOwner == 0 || from.sender != from.viewOwner) return "only the castle's owner sends it";
+            if (from.fromMaster) return "it is for the client's castle only";
+            return std::nullopt;
+    }
+    return "unknown sender rule";
+}
+
 rooms::RoomOptions roomOptions() {
     return rooms::RoomOptions{.name = "", .maxPlayers = maxPlayers, .visible = true, .open = true};
 }

@@ -13,6 +13,7 @@
 // streams the units and its castle's totals; the client only asks ("ClientSpawn",
 // "MoveSelectedRPC", "BombRPC"). Each peer creates its own castle. Gold, troop choice, selection
 // and the camera never go over the wire.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -24,6 +25,7 @@
 #include "rooms/client/args.hpp"
 #include "rooms/client/stream_io.hpp"
 #include "rooms/codec/protocol.hpp"
+#include "rooms/views/origin.hpp"
 #include "rooms/views/remote_calls.hpp"
 #include "rooms/views/room_service.hpp"
 
@@ -45,38 +47,52 @@ rooms::RoomOptions roomOptions();
 
 // ---- Remote calls -----------------------------------------------------------------------------
 
-// A remote call: its method name, who receives it, and its argument types in order (game types:
-// bool, int, float, std::string, std::vector<int>, engine::Vec3, engine::Quat).
+// Who may send a call. Checked on arrival, before the handler runs; a refused call is dropped
+// and logged once per sender, and never changes the battle.
+enum class Senders {
+    master,             // only the master client
+    clientCastleOwner,  // only the owner of the client's castle, and only to the master client's copy
+};
+// Why `from` may not send a call of that kind; none when it may.
+std::optional<std::string> refusal(Senders senders, const rooms::views::Origin& from);
+
+// A remote call: its method name, who receives it, who may send it, and its argument types in
+// order (game types: bool, int, float, std::string, std::vector<int>, engine::Vec3, engine::Quat).
 template <class... A>
 struct Call {
     std::string_view name;
     Target target;
+    Senders from;
 };
 
 // On the battle-scene start object (InitializeGame); master client, 0.7 s after the battle scene
 // started. Both peers initialise both castle controllers and show the start banner.
-inline constexpr Call<> StartGame{"StartGame", Target::all};
+inline constexpr Call<> StartGame{"StartGame", Target::all, Senders::master};
 // On a unit; master client, when the unit first runs. true: the unit is the receiver's.
-inline constexpr Call<bool> SetLocalState{"SetLocalState", Target::others};
+inline constexpr Call<bool> SetLocalState{"SetLocalState", Target::others, Senders::master};
 // On the client's castle; client, on a paid tap: spawn point, troop index into `troops`.
-inline constexpr Call<engine::Vec3, int> ClientSpawn{"ClientSpawn", Target::master};
+inline constexpr Call<engine::Vec3, int> ClientSpawn{"ClientSpawn", Target::master, Senders::clientCastleOwner};
 // On the client's castle; client, on a move order: target point, network view ids of the
 // client's selected units (may be empty).
-inline constexpr Call<engine::Vec3, std::vector<int>> MoveSelectedRPC{"MoveSelectedRPC", Target::master};
+inline constexpr Call<engine::Vec3, std::vector<int>> MoveSelectedRPC{"MoveSelectedRPC", Target::master,
+                                                                      Senders::clientCastleOwner};
 // On the client's castle; client, when it drops a loaded bomb: impact point.
-inline constexpr Call<engine::Vec3> BombRPC{"BombRPC", Target::master};
+inline constexpr Call<engine::Vec3> BombRPC{"BombRPC", Target::master, Senders::clientCastleOwner};
 // On a wizard; master client, every `skeletonDelay` seconds while the wizard is not attacking.
-inline constexpr Call<> StartSkeletonSpawner{"StartSkeletonSpawner", Target::all};
-// On the castle owning the part; the peer running the attacker's fighting, every frame while a
-// damaged part is at or below 0: index into `castleParts`. Repeats change nothing.
-inline constexpr Call<int> DestroyCastlePart{"DestroyCastlePart", Target::all};
+inline constexpr Call<> StartSkeletonSpawner{"StartSkeletonSpawner", Target::all, Senders::master};
+// On the castle owning the part; master client, every frame while a struck part is at or below 0:
+// index into `castleParts`. Repeats change nothing. Only the master client, which decides the
+// strengths, breaks parts: a part broken where it still has strength could never be worn down,
+// and its castle would never fall.
+inline constexpr Call<int> DestroyCastlePart{"DestroyCastlePart", Target::all, Senders::master};
 // On the master client's castle; master client, when a unit of its side dies: `unitType`.
-inline constexpr Call<std::string> ClientKillNotification{"ClientKillNotification", Target::others};
+inline constexpr Call<std::string> ClientKillNotification{"ClientKillNotification", Target::others,
+                                                          Senders::master};
 // On the master client's castle; master client, when a castle's strength reaches 0: battle
 // duration (the master client's count), the master client won, master kills, client kills.
-inline constexpr Call<float, bool, int, int> EndBattleClient{"EndBattleClient", Target::others};
+inline constexpr Call<float, bool, int, int> EndBattleClient{"EndBattleClient", Target::others, Senders::master};
 // On the master client's castle; master client, right after "EndBattleClient": leave the room.
-inline constexpr Call<> Disconnect{"Disconnect", Target::all};
+inline constexpr Call<> Disconnect{"Disconnect", Target::all, Senders::master};
 
 namespace detail {
 template <class T>
@@ -109,12 +125,17 @@ bool send(rooms::views::RoomService& service, const rooms::views::RoomView& view
     return service.call(view, call.name, call.target, args...);
 }
 
-// Lets received calls run `handler` on the view's component of type T.
+// Lets received calls run `handler` on the view's component of type T, once the sender passes
+// the call's rule. The handler takes the call's arguments, or the call's Origin and then them.
 template <class T, class... P, class... A>
 void bind(rooms::views::RemoteCalls& calls, const Call<A...>& call, void (T::*handler)(P...)) {
-    static_assert(std::is_same_v<std::tuple<std::decay_t<P>...>, std::tuple<A...>>,
+    using Params = std::tuple<std::decay_t<P>...>;
+    static_assert(std::is_same_v<Params, std::tuple<A...>> ||
+                      std::is_same_v<Params, std::tuple<rooms::views::Origin, A...>>,
                   "the handler's parameters must be the call's argument types, in order");
-    calls.add(std::string(call.name), handler);
+    const Senders senders = call.from;
+    calls.add(std::string(call.name), handler,
+              [senders](const rooms::views::Origin& from) { return refusal(senders, from); });
 }
 
 // ---- State streams ----------------------------------------------------------------------------

@@ -51,6 +51,54 @@ TEST(MessageSet, EveryCallsArgumentsAreReadBackWithTheirTypesInOrder) {
     expectReadBack(Disconnect);
 }
 
+TEST(MessageSet, EachCallIsTakenOnlyFromTheSendersItsRuleNames) {
+    using rooms::views::Origin;
+    // Actor 1 is the master client, actor 2 the client; the client's castle is owned by 2.
+    const Origin masterHere{.sender = 1, .fromMaster = true, .local = true, .viewOwner = 1, .atMaster = true};
+    const Origin masterAtClient{.sender = 1, .fromMaster = true, .viewOwner = 1, .atMaster = false};
+    const Origin clientAtMaster{.sender = 2, .fromMaster = false, .viewOwner = 2, .atMaster = true};
+    const Origin clientOnMastersCastle{.sender = 2, .fromMaster = false, .viewOwner = 1, .atMaster = true};
+    const Origin clientHere{.sender = 2, .fromMaster = false, .local = true, .viewOwner = 2, .atMaster = false};
+    const Origin masterOnClientsCastle{.sender = 1, .fromMaster = true, .local = true, .viewOwner = 2, .atMaster = true};
+    const Origin clientOnSceneView{.sender = 2, .fromMaster = false, .viewOwner = 0, .atMaster = true};
+    struct Row {
+        std::string_view call;
+        Senders senders;
+        const Origin& from;
+        bool taken;
+    };
+    const Row rows[] = {
+        {StartGame.name, StartGame.from, masterHere, true},
+        {StartGame.name, StartGame.from, masterAtClient, true},
+        {StartGame.name, StartGame.from, clientAtMaster, false},
+        {StartGame.name, StartGame.from, clientOnSceneView, false},
+        {SetLocalState.name, SetLocalState.from, masterAtClient, true},
+        {SetLocalState.name, SetLocalState.from, clientHere, false},
+        {StartSkeletonSpawner.name, StartSkeletonSpawner.from, clientHere, false},
+        {ClientKillNotification.name, ClientKillNotification.from, clientHere, false},
+        {EndBattleClient.name, EndBattleClient.from, clientAtMaster, false},
+        {EndBattleClient.name, EndBattleClient.from, masterAtClient, true},
+        {Disconnect.name, Disconnect.from, clientHere, false},
+        {Disconnect.name, Disconnect.from, masterHere, true},
+        {DestroyCastlePart.name, DestroyCastlePart.from, clientHere, false},
+        {DestroyCastlePart.name, DestroyCastlePart.from, masterHere, true},
+        {ClientSpawn.name, ClientSpawn.from, clientAtMaster, true},
+        {ClientSpawn.name, ClientSpawn.from, clientOnMastersCastle, false},   // not the sender's castle
+        {ClientSpawn.name, ClientSpawn.from, masterOnClientsCastle, false},   // the master never asks
+        {ClientSpawn.name, ClientSpawn.from, clientHere, false},              // only the master client takes it
+        {MoveSelectedRPC.name, MoveSelectedRPC.from, clientAtMaster, true},
+        {MoveSelectedRPC.name, MoveSelectedRPC.from, clientOnMastersCastle, false},
+        {BombRPC.name, BombRPC.from, clientAtMaster, true},
+        {BombRPC.name, BombRPC.from, clientOnSceneView, false},
+        {BombRPC.name, BombRPC.from, masterOnClientsCastle, false},
+    };
+    for (const Row& row : rows) {
+        const auto why = refusal(row.senders, row.from);
+        EXPECT_EQ(!why.has_value(), row.taken) << row.call << " from " << row.from.sender << " on the view of "
+                                               << row.from.viewOwner << (why ? ": " + *why : "");
+    }
+}
+
 TEST(MessageSet, AnArgumentOfAnotherTypeOrCountIsRefused) {
     struct Row {
         const char* what;

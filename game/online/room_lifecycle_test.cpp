@@ -203,6 +203,72 @@ TEST_F(RoomLifecycle, TheSecondPlayerFollowsTheMastersScenesAndStartsOnItsSignal
     for (CastleMultiplayer* castle : castles(world)) EXPECT_TRUE(castle->initialized());
 }
 
+// Whatever the order in which the other player's castle and the start signal reach this peer,
+// and whichever side this peer plays, both castles start.
+enum class Arrival { signalFirst, sameBatch, castleFirst };
+struct StartCase {
+    bool master;  // this peer is the master client (it sends the signal itself)
+    Arrival order;
+};
+
+class StartOrder : public RoomLifecycle, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartOrder, TheStartReachesBothCastles) {
+    const StartCase row = GetParam();
+    openMenu("Ana");
+    if (row.master) {
+        menu().Battle();
+        ASSERT_TRUE(runUntil([&] { return scene() == "wait" && CastleMultiplayer::LocalCastle; }));
+        peerJoins();
+        ASSERT_TRUE(runUntil([&] { return scene() == "battle" && log.has("scene battle"); }));
+        if (row.order == Arrival::castleFirst) peer.instantiate("castle", {-40, 0, 3}, {0, 0, 0, 1});
+        ASSERT_TRUE(runUntil([&] { return log.count("call StartGame on 1 from 1") == 1; }));
+        if (row.order != Arrival::castleFirst) peer.instantiate("castle", {-40, 0, 3}, {0, 0, 0, 1});
+    } else {
+        ASSERT_TRUE(peer.connect(roomSettings(), "1"));
+        ASSERT_TRUE(runUntil([&] { return peer.isConnected(); }));
+        peer.createRoom(wire::roomOptions());
+        ASSERT_TRUE(runUntil([&] { return peer.inRoom(); }));
+        peer.loadSceneForAll("wait");
+        menu().Battle();
+        ASSERT_TRUE(runUntil([&] { return scene() == "wait" && CastleMultiplayer::LocalCastle; }));
+        peer.loadSceneForAll("battle");
+        ASSERT_TRUE(runUntil([&] { return scene() == "battle"; }));
+        world.step(2);
+        switch (row.order) {
+            case Arrival::castleFirst:
+                peer.instantiate("castle", {40, 0, 3}, {0, 1, 0, 0});
+                ASSERT_TRUE(runUntil([&] { return castles(world).size() == 2; }));
+                peer.call(1, "StartGame", rooms::Target::all);
+                break;
+            case Arrival::sameBatch:  // one send: this peer receives both in the same frame
+                peer.instantiate("castle", {40, 0, 3}, {0, 1, 0, 0});
+                peer.call(1, "StartGame", rooms::Target::all);
+                break;
+            case Arrival::signalFirst:
+                peer.call(1, "StartGame", rooms::Target::all);
+                ASSERT_TRUE(runUntil([&] { return label("Other 1") == "Bob"; }));
+                peer.instantiate("castle", {40, 0, 3}, {0, 1, 0, 0});
+                break;
+        }
+    }
+    ASSERT_TRUE(runUntil([&] {
+        const auto all = castles(world);
+        return all.size() == 2 && std::all_of(all.begin(), all.end(), [](auto* c) { return c->initialized(); });
+    })) << "castles here: " << castles(world).size();
+}
+
+std::string startCaseName(const ::testing::TestParamInfo<StartCase>& info) {
+    static const char* const orders[] = {"SignalFirst", "SameBatch", "CastleFirst"};
+    return std::string(info.param.master ? "Master" : "Client") + orders[static_cast<int>(info.param.order)];
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyOrder, StartOrder,
+                         ::testing::Values(StartCase{false, Arrival::signalFirst}, StartCase{false, Arrival::sameBatch},
+                                           StartCase{false, Arrival::castleFirst}, StartCase{true, Arrival::signalFirst},
+                                           StartCase{true, Arrival::castleFirst}),
+                         startCaseName);
+
 // The other player leaves during the battle (or after its end, `ended`).
 void RoomLifecycle::otherPlayerLeaves(bool ended) {
     peerHosts();

@@ -1,5 +1,6 @@
 #include "game/progression/city_names.hpp"
 
+#include "game/common/level_number.hpp"
 #include "game/common/pref_keys.hpp"
 #include "game/progression/level_titles.hpp"
 
@@ -14,7 +15,7 @@ void CityNames::describe(engine::Registry& registry) {
 
 void CityNames::onCreate() {
     unlockedLevell = engine().preferences().getString(prefs::currentLevel);
-    if (const auto level = parseLevelNumber(unlockedLevell)) nextLevell = *level;
+    if (const auto level = parseStoredLevel(unlockedLevell)) nextLevell = *level;
 }
 
 void CityNames::onFirstActive() {

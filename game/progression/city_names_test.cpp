@@ -61,7 +61,10 @@ TEST(CityNames, TheStoredLevelPicksTheTitle) {
         {"26", untouched},
         {"30", untouched},
         {"34", untouched},
-        {"-3", untouched},
+        // Only the text the game writes names a level, as for the waves and the stored win.
+        {"-3", first},
+        {"+7", first},
+        {"07", first},
     };
     for (const Case& c : cases) EXPECT_EQ(titleFor(c.stored), c.shown) << c.stored.value_or("(missing)");
 }
@@ -79,14 +82,6 @@ TEST(LevelTitles, EveryTitledLevelHasItsOwnCapitalisedPlace) {
     EXPECT_EQ(places.size(), 25u);
     EXPECT_FALSE(levelTitle(26));
     EXPECT_FALSE(levelTitle(-1));
-}
-
-TEST(LevelTitles, LevelNumbersAreWholeDecimalTexts) {
-    EXPECT_EQ(parseLevelNumber("12"), 12);
-    EXPECT_EQ(parseLevelNumber("+12"), 12);
-    EXPECT_EQ(parseLevelNumber("-4"), -4);
-    for (const char* bad : {"", "+", "-", "+-4", " 7", "7 ", "1.5", "0x10"})
-        EXPECT_FALSE(parseLevelNumber(bad)) << '"' << bad << '"';
 }
 }  // namespace
 }  // namespace game::progression

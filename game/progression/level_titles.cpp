@@ -1,7 +1,6 @@
 #include "game/progression/level_titles.hpp"
 
 #include <array>
-#include <charconv>
 
 namespace game::progression {
 namespace {
@@ -26,14 +25,5 @@ std::optional<LevelTitle> levelTitle(int level) {
     if (level == 0) level = 1;
     if (level < 1 || level > static_cast<int>(titles.size())) return std::nullopt;
     return titles[static_cast<std::size_t>(level - 1)];
-}
-
-std::optional<int> parseLevelNumber(std::string_view text) {
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end) return std::nullopt;
-    return value;
 }
 }  // namespace game::progression

@@ -11,8 +11,4 @@ struct LevelTitle {
 
 // Levels 1 to 25 have a title; level 0 reads as level 1; every other number has none.
 std::optional<LevelTitle> levelTitle(int level);
-
-// The level number written as decimal text ("7", "-3", "+12"); nothing for any other text,
-// the empty text and numbers out of range included.
-std::optional<int> parseLevelNumber(std::string_view text);
 }  // namespace game::progression

@@ -8,7 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/layout_rect.hpp"
 #include "game/battle/manager.hpp"
-#include "game/battle/widgets.hpp"
+#include "game/common/widgets.hpp"
 #include "game/common/pref_keys.hpp"
 
 namespace game::progression {
@@ -64,20 +64,20 @@ void Shop::initializeShop() {
 }
 
 void Shop::makeUnitButton(int unit) {
-    const battle::Troop& troop = manager->troops[static_cast<std::size_t>(unit)];
+    const Troop& troop = manager->troops[static_cast<std::size_t>(unit)];
     const engine::SceneObject* proto =
         shopButton.prototype ? shopButton.prototype : &engine().templates().get(shopButton.name);
     engine::SceneObject& button = engine().objects().copy(*proto, buttonPanel.get());
     // The panel has no layout of its own: each button goes right of the ones before.
     if (auto* rect = button.get<engine::ui::LayoutRect>())
         rect->offset.x += static_cast<float>(unitButtons_.size()) * (rect->size.x + buttonGap);
-    if (auto* image = battle::imageOf(&button)) image->sprite = troop.buttonImage;
+    if (auto* image = imageOf(&button)) image->sprite = troop.buttonImage;
 
     engine::PreferencesStore& store = engine().preferences();
     const std::optional<int> cost = price(unit);
     if (!cost) engine::logError("Shop: no price in gems for troop {}; it cannot be unlocked", unit);
     if (cost && *cost <= 0) store.setInt(prefs::unit(unit), 1);
-    if (store.getInt(prefs::unit(unit)) == 0 && unit != 0) battle::setColor(&button, lockedButtonTint);
+    if (store.getInt(prefs::unit(unit)) == 0 && unit != 0) setColor(&button, lockedButtonTint);
 
     button.setName(std::to_string(unit));
     if (auto* click = button.get<engine::ui::Button>()) {
@@ -111,7 +111,7 @@ void Shop::updateGemsLabel() {
 void Shop::addGems(int gemCount) {
     if (gemLabel) {
         gemLabel->setActive(true);
-        battle::setText(gemLabel.get(), std::to_string(gemCount));
+        setText(gemLabel.get(), std::to_string(gemCount));
     }
     // Summed wide: a purse near the largest int stays there instead of wrapping to a debt.
     const long long total = static_cast<long long>(storedGems()) + gemCount;

@@ -11,7 +11,7 @@
 #include "engine/ui/layout_rect.hpp"
 #include "engine/ui/outline.hpp"
 #include "game/battle/test_scene.hpp"
-#include "game/battle/widgets.hpp"
+#include "game/common/widgets.hpp"
 #include "game/progression/progression_types.hpp"
 #include "game/progression/shop.hpp"
 
@@ -48,7 +48,7 @@ class ShopScene {
     engine::SceneObject& named(const std::string& name) {
         return *battle.objects().findIncludingInactive(name);
     }
-    std::string text(const std::string& name) { return battle::labelOf(&named(name))->text; }
+    std::string text(const std::string& name) { return labelOf(&named(name))->text; }
     bool shown(const std::string& name) { return named(name).activeInHierarchy(); }
     engine::SceneObject* unitButton(int i) { return named("Button panel").findChild(std::to_string(i)); }
     engine::ui::Button& unlockButton() { return *named("Unlock button").get<engine::ui::Button>(); }

@@ -5,7 +5,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/outline.hpp"
 #include "game/battle/character.hpp"
-#include "game/battle/widgets.hpp"
+#include "game/common/widgets.hpp"
 #include "game/common/pref_keys.hpp"
 #include "game/progression/shop.hpp"
 
@@ -26,8 +26,8 @@ void showButton(engine::SceneObject* object, bool interactable, const engine::Co
                 std::string_view text) {
     if (!object) return;
     if (auto* button = object->get<engine::ui::Button>()) button->interactable = interactable;
-    battle::setColor(object, tint);
-    battle::setText(object, text);
+    setColor(object, tint);
+    setText(object, text);
 }
 }  // namespace
 
@@ -85,7 +85,7 @@ void Shop::showUnlockState(int unit) {
     if (unitPrice) {
         unitPrice->setActive(true);
         const std::optional<int> cost = price(unit);
-        battle::setText(unitPrice.get(), cost ? std::to_string(*cost) : "-");
+        setText(unitPrice.get(), cost ? std::to_string(*cost) : "-");
     }
 }
 
@@ -98,6 +98,6 @@ void Shop::unlock() {
     store.setInt(prefs::unit(selected), 1);
     if (unitPrice) unitPrice->setActive(false);
     showButton(unlockButton.get(), false, unlockedColor, "Unlocked");
-    battle::setColor(selectedButton.get(), engine::Color{1, 1, 1, 1});
+    setColor(selectedButton.get(), engine::Color{1, 1, 1, 1});
 }
 }  // namespace game::progression

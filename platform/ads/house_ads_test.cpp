@@ -140,5 +140,46 @@ TEST(DelayedAnswers, AnAnswerPostedWhileDeliveringWaitsForTheNextDelivery) {
     answers.deliverDue(10);
     EXPECT_EQ(calls, 3);
 }
+// A watcher that loads again at once after each failure, as the game's ad controller does,
+// noting when each answer came.
+class Reloader final : public FullScreenLoadWatcher, public std::enable_shared_from_this<Reloader> {
+  public:
+    Reloader(VideoAdService& ads, engine::Engine& engine) : ads_(ads), engine_(engine) {}
+    std::vector<double> failedAt;
+    bool loaded = false;
+    void onFullScreenLoaded(const std::string&) override { loaded = true; }
+    void onFullScreenLoadFailed(const std::string& unit, AdErrorKind, const std::string&) override {
+        failedAt.push_back(engine_.time().unscaledTime);
+        ads_.load(unit, shared_from_this());
+    }
+
+  private:
+    VideoAdService& ads_;
+    engine::Engine& engine_;
+};
+
+TEST_F(HouseAdsTest, AServiceThatCannotLoadAnswersEachRetryLaterUpToAMinute) {
+    start({.answerDelay = 0.5});
+    auto reloader = std::make_shared<Reloader>(*video_, world_->engine());
+    video_->load("video", reloader);  // never initialised: every load fails
+    world_->stepSeconds(300);
+    ASSERT_GE(reloader->failedAt.size(), 8u);
+    EXPECT_LE(reloader->failedAt.size(), 14u) << "paced, not twice a second";
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < reloader->failedAt.size(); ++i)
+        gaps.push_back(reloader->failedAt[i] - reloader->failedAt[i - 1]);
+    EXPECT_NEAR(gaps[0], 1.0, 0.05);
+    EXPECT_NEAR(gaps[1], 2.0, 0.05);
+    EXPECT_NEAR(gaps.back(), 60.0, 0.05) << "the longest wait";
+
+    // Once the service works, the next load is answered at the usual pace again.
+    video_->initialise("4817263", true, std::make_shared<Recorder>());
+    world_->stepSeconds(61);
+    EXPECT_TRUE(reloader->loaded);
+    auto second = std::make_shared<Reloader>(*video_, world_->engine());
+    video_->load("video", second);
+    world_->stepSeconds(0.6f);
+    EXPECT_TRUE(second->loaded);
+}
 }  // namespace
 }  // namespace platform::ads

@@ -118,7 +118,7 @@ void HousePartnerAds::start(std::function<void()> done) {
         return;
     }
     starting_ = true;
-    engine::logInfo("house ads: second service starting with {} test device(s)", testDevices_.size());
+    engine::logDebug("house ads: second service starting with {} test device(s)", testDevices_.size());
     answerLater(
         [this, done = std::move(done)] {
             starting_ = false;

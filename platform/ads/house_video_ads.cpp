@@ -16,8 +16,18 @@ bool allDigits(const std::string& s) {
 HouseVideoAds::HouseVideoAds(engine::Engine& engine, HouseAdSettings settings)
     : engine_(engine), settings_(settings), widgets_(engine, settings.showWidgets) {}
 
-void HouseVideoAds::answerLater(std::function<void()> answer) {
-    answers_.post(engine_.time().unscaledTime + settings_.answerDelay, std::move(answer));
+void HouseVideoAds::answerLater(std::function<void()> answer, double delay) {
+    answers_.post(engine_.time().unscaledTime + delay, std::move(answer));
+}
+
+// A controller reloads at once after a failed load, as ad services expect; a service that
+// cannot load answers later each time (doubling up to a minute), as real ones throttle, so a
+// device without the service is not asked twice a second for ever.
+double HouseVideoAds::loadAnswerDelay() const {
+    constexpr double longest = 60;
+    double delay = settings_.answerDelay;
+    for (int i = 0; i < failedLoadsInARow_ && delay < longest; ++i) delay *= 2;
+    return std::min(delay, longest);
 }
 
 void HouseVideoAds::initialise(const std::string& gameId, bool testMode,
@@ -39,7 +49,7 @@ void HouseVideoAds::initialise(const std::string& gameId, bool testMode,
         return;
     }
     initialising_ = true;
-    engine::logInfo("house ads: initialising game {}{}", gameId, testMode ? " in test mode" : "");
+    engine::logDebug("house ads: initialising game {}{}", gameId, testMode ? " in test mode" : "");
     answerLater([this, watcher] {
         initialising_ = false;
         initialised_ = true;
@@ -60,12 +70,18 @@ const char* HouseVideoAds::refusal(AdErrorKind& kind) const {
 }
 
 void HouseVideoAds::load(const std::string& unit, std::shared_ptr<FullScreenLoadWatcher> watcher) {
-    answerLater([this, unit, watcher] {
-        AdErrorKind kind{};
-        if (const char* why = refusal(kind)) return watcher->onFullScreenLoadFailed(unit, kind, why);
-        loadedUnits_.insert(unit);
-        watcher->onFullScreenLoaded(unit);
-    });
+    answerLater(
+        [this, unit, watcher] {
+            AdErrorKind kind{};
+            if (const char* why = refusal(kind)) {
+                ++failedLoadsInARow_;
+                return watcher->onFullScreenLoadFailed(unit, kind, why);
+            }
+            failedLoadsInARow_ = 0;
+            loadedUnits_.insert(unit);
+            watcher->onFullScreenLoaded(unit);
+        },
+        loadAnswerDelay());
 }
 
 void HouseVideoAds::show(const std::string& unit, std::shared_ptr<FullScreenShowWatcher> watcher) {
@@ -126,7 +142,7 @@ void HouseVideoAds::loadBanner(const std::string& unit, BannerLoadCallbacks call
 
 void HouseVideoAds::showBanner(const std::string& unit, BannerShowCallbacks callbacks) {
     if (unit != bannerUnit_) {
-        engine::logInfo("house ads: banner {} is not loaded", unit);
+        engine::logDebug("house ads: banner {} is not loaded", unit);
         return;
     }
     bannerCallbacks_ = std::move(callbacks);

@@ -35,7 +35,10 @@ class HouseVideoAds final : public VideoAdService {
         engine::ObjRef card;
         DelayedAnswers::Token timeout = 0;
     };
-    void answerLater(std::function<void()> answer);
+    void answerLater(std::function<void()> answer, double delay);
+    void answerLater(std::function<void()> answer) { answerLater(std::move(answer), settings_.answerDelay); }
+    // How long the answer to the next load waits: longer after every failed load in a row.
+    double loadAnswerDelay() const;
     void startShow(const std::string& unit, std::shared_ptr<FullScreenShowWatcher> watcher);
     void endShow(ShowCompletion completion);
     // Why a request cannot be served now, or nothing.
@@ -48,6 +51,7 @@ class HouseVideoAds final : public VideoAdService {
     bool initialised_ = false;
     bool initialising_ = false;
     std::set<std::string> loadedUnits_;
+    int failedLoadsInARow_ = 0;
     bool showing_ = false;
     Showing show_;
     BannerPlacement placement_ = BannerPlacement::bottomCenter;

@@ -1,5 +1,6 @@
 #pragma once
 // How the desktop front end opens its window and how long it runs.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,5 +15,9 @@ struct DesktopOptions {
     std::optional<long long> frames;  // stop after this many frames
     std::optional<float> fixedDelta;  // frame time for reproducible runs (screenshots); else real time
     std::string title = "Sandkeep";
+    // Around each engine step, after the window's events are in the input state: scripted
+    // input joins the player's (autoplay, scheduled presses). afterStep false ends the run.
+    std::function<void()> beforeStep;
+    std::function<bool()> afterStep;
 };
 }  // namespace desktop

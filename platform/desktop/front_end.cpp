@@ -85,8 +85,10 @@ bool FrontEnd::frame(float delta) {
     pumpEvents();
     if (closed_) return false;
     screen_.apply(engine_, window_);
+    if (options_.beforeStep) options_.beforeStep();
     engine_.step(delta);
     window_.swap();
+    if (options_.afterStep && !options_.afterStep()) return false;
     return !engine_.quitRequested();
 }
 

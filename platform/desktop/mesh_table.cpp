@@ -20,13 +20,17 @@ const gl::InstancedMesh* MeshTable::get(engine::RenderSystem& render, engine::Me
     }
     if (meshes_[id] || tried_[id]) return meshes_[id].get();
     tried_[id] = true;
+    if (const engine::MeshGeometry* model = render.geometry(id)) return upload(id, *model);
     const auto shape = render.primitiveOf(id);
     if (!shape) {
-        engine::logError("mesh '{}' is not one of the primitive shapes; it is not drawn",
+        engine::logError("mesh '{}' is neither a primitive shape nor part of a model; it is not drawn",
                          render.meshName(id));
         return nullptr;
     }
-    const engine::MeshGeometry geometry = engine::makePrimitive(*shape);
+    return upload(id, engine::makePrimitive(*shape));
+}
+
+const gl::InstancedMesh* MeshTable::upload(engine::MeshId id, const engine::MeshGeometry& geometry) {
     const auto vertices = interleave(geometry);
     meshes_[id] = std::make_unique<gl::InstancedMesh>(vertices, geometry.indices);
     return meshes_[id].get();

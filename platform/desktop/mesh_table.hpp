@@ -9,10 +9,13 @@
 namespace desktop {
 class MeshTable {
   public:
-    // The mesh of that number; nullptr (logged once) for a mesh that is not a primitive.
+    // The mesh of that number: a primitive, or one a model added; nullptr (logged once) for
+    // any other name.
     const gl::InstancedMesh* get(engine::RenderSystem& render, engine::MeshId id);
 
   private:
+    const gl::InstancedMesh* upload(engine::MeshId id, const engine::MeshGeometry& geometry);
+
     std::vector<std::unique_ptr<gl::InstancedMesh>> meshes_;
     std::vector<bool> tried_;
 };

@@ -165,6 +165,7 @@ void ScenePass::drawGroup(engine::RenderSystem& render, const engine::DrawGroup&
     glBindTexture(GL_TEXTURE_2D, texture ? texture->id : 0);
     lit_.set("uUseTexture", texture ? 1 : 0);
     lit_.set("uUnlit", material.unlit ? 1 : 0);
+    lit_.set("uFogged", material.fog ? 1 : 0);
     lit_.set("uReceiveShadows", group.key.receiveShadows ? 1 : 0);
     mesh->draw(stream_, range.first, range.count, stats);
 }

@@ -1,12 +1,11 @@
 #include "platform/desktop/screen_applier.hpp"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/render/sprite_file.hpp"
 
 namespace desktop {
 ScreenApplier::~ScreenApplier() {
@@ -47,16 +46,20 @@ void ScreenApplier::setPointer(engine::Engine& engine, const char* sprite, engin
     cursor_ = nullptr;
     if (sprite) {
         const auto file = engine.assets().path(engine::AssetKind::sprite, sprite);
-        int w = 0, h = 0, n = 0;
-        stbi_uc* pixels = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &n, 4);
-        if (pixels) {
-            SDL_Surface* surface =
-                SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+        engine::SpritePixels image;
+        try {
+            if (!file.empty()) image = engine::decodeSpriteFile(file);
+        } catch (const engine::ContentError& e) {
+            engine::logError("{}", e.what());
+        }
+        if (!image.rgba.empty()) {
+            const int w = image.width, h = image.height;
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), w, h, 32, w * 4,
+                                                                      SDL_PIXELFORMAT_RGBA32);
             const int hx = std::clamp(static_cast<int>(std::lround(hotSpot.x)), 0, w - 1);
             const int hy = std::clamp(static_cast<int>(std::lround(hotSpot.y)), 0, h - 1);
             cursor_ = surface ? SDL_CreateColorCursor(surface, hx, hy) : nullptr;
             SDL_FreeSurface(surface);
-            stbi_image_free(pixels);
         }
         if (!cursor_) engine::logError("pointer image '{}' cannot be used", sprite);
     }

@@ -1,13 +1,13 @@
 #include "platform/desktop/texture_cache.hpp"
 
 #include <GLES2/gl2ext.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/log.hpp"
+#include "engine/render/sprite_file.hpp"
 
 namespace desktop {
 namespace {
@@ -33,17 +33,22 @@ const TextureInfo* TextureCache::sprite(std::string_view name, int anisotropy) {
     if (auto it = byName_.find(name); it != byName_.end()) return it->second.id ? &it->second : nullptr;
     TextureInfo& info = byName_[std::string(name)];
     const auto file = assets_.path(engine::AssetKind::sprite, name);
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &channels, 4);
-    if (!pixels) {
-        engine::logError("sprite '{}' cannot be read{}", name, file.empty() ? " (no such file)" : "");
+    if (file.empty()) {
+        engine::logError("sprite '{}' cannot be read (no such file)", name);
         return nullptr;
     }
+    engine::SpritePixels image;
+    try {
+        image = engine::decodeSpriteFile(file);
+    } catch (const engine::ContentError& e) {
+        engine::logError("sprite '{}' cannot be used: {}", name, e.what());
+        return nullptr;
+    }
+    const int w = image.width, h = image.height;
     gl::Texture texture = gl::makeTexture();
     glBindTexture(GL_TEXTURE_2D, texture.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    stbi_image_free(pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -1,6 +1,9 @@
 // What the server tells this peer.
 #include <enet/enet.h>
 
+#include <string>
+#include <utility>
+
 #include "engine/core/log.hpp"
 #include "rooms/client/room_client.hpp"
 #include "rooms/codec/view_ids.hpp"
@@ -21,6 +24,7 @@ bool isNewer(uint32_t sequence, uint32_t last) {
 }  // namespace
 
 void RoomClient::handlePacket(uint8_t channel, Bytes packet) {
+    const int generation = linkGeneration_;
     ByteReader in(packet);
     while (in.ok() && !in.atEnd()) {
         const wire::ServerMessage message = wire::decodeServerMessage(in);
@@ -28,7 +32,7 @@ void RoomClient::handlePacket(uint8_t channel, Bytes packet) {
         const bool isStream = std::holds_alternative<wire::StreamRelayed>(message);
         if (isStream != (channel == kStreamChannel)) break;
         handleMessage(message);
-        if (!peer_) return;  // a handler disconnected
+        if (!peer_ || linkGeneration_ != generation) return;  // a handler disconnected or moved
     }
     if (!in.ok() || !in.atEnd()) {
         engine::logError("room service: undecodable message from the server ({})",
@@ -42,11 +46,12 @@ void RoomClient::handleMessage(const wire::ServerMessage& message) {
     const bool roomMessage =
         !std::holds_alternative<wire::Welcome>(message) && !std::holds_alternative<wire::Kicked>(message) &&
         !std::holds_alternative<wire::Left>(message) && !std::holds_alternative<wire::JoinFailed>(message) &&
-        !std::holds_alternative<wire::Joined>(message);
+        !std::holds_alternative<wire::Joined>(message) && !std::holds_alternative<wire::Redirect>(message);
     if (roomMessage && (!inRoom_ || leaving_)) return;
     std::visit(Overloaded{
                    [&](const wire::Welcome&) {
                        link_ = Link::connected;
+                       if (std::exchange(moving_, false)) return;  // the game was connected already
                        engine::logInfo("room service: connected");
                        if (listener_) listener_->onConnected();
                    },
@@ -97,6 +102,7 @@ void RoomClient::handleMessage(const wire::ServerMessage& message) {
                    [&](const wire::Removed& m) { onRemoved(m.viewId); },
                    [&](const wire::CallRelayed& m) { onCall(m); },
                    [&](const wire::StreamRelayed& m) { onStream(m); },
+                   [&](const wire::Redirect& m) { onRedirect(m); },
                },
                message);
 }
@@ -161,6 +167,31 @@ void RoomClient::onStream(const wire::StreamRelayed& m) {
             engine::logWarn("room service: stream of view {}: {}", e.viewId, err.what());
         }
     }
+}
+
+void RoomClient::onRedirect(const wire::Redirect& m) {
+    ENetAddress target{};
+    target.host = serverHost_;
+    if (!m.address.empty() && enet_address_set_host(&target, std::string(m.address).c_str()) != 0) {
+        engine::logWarn("room service: cannot resolve {}, where the server sent this peer", m.address);
+        disconnect();
+        return;
+    }
+    target.port = m.port;
+    // The old host hears the goodbye; nothing more of it is read.
+    enet_peer_disconnect_now(peer_, 0);
+    reliableOut_.clear();
+    peer_ = enet_host_connect(enet_, &target, kChannelCount, 0);
+    ++linkGeneration_;
+    if (!peer_) {
+        onLinkClosed({DisconnectCause::cannotConnect, KickReason::none, "cannot reach the room's host"});
+        return;
+    }
+    serverHost_ = target.host;
+    ticket_ = m.ticket;
+    moving_ = true;
+    link_ = Link::connecting;
+    engine::logInfo("room service: the room is on port {}; moving there", m.port);
 }
 
 // Leaving removes, on this peer, every object that was instantiated over the room.

@@ -62,6 +62,8 @@ bool RoomClient::connect(const AppSettings& settings, std::string_view gameVersi
     target.port = settings.port;
     peer_ = enet_host_connect(enet_, &target, kChannelCount, 0);
     if (!peer_) return false;
+    serverHost_ = target.host;
+    moving_ = false;
     appId_ = settings.appId;
     gameVersion_ = gameVersion;
     kickedFor_.reset();
@@ -98,6 +100,7 @@ void RoomClient::handleEvent(const ENetEvent& event) {
             queueReliable([&](ByteWriter& out) {
                 wire::encode(
                     out, wire::ClientMessage{wire::Hello{kProtocolVersion, appId_, gameVersion_, nickname_}});
+                if (moving_) wire::encode(out, wire::ClientMessage{wire::JoinTicket{ticket_}});
             });
             sendReliableNow();
             break;
@@ -108,16 +111,18 @@ void RoomClient::handleEvent(const ENetEvent& event) {
             break;
         case ENET_EVENT_TYPE_DISCONNECT: {
             DisconnectReason reason;
+            // A server may refuse a peer before the greeting (too many from its address, no
+            // greeting in time): the disconnect's data says why.
             if (kickedFor_)
                 reason = *kickedFor_;
-            else if (link_ == Link::disconnecting)
+            else if (event.data != 0 && link_ != Link::disconnecting) {
+                const auto kick = static_cast<KickReason>(event.data);
+                reason = {DisconnectCause::kicked, kick, kickReasonText(kick)};
+            } else if (link_ == Link::disconnecting)
                 reason = {DisconnectCause::clientRequest, KickReason::none, "disconnected"};
             else if (link_ == Link::connecting || link_ == Link::greeting)
                 reason = {DisconnectCause::cannotConnect, KickReason::none, "the room server did not answer"};
-            else if (event.data != 0) {
-                const auto kick = static_cast<KickReason>(event.data);
-                reason = {DisconnectCause::kicked, kick, kickReasonText(kick)};
-            } else
+            else
                 reason = {DisconnectCause::connectionLost, KickReason::none,
                           "connection to the room server lost"};
             onLinkClosed(std::move(reason));
@@ -131,6 +136,7 @@ void RoomClient::handleEvent(const ENetEvent& event) {
 void RoomClient::onLinkClosed(DisconnectReason reason) {
     peer_ = nullptr;
     link_ = Link::idle;
+    moving_ = false;
     reliableOut_.clear();
     streamOut_.clear();
     if (inRoom_) {

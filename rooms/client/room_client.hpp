@@ -107,6 +107,8 @@ class RoomClient {
     void onRemoved(int32_t viewId);
     void onCall(const wire::CallRelayed& m);
     void onStream(const wire::StreamRelayed& m);
+    // The server keeps a seat (or a room to create) for this peer on another host: move there.
+    void onRedirect(const wire::Redirect& m);
     void onLinkClosed(DisconnectReason reason);
     void dropRoom();
     void runLocally(int32_t viewId, std::string_view method, std::span<const Value> args);
@@ -135,6 +137,10 @@ class RoomClient {
     Link link_ = Link::idle;
     std::string appId_, gameVersion_, nickname_;
     std::optional<DisconnectReason> kickedFor_;
+    uint32_t serverHost_ = 0;  // the address connected to, for a redirect within the same server
+    uint64_t ticket_ = 0;      // handed over after the greeting when moving
+    bool moving_ = false;
+    int linkGeneration_ = 0;   // counts moves, so that the rest of the old host's packet is ignored
     Clock::time_point disconnectDeadline_;
 
     bool inRoom_ = false, leaving_ = false, autoSceneSync_ = false;

@@ -13,6 +13,11 @@ void ByteWriter::u32(uint32_t v) {
     for (int shift = 0; shift < 32; shift += 8) u8(static_cast<uint8_t>(v >> shift));
 }
 
+void ByteWriter::u64(uint64_t v) {
+    u32(static_cast<uint32_t>(v));
+    u32(static_cast<uint32_t>(v >> 32));
+}
+
 void ByteWriter::f32(float v) {
     u32(std::bit_cast<uint32_t>(v));
 }
@@ -49,6 +54,11 @@ uint32_t ByteReader::u32() {
     for (int i = 3; i >= 0; --i) v = (v << 8) | in_[pos_ + i];
     pos_ += 4;
     return v;
+}
+
+uint64_t ByteReader::u64() {
+    const uint64_t low = u32();
+    return low | (uint64_t(u32()) << 32);
 }
 
 float ByteReader::f32() {

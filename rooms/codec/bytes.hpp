@@ -19,6 +19,7 @@ class ByteWriter {
     void u8(uint8_t v) { out_.push_back(v); }
     void u16(uint16_t v);
     void u32(uint32_t v);
+    void u64(uint64_t v);
     void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
     void f32(float v);
     void raw(Bytes bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
@@ -36,6 +37,7 @@ class ByteReader {
     uint8_t u8();
     uint16_t u16();
     uint32_t u32();
+    uint64_t u64();
     int32_t i32() { return static_cast<int32_t>(u32()); }
     float f32();     // refuses NaN and infinity
     bool boolean();  // refuses bytes other than 0 and 1

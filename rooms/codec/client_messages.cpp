@@ -72,6 +72,10 @@ struct Encoder {
         out.u16(m.entryCount);
         out.raw(m.entries);
     }
+    void operator()(const JoinTicket& m) {
+        kind(out, ClientKind::joinTicket);
+        out.u64(m.ticket);
+    }
 };
 }  // namespace
 
@@ -154,6 +158,8 @@ ClientMessage decodeClientMessage(ByteReader& in) {
             m.entries = readCountedStreamEntries(in, m.entryCount);
             return m;
         }
+        case ClientKind::joinTicket:
+            return JoinTicket{in.u64()};
     }
     if (in.ok()) in.fail(DecodeError::unknownKind);
     return JoinRandom{};

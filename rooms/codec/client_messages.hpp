@@ -23,6 +23,7 @@ enum class ClientKind : uint8_t {
     remove,
     call,
     streamBatch,
+    joinTicket,
 };
 
 struct Hello {
@@ -65,8 +66,14 @@ struct StreamBatch {
     Bytes entries;
 };
 
+// After a redirect: the seat (or the room to create) that the server that sent the peer here
+// keeps for it.
+struct JoinTicket {
+    uint64_t ticket = 0;
+};
+
 using ClientMessage = std::variant<Hello, JoinRandom, CreateRoom, LeaveRoom, SetNickname, LoadScene,
-                                   Instantiate, Remove, Call, StreamBatch>;
+                                   Instantiate, Remove, Call, StreamBatch, JoinTicket>;
 
 void encode(ByteWriter& out, const ClientMessage& message);
 // A call with arguments that are not yet on the wire.

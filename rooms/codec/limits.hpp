@@ -4,7 +4,8 @@
 #include <cstdint>
 
 namespace rooms {
-inline constexpr uint16_t kProtocolVersion = 1;
+// 2: the reasons for refusing slow, silent and crowding peers. 3: redirects to another host.
+inline constexpr uint16_t kProtocolVersion = 3;
 inline constexpr uint16_t kDefaultPort = 27450;
 
 inline constexpr std::size_t kMaxClientPacketBytes = 16 * 1024;    // one batch from a peer

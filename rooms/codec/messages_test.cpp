@@ -72,6 +72,7 @@ TEST(Messages, EveryClientMessageRoundTrips) {
         Remove{100001},
         Call{100001, Target::master, "MoveSelectedRPC", argsView},
         StreamBatch{7, 42, 2, entries},
+        JoinTicket{0x0123456789ABCDEFull},
     };
     for (const auto& m : messages) expectRoundTrip(m, decodeClientMessage);
 }
@@ -96,8 +97,26 @@ TEST(Messages, EveryServerMessageRoundTrips) {
         Removed{100001},
         CallRelayed{2, {200001, Target::others, "ClientSpawn", argsView}},
         StreamRelayed{1, 5, 2, entries},
+        Redirect{RoomRequest::create, "", 27451, 0xFEDCBA9876543210ull},
+        Redirect{RoomRequest::joinRandom, "rooms-2.example.org", 27450, 7},
     };
     for (const auto& m : messages) expectRoundTrip(m, decodeServerMessage);
+}
+
+TEST(Messages, AStreamBatchBecomesTheRelayedBatchInPlace) {
+    const auto entries = streamEntries();
+    std::vector<uint8_t> packet;
+    ByteWriter out(packet);
+    encode(out, ClientMessage{StreamBatch{7, 42, 2, entries}});
+    relayStreamInPlace(packet, 3);
+    ByteReader in(packet);
+    const auto relayed = std::get<StreamRelayed>(decodeServerMessage(in));
+    ASSERT_TRUE(in.ok() && in.atEnd());
+    EXPECT_EQ(relayed.sender, 3);
+    EXPECT_EQ(relayed.sequence, 42u);
+    EXPECT_EQ(relayed.entryCount, 2);
+    EXPECT_TRUE(std::equal(relayed.entries.begin(), relayed.entries.end(), entries.begin(), entries.end()));
+    EXPECT_EQ(packet.size(), kStreamHeaderBytes + entries.size());
 }
 
 TEST(Messages, StreamEntriesReadBackInOrder) {

@@ -41,6 +41,12 @@ const char* kickReasonText(KickReason reason) {
             return "server full";
         case KickReason::shuttingDown:
             return "server shutting down";
+        case KickReason::greetingTimeout:
+            return "no greeting in time";
+        case KickReason::tooManyFromAddress:
+            return "too many connections from one address";
+        case KickReason::queueOverflow:
+            return "too much data waiting for the peer";
     }
     return "unknown reason";
 }

@@ -32,7 +32,11 @@ enum class KickReason : uint8_t {
     badRoomOptions,
     serverFull,
     shuttingDown,
+    greetingTimeout,     // connected but did not greet within the server's deadline
+    tooManyFromAddress,  // the server's limit of connections from one address
+    queueOverflow,       // more data waiting for the peer than the server keeps for one peer
 };
+inline constexpr uint8_t kKickReasonCount = static_cast<uint8_t>(KickReason::queueOverflow) + 1;
 const char* kickReasonText(KickReason reason);
 
 enum class RoomRequest : uint8_t { joinRandom = 0, create = 1 };

@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
         wire::Instantiate{100001, "castle", {1, 2, 3}, {0, 1, 0, 0}},
         wire::Remove{100001},
         wire::Call{100001, Target::master, "ClientSpawn", argView},
-        wire::StreamBatch{1, 9, 1, stream}};
+        wire::StreamBatch{1, 9, 1, stream},
+        wire::JoinTicket{42}};
     const std::vector<wire::ServerMessage> server = {
         wire::Welcome{kProtocolVersion},
         wire::Kicked{KickReason::notOwner, "view 100001"},
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
         wire::Instantiated{1, {100001, "castle", {1, 2, 3}, {0, 0, 0, 1}}},
         wire::Removed{100001},
         wire::CallRelayed{2, {100001, Target::all, "MoveSelectedRPC", argView}},
-        wire::StreamRelayed{1, 9, 1, stream}};
+        wire::StreamRelayed{1, 9, 1, stream},
+        wire::Redirect{RoomRequest::joinRandom, "", 27451, 42}};
     int index = 0;
     for (const auto& m : client) {
         std::vector<uint8_t> packet;

@@ -116,6 +116,13 @@ struct Encoder {
         out.u16(m.entryCount);
         out.raw(m.entries);
     }
+    void operator()(const Redirect& m) {
+        kind(out, ServerKind::redirect);
+        out.u8(static_cast<uint8_t>(m.request));
+        out.text(m.address);
+        out.u16(m.port);
+        out.u64(m.ticket);
+    }
 };
 
 Joined readJoined(ByteReader& in) {
@@ -172,6 +179,12 @@ std::size_t beginStreamRelayed(ByteWriter& out, int32_t sender, uint32_t sequenc
     return countOffset;
 }
 
+void relayStreamInPlace(std::span<uint8_t> packet, int32_t sender) {
+    packet[0] = static_cast<uint8_t>(ServerKind::streamRelayed);
+    const auto s = static_cast<uint32_t>(sender);
+    for (int i = 0; i < 4; ++i) packet[1 + i] = static_cast<uint8_t>(s >> (8 * i));
+}
+
 ServerMessage decodeServerMessage(ByteReader& in) {
     const uint8_t k = in.u8();
     switch (static_cast<ServerKind>(k)) {
@@ -179,7 +192,7 @@ ServerMessage decodeServerMessage(ByteReader& in) {
             return Welcome{in.u16()};
         case ServerKind::kicked: {
             Kicked m;
-            m.reason = readEnum<KickReason>(in, static_cast<uint8_t>(KickReason::shuttingDown) + 1);
+            m.reason = readEnum<KickReason>(in, kKickReasonCount);
             m.detail = readText(in, kMaxStringValueBytes);
             return m;
         }
@@ -222,6 +235,14 @@ ServerMessage decodeServerMessage(ByteReader& in) {
             m.sender = in.i32();
             m.sequence = in.u32();
             m.entries = readCountedStreamEntries(in, m.entryCount);
+            return m;
+        }
+        case ServerKind::redirect: {
+            Redirect m;
+            m.request = readEnum<RoomRequest>(in, 2);
+            m.address = readText(in, kMaxNameBytes);
+            m.port = in.u16();
+            m.ticket = in.u64();
             return m;
         }
     }

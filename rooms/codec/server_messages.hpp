@@ -1,6 +1,7 @@
 #pragma once
 // Messages from the server to a peer. Decoded messages view the packet's bytes.
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -25,6 +26,7 @@ enum class ServerKind : uint8_t {
     removed,
     callRelayed,
     streamRelayed,
+    redirect,
 };
 
 struct PlayerEntry {
@@ -89,14 +91,28 @@ struct StreamRelayed {
     Bytes entries;
 };
 
+// The answer to a join or create is on another host: connect there, greet, and hand over the
+// ticket. An empty address means the host this peer is connected to.
+struct Redirect {
+    RoomRequest request = RoomRequest::joinRandom;
+    std::string_view address;
+    uint16_t port = 0;
+    uint64_t ticket = 0;
+};
+
 using ServerMessage =
     std::variant<Welcome, Kicked, Joined, JoinFailed, Left, PlayerEntered, PlayerLeft, MasterChanged,
-                 NicknameChanged, SceneLoaded, Instantiated, Removed, CallRelayed, StreamRelayed>;
+                 NicknameChanged, SceneLoaded, Instantiated, Removed, CallRelayed, StreamRelayed, Redirect>;
 
 void encode(ByteWriter& out, const ServerMessage& message);
 // Relays without decoding the body again: the sender's call as it came, behind the sender.
 void encodeCallRelayed(ByteWriter& out, int32_t sender, const Call& call);
 std::size_t beginStreamRelayed(ByteWriter& out, int32_t sender, uint32_t sequence);
+// A packet that holds exactly one stream batch becomes the relayed batch in place: the two
+// headers have the same layout, and the room id gives way to the sender.
+void relayStreamInPlace(std::span<uint8_t> packet, int32_t sender);
+// The offset of a batch's entries in its packet.
+inline constexpr std::size_t kStreamHeaderBytes = 1 + 4 + 4 + 2;
 
 ServerMessage decodeServerMessage(ByteReader& in);
 }  // namespace rooms::wire

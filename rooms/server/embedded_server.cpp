@@ -10,6 +10,7 @@ ServerConfig loopback(ServerConfig config, uint16_t port) {
     config.bindAddress = "127.0.0.1";
     config.port = port;
     config.statsIntervalSeconds = 0;
+    config.workers = 1;  // two games on one machine need no more
     return config;
 }
 }  // namespace

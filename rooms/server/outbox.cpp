@@ -30,6 +30,11 @@ void Outbox::flushPeer(PeerId peer) {
         if (pending_[i].peer == peer) send(pending_[i]);
 }
 
+void Outbox::discardPeer(PeerId peer) {
+    for (std::size_t i = 0; i < used_; ++i)
+        if (pending_[i].peer == peer) pending_[i].bytes.clear();
+}
+
 void Outbox::flush() {
     for (std::size_t i = 0; i < used_; ++i) send(pending_[i]);
     used_ = 0;

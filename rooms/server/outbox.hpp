@@ -15,6 +15,8 @@ class Outbox {
     // The buffer to append the next message for `peer` to.
     ByteWriter writerFor(PeerId peer);
     void flushPeer(PeerId peer);
+    // Forgets what was gathered for `peer` (it is being dropped without a goodbye).
+    void discardPeer(PeerId peer);
     void flush();
 
   private:

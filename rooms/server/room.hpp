@@ -38,7 +38,6 @@ struct Room {
     uint64_t nextViewOrder = 0;
 
     bool isFull() const { return members.size() >= maxPlayers; }
-    bool joinableAtRandom() const { return open && visible && !isFull(); }
     const RoomMember* member(int32_t actor) const;
     // Live views in creation order.
     std::vector<std::pair<int32_t, const ViewRecord*>> viewsInOrder() const;

@@ -2,51 +2,121 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-
 namespace rooms {
-Room* RoomDirectory::create(const std::string& appKey, const RoomRequestOptions& options,
-                            JoinFailure& failure) {
+std::string RoomDirectory::nameKey(std::string_view appKey, std::string_view name) {
+    std::string key(appKey);
+    key += '\0';
+    key += name;
+    return key;
+}
+
+bool RoomDirectory::joinable(const Entry& e) const {
+    return e.visible && e.open && e.players + e.reserved < e.maxPlayers &&
+           e.actorsGiven + e.reserved < actorsPerRoom_;
+}
+
+void RoomDirectory::relist(Entry& e) {
+    const bool wanted = joinable(e);
+    if (wanted == e.listed) return;
+    auto& list = joinable_[e.appKey];
+    if (wanted)
+        list.emplace(e.order, e.id);
+    else
+        list.erase(e.order);
+    if (list.empty()) joinable_.erase(e.appKey);
+    e.listed = wanted;
+}
+
+RoomDirectory::Entry* RoomDirectory::find(uint32_t roomId) {
+    const auto it = rooms_.find(roomId);
+    return it == rooms_.end() ? nullptr : &it->second;
+}
+
+std::optional<RoomDirectory::Opened> RoomDirectory::open(const std::string& appKey,
+                                                         const RoomRequestOptions& options, int worker,
+                                                         JoinFailure& failure) {
+    std::lock_guard lock(mutex_);
     if (rooms_.size() >= maxRooms_) {
         failure = JoinFailure::tooManyRooms;
-        return nullptr;
+        return std::nullopt;
     }
-    auto& sameKey = byKey_[appKey];
-    const uint32_t id = nextId_++;
-    std::string name = options.name.empty() ? fmt::format("room-{}", id) : std::string(options.name);
-    const bool taken =
-        std::any_of(sameKey.begin(), sameKey.end(), [&](const Room* r) { return r->name == name; });
-    if (taken) {
+    std::string name(options.name);
+    if (name.empty()) {
+        // A peer may have named its room like one the server would pick; skip such names.
+        do name = fmt::format("room-{}", nextServerName_++);
+        while (names_.contains(nameKey(appKey, name)));
+    } else if (names_.contains(nameKey(appKey, name))) {
         failure = JoinFailure::nameTaken;
-        return nullptr;
+        return std::nullopt;
     }
-    auto room = std::make_unique<Room>();
-    room->id = id;
-    room->name = std::move(name);
-    room->appKey = appKey;
-    room->maxPlayers = options.maxPlayers;
-    room->visible = options.visible;
-    room->open = options.open;
-    Room* raw = room.get();
-    rooms_.emplace(id, std::move(room));
-    sameKey.push_back(raw);
-    return raw;
+    const uint32_t id = nextId_++;
+    Entry& e = rooms_[id];
+    e.id = id;
+    e.worker = worker;
+    e.appKey = appKey;
+    e.name = name;
+    e.maxPlayers = options.maxPlayers;
+    e.visible = options.visible;
+    e.open = options.open;
+    e.players = 1;
+    e.actorsGiven = 1;
+    e.order = nextOrder_++;
+    names_.emplace(nameKey(appKey, name), id);
+    if (e.actorsGiven >= actorsPerRoom_) e.open = false;
+    relist(e);
+    return Opened{id, std::move(name)};
 }
 
-Room* RoomDirectory::findOpen(const std::string& appKey) const {
-    const auto it = byKey_.find(appKey);
-    if (it == byKey_.end()) return nullptr;
-    for (Room* room : it->second)
-        if (room->joinableAtRandom()) return room;
-    return nullptr;
+std::optional<Seat> RoomDirectory::reserveSeat(const std::string& appKey) {
+    std::lock_guard lock(mutex_);
+    const auto it = joinable_.find(appKey);
+    if (it == joinable_.end()) return std::nullopt;
+    // Every listed room can take a player, so the oldest one does.
+    Entry& e = rooms_.at(it->second.begin()->second);
+    ++e.reserved;
+    const Seat seat{e.id, e.worker};
+    relist(e);
+    return seat;
 }
 
-void RoomDirectory::destroy(Room* room) {
-    auto it = byKey_.find(room->appKey);
-    if (it != byKey_.end()) {
-        std::erase(it->second, room);
-        if (it->second.empty()) byKey_.erase(it);
-    }
-    rooms_.erase(room->id);
+template <class Change>
+void RoomDirectory::update(uint32_t roomId, Change change) {
+    std::lock_guard lock(mutex_);
+    Entry* e = find(roomId);
+    if (!e) return;
+    change(*e);
+    relist(*e);
+}
+
+void RoomDirectory::seatTaken(uint32_t roomId) {
+    update(roomId, [&](Entry& e) {
+        --e.reserved;
+        ++e.players;
+        // A room that has handed out its last actor number closes to joins for good.
+        if (++e.actorsGiven >= actorsPerRoom_) e.open = false;
+    });
+}
+
+void RoomDirectory::seatReleased(uint32_t roomId) {
+    update(roomId, [](Entry& e) { --e.reserved; });
+}
+
+void RoomDirectory::playerLeft(uint32_t roomId) {
+    update(roomId, [](Entry& e) { --e.players; });
+}
+
+void RoomDirectory::close(uint32_t roomId) {
+    std::lock_guard lock(mutex_);
+    Entry* e = find(roomId);
+    if (!e) return;
+    e->open = false;
+    relist(*e);
+    names_.erase(nameKey(e->appKey, e->name));
+    rooms_.erase(roomId);
+}
+
+std::size_t RoomDirectory::size() const {
+    std::lock_guard lock(mutex_);
+    return rooms_.size();
 }
 }  // namespace rooms

@@ -23,12 +23,21 @@ bool ServerCore::onHello(PeerId peer, Session& s, const wire::Hello& m) {
 
 bool ServerCore::onJoinRandom(PeerId peer, Session& s) {
     if (s.room) return kick(peer, KickReason::alreadyInRoom, s.room->name);
-    Room* room = directory_.findOpen(s.appKey);
-    if (!room || room->nextActor > kMaxActor) {
+    const std::optional<Seat> seat = directory_.reserveSeat(s.appKey);
+    if (!seat) {
         sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
         return true;
     }
-    join(peer, s, *room);
+    if (seat->worker != worker_) {
+        Ticket ticket;
+        ticket.worker = seat->worker;
+        ticket.appKey = s.appKey;
+        ticket.roomId = seat->roomId;
+        redirect(peer, std::move(ticket));
+        return true;
+    }
+    directory_.seatTaken(seat->roomId);
+    join(peer, s, *rooms_.at(seat->roomId));
     return true;
 }
 
@@ -37,13 +46,62 @@ bool ServerCore::onCreateRoom(PeerId peer, Session& s, const wire::CreateRoom& m
     if (m.maxPlayers < 1 || m.maxPlayers > kMaxPlayersPerRoom)
         return kick(peer, KickReason::badRoomOptions, fmt::format("{} players", m.maxPlayers));
     if (!m.name.empty() && !isValidName(m.name)) return kick(peer, KickReason::badName, "room name");
-    JoinFailure failure = JoinFailure::noOpenRoom;
-    Room* room = directory_.create(s.appKey, {m.name, m.maxPlayers, m.visible, m.open}, failure);
-    if (!room) {
-        sendTo(peer, wire::JoinFailed{RoomRequest::create, failure});
+    const int worker = shared_.workers.placeRoom(worker_);
+    if (worker == worker_) {
+        createHere(peer, s, m);
         return true;
     }
-    join(peer, s, *room);
+    Ticket ticket;
+    ticket.request = RoomRequest::create;
+    ticket.worker = worker;
+    ticket.appKey = s.appKey;
+    ticket.name = m.name;
+    ticket.maxPlayers = m.maxPlayers;
+    ticket.visible = m.visible;
+    ticket.open = m.open;
+    redirect(peer, std::move(ticket));
+    return true;
+}
+
+void ServerCore::createHere(PeerId peer, Session& s, const wire::CreateRoom& m) {
+    JoinFailure failure = JoinFailure::noOpenRoom;
+    auto opened = directory_.open(s.appKey, {m.name, m.maxPlayers, m.visible, m.open}, worker_, failure);
+    if (!opened) {
+        sendTo(peer, wire::JoinFailed{RoomRequest::create, failure});
+        return;
+    }
+    join(peer, s, makeRoom(opened->id, std::move(opened->name), s, m));
+}
+
+// The peer is told where its room is (or will be); it leaves this worker by itself.
+void ServerCore::redirect(PeerId peer, Ticket ticket) {
+    const RoomRequest request = ticket.request;
+    const uint16_t port = shared_.workers.port(ticket.worker);
+    shared_.workers.expect(ticket.worker);
+    const uint64_t id = shared_.tickets.issue(std::move(ticket), now_);
+    sendTo(peer, wire::Redirect{request, "", port, id});
+    ++counters_.redirects;
+}
+
+bool ServerCore::onJoinTicket(PeerId peer, Session& s, const wire::JoinTicket& m) {
+    if (s.room) return kick(peer, KickReason::alreadyInRoom, s.room->name);
+    const std::optional<Ticket> ticket = shared_.tickets.claim(m.ticket, worker_, s.appKey, now_);
+    if (!ticket) {
+        sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
+        return true;
+    }
+    shared_.workers.arrivedOrLost(worker_);
+    if (ticket->request == RoomRequest::create) {
+        createHere(peer, s, {ticket->name, ticket->maxPlayers, ticket->visible, ticket->open});
+        return true;
+    }
+    const auto room = rooms_.find(ticket->roomId);
+    if (room == rooms_.end()) {  // the room ended while the player was on its way
+        sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
+        return true;
+    }
+    directory_.seatTaken(ticket->roomId);
+    join(peer, s, *room->second);
     return true;
 }
 

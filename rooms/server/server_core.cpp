@@ -5,24 +5,46 @@
 #include "engine/core/log.hpp"
 
 namespace rooms {
+namespace {
+ServerConfig oneWorker(ServerConfig config) {
+    config.workers = 1;
+    return config;
+}
+}  // namespace
+
 ServerCore::ServerCore(const ServerConfig& config, Transport& transport)
-    : config_(config), transport_(transport), outbox_(transport), directory_(config.maxRooms) {}
+    : config_(oneWorker(config)),
+      transport_(transport),
+      ownShared_(std::make_unique<ServerShared>(config_)),
+      shared_(*ownShared_),
+      directory_(shared_.directory),
+      outbox_(transport) {}
+
+ServerCore::ServerCore(const ServerConfig& config, Transport& transport, ServerShared& shared, int worker)
+    : config_(config),
+      transport_(transport),
+      shared_(shared),
+      directory_(shared.directory),
+      worker_(worker),
+      outbox_(transport) {}
 
 Session& ServerCore::session(PeerId peer) {
     if (peer >= sessions_.size()) sessions_.resize(peer + 1);
     return sessions_[peer];
 }
 
-void ServerCore::peerConnected(PeerId peer) {
+void ServerCore::peerConnected(PeerId peer, double now) {
     Session& s = session(peer);
     s = Session{};
     s.connected = true;
+    s.connectedAt = now;
     const RateLimits& l = config_.limits;
     s.packets = TokenBucket(l.packetsPerSecond, l.packetBurst);
     s.messages = TokenBucket(l.messagesPerSecond, l.messageBurst);
     s.bytes = TokenBucket(l.bytesPerSecond, l.byteBurst);
     ++peers_;
-    if (peers_ > config_.maxPeers)
+    shared_.workers.peerCame(worker_);
+    if (std::size_t(shared_.workers.totalPeers()) > config_.maxPeers)
         kick(peer, KickReason::serverFull, fmt::format("{} peers at most", config_.maxPeers));
     outbox_.flush();
 }
@@ -30,9 +52,36 @@ void ServerCore::peerConnected(PeerId peer) {
 void ServerCore::peerDisconnected(PeerId peer) {
     Session& s = session(peer);
     if (!s.connected) return;
+    forget(s);
+    outbox_.flush();
+}
+
+void ServerCore::forget(Session& s) {
     leaveRoom(s);
     s = Session{};
     --peers_;
+    shared_.workers.peerWent(worker_);
+}
+
+// A peer that connects and stays silent holds a slot; past the deadline the slot is freed at
+// once, without waiting for an answer that a silent peer would not give.
+void ServerCore::checkDeadlines(double now) {
+    const double deadline = config_.peerLimits.greetingSeconds;
+    for (PeerId peer = 0; peer < sessions_.size(); ++peer) {
+        const Session& s = sessions_[peer];
+        if (s.connected && !s.welcomed && !s.kicked && now - s.connectedAt > deadline)
+            kick(peer, KickReason::greetingTimeout, fmt::format("{:g} s", deadline), DisconnectMode::now);
+    }
+    for (const Ticket& lost : shared_.tickets.expire(now)) {
+        shared_.workers.arrivedOrLost(lost.worker);
+        if (lost.request == RoomRequest::joinRandom) directory_.seatReleased(lost.roomId);
+    }
+    outbox_.flush();
+}
+
+void ServerCore::refuse(PeerId peer, KickReason reason, const std::string& detail, DisconnectMode mode) {
+    if (!isConnected(peer)) return;
+    kick(peer, reason, detail, mode);
     outbox_.flush();
 }
 
@@ -42,10 +91,13 @@ void ServerCore::kickAll(KickReason reason) {
     outbox_.flush();
 }
 
-void ServerCore::packetReceived(PeerId peer, uint8_t channel, Bytes packet, double now) {
+void ServerCore::packetReceived(PeerId peer, uint8_t channel, Incoming packet, double now) {
     Session& s = session(peer);
     if (!s.connected || s.kicked) return;
-    handlePacket(peer, s, channel, packet, now);
+    current_ = packet;
+    now_ = now;
+    handlePacket(peer, s, channel, packet.bytes, now);
+    current_ = {};
     outbox_.flush();
 }
 
@@ -107,13 +159,15 @@ bool ServerCore::handle(PeerId peer, Session& s, const wire::ClientMessage& mess
                 return onRemove(peer, s, m);
             else if constexpr (std::is_same_v<M, wire::Call>)
                 return onCall(peer, s, m);
+            else if constexpr (std::is_same_v<M, wire::JoinTicket>)
+                return onJoinTicket(peer, s, m);
             else
                 return onStreamBatch(peer, s, m);
         },
         message);
 }
 
-bool ServerCore::kick(PeerId peer, KickReason reason, const std::string& detail) {
+bool ServerCore::kick(PeerId peer, KickReason reason, const std::string& detail, DisconnectMode mode) {
     Session& s = session(peer);
     if (s.kicked) return false;
     s.kicked = true;
@@ -121,9 +175,14 @@ bool ServerCore::kick(PeerId peer, KickReason reason, const std::string& detail)
     engine::logInfo("peer {} disconnected: {}{}{}", peer, kickReasonText(reason), detail.empty() ? "" : ": ",
                     detail);
     leaveRoom(s);
-    sendTo(peer, wire::Kicked{reason, detail});
-    outbox_.flushPeer(peer);
-    transport_.disconnect(peer, reason);
+    if (mode == DisconnectMode::afterQueued) {
+        sendTo(peer, wire::Kicked{reason, detail});
+        outbox_.flushPeer(peer);
+    } else {
+        outbox_.discardPeer(peer);
+    }
+    transport_.disconnect(peer, reason, mode);
+    if (mode == DisconnectMode::now) forget(s);
     return false;
 }
 
@@ -138,12 +197,25 @@ void ServerCore::sendToOthers(const Room& room, PeerId except, const wire::Serve
         if (m.peer != except) sendTo(m.peer, message);
 }
 
+Room& ServerCore::makeRoom(uint32_t id, std::string name, const Session& creator, const wire::CreateRoom& m) {
+    auto room = std::make_unique<Room>();
+    room->id = id;
+    room->name = std::move(name);
+    room->appKey = creator.appKey;
+    room->maxPlayers = m.maxPlayers;
+    room->visible = m.visible;
+    room->open = m.open;
+    Room& made = *room;
+    rooms_.emplace(id, std::move(room));
+    return made;
+}
+
 void ServerCore::join(PeerId peer, Session& s, Room& room) {
     s.room = &room;
     s.actor = room.nextActor++;
+    if (room.nextActor > config_.peerLimits.actorsPerRoom) room.open = false;  // as the directory does
     room.members.push_back({peer, s.actor});
     if (room.members.size() == 1) room.masterActor = s.actor;
-
     wire::Joined joined{room.id,   room.name,  s.actor, room.masterActor, room.maxPlayers, room.visible,
                         room.open, room.scene, {}};
     for (const RoomMember& m : room.members) joined.players.push_back({m.actor, sessions_[m.peer].nickname});
@@ -163,9 +235,11 @@ void ServerCore::leaveRoom(Session& s) {
     s.room = nullptr;
     s.actor = 0;
     if (room.members.empty()) {
-        directory_.destroy(&room);
+        directory_.close(room.id);
+        rooms_.erase(room.id);
         return;
     }
+    directory_.playerLeft(room.id);
     for (const auto& [id, view] : room.viewsInOrder())
         if (view->owner == actor) sendToOthers(room, UINT32_MAX, wire::Removed{id});
     std::erase_if(room.views, [&](const auto& entry) { return entry.second.owner == actor; });

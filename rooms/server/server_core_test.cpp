@@ -18,12 +18,22 @@ struct Recorder : Transport {
     std::map<PeerId, std::vector<std::string>> lines;
     std::map<PeerId, KickReason> disconnected;
 
+    std::map<PeerId, uint64_t> tickets;  // the last redirect's, by peer
     void send(PeerId peer, uint8_t channel, Bytes packet) override {
         ByteReader in(packet);
-        while (in.ok() && !in.atEnd()) lines[peer].push_back(describe(channel, decodeServerMessage(in)));
+        while (in.ok() && !in.atEnd()) {
+            const ServerMessage m = decodeServerMessage(in);
+            if (auto* r = std::get_if<Redirect>(&m)) tickets[peer] = r->ticket;
+            lines[peer].push_back(describe(channel, m));
+        }
         if (!in.ok()) lines[peer].push_back(std::string("undecodable: ") + decodeErrorText(in.error()));
     }
-    void disconnect(PeerId peer, KickReason reason) override { disconnected[peer] = reason; }
+    int passedOn = 0;  // received packets sent on as they were
+    void sendOn(PeerId peer, uint8_t channel, const Incoming& packet) override {
+        ++passedOn;
+        send(peer, channel, packet.bytes);
+    }
+    void disconnect(PeerId peer, KickReason reason, DisconnectMode) override { disconnected[peer] = reason; }
 
     static std::string describe(uint8_t channel, const ServerMessage& m) {
         if (auto* j = std::get_if<Joined>(&m)) {
@@ -53,6 +63,9 @@ struct Recorder : Transport {
             return fmt::format("stream{} from {} on channel {}", views, s->sender, channel);
         }
         if (auto* k = std::get_if<Kicked>(&m)) return fmt::format("kicked: {}", kickReasonText(k->reason));
+        if (auto* r = std::get_if<Redirect>(&m))
+            return fmt::format("redirect {} to port {}", r->request == RoomRequest::create ? "create" : "join",
+                               r->port);
         if (std::holds_alternative<Welcome>(m)) return "welcome";
         if (std::holds_alternative<Left>(m)) return "left room";
         return "?";
@@ -65,6 +78,7 @@ const int32_t kBobCastle = makeViewId(2, 1);
 
 // A server with a recording network, and the moves of well-behaved and badly-behaved peers.
 struct Harness {
+    explicit Harness(const ServerConfig& settings = {}) : config(settings) {}
     ServerConfig config;
     Recorder net;
     ServerCore core{config, net};
@@ -77,7 +91,7 @@ struct Harness {
         core.packetReceived(peer, channel, bytes, now);
     }
     void greet(PeerId peer, std::string_view nickname, std::string_view version = "1") {
-        core.peerConnected(peer);
+        core.peerConnected(peer, now);
         send(peer, Hello{kProtocolVersion, "sandkeep", version, nickname});
     }
     void call(PeerId peer, int32_t view, Target target, std::string_view method) {
@@ -159,15 +173,15 @@ TEST_F(ServerCoreTest, OnlyOpenVisibleRoomsWithRoomAndTheSameVersionAreJoinedAtR
             encode(out, m);
             server.packetReceived(p, kReliableChannel, bytes, 0);
         };
-        server.peerConnected(kA);
+        server.peerConnected(kA, 0);
         sendTo(kA, Hello{kProtocolVersion, "sandkeep", "1", "Alice"});
         sendTo(kA, c.options);
         if (c.playersBefore == 2) {
-            server.peerConnected(kB);
+            server.peerConnected(kB, 0);
             sendTo(kB, Hello{kProtocolVersion, "sandkeep", "1", "Bob"});
             sendTo(kB, JoinRandom{});
         }
-        server.peerConnected(kC);
+        server.peerConnected(kC, 0);
         sendTo(kC, Hello{kProtocolVersion, "sandkeep", c.joinerVersion, "Carl"});
         sendTo(kC, JoinRandom{});
         const std::string last = recorder.lines[kC].back();
@@ -228,6 +242,10 @@ TEST_F(ServerCoreTest, StreamsAreRelayedUnreliablyWithoutViewsThatAreGone) {
     stream(kA, 1, {kAliceCastle, makeViewId(1, 2), makeViewId(0, 5)});
     stream(kA, 99, {kAliceCastle});  // a batch for a room the sender is no longer in
     EXPECT_EQ(take(kB).back(), "stream 100001 5 from 1 on channel 1");
+    EXPECT_EQ(net.passedOn, 0) << "a batch that lost an entry is copied";
+    stream(kA, 1, {kAliceCastle, makeViewId(0, 5)});
+    EXPECT_EQ(take(kB).back(), "stream 100001 5 from 1 on channel 1");
+    EXPECT_EQ(net.passedOn, 1) << "a batch that keeps every entry goes on as it came";
     EXPECT_TRUE(net.disconnected.empty());
 }
 
@@ -269,7 +287,7 @@ TEST_F(ServerCoreTest, APeerThatBreaksARuleIsDisconnectedAndTheRoomGoesOn) {
          KickReason::oversized},
         {"garbage",
          [](auto& t) {
-             const uint8_t junk[] = {0xEE, 1, 2};
+             uint8_t junk[] = {0xEE, 1, 2};
              t.core.packetReceived(kB, kReliableChannel, junk, t.now);
          },
          KickReason::malformed},
@@ -328,19 +346,19 @@ TEST_F(ServerCoreTest, MessagesOutsideARoomOrBeforeTheGreetingAreRefused) {
     const Case cases[] = {
         {"call before the greeting",
          [](auto& h) {
-             h.core.peerConnected(kC);
+             h.core.peerConnected(kC, h.now);
              h.call(kC, kAliceCastle, Target::all, "Hi");
          },
          KickReason::notWelcomed},
         {"wrong protocol",
          [](auto& h) {
-             h.core.peerConnected(kC);
+             h.core.peerConnected(kC, h.now);
              h.send(kC, Hello{kProtocolVersion + 1, "sandkeep", "1", "Carl"});
          },
          KickReason::protocolMismatch},
         {"empty application id",
          [](auto& h) {
-             h.core.peerConnected(kC);
+             h.core.peerConnected(kC, h.now);
              h.send(kC, Hello{kProtocolVersion, "", "1", "Carl"});
          },
          KickReason::badName},
@@ -376,10 +394,181 @@ TEST_F(ServerCoreTest, MessagesOutsideARoomOrBeforeTheGreetingAreRefused) {
 TEST_F(ServerCoreTest, PeersOverTheLimitAreTurnedAway) {
     config.maxPeers = 1;
     ServerCore small(config, net);
-    small.peerConnected(kA);
-    small.peerConnected(kB);
+    small.peerConnected(kA, 0);
+    small.peerConnected(kB, 0);
     EXPECT_FALSE(net.disconnected.contains(kA));
     EXPECT_EQ(net.disconnected[kB], KickReason::serverFull);
+}
+}  // namespace
+}  // namespace rooms
+
+namespace rooms {
+namespace {
+TEST_F(ServerCoreTest, ARandomJoinPassesOverARoomThatHasUsedUpItsActorNumbers) {
+    ServerConfig settings;
+    settings.peerLimits.actorsPerRoom = 3;
+    Harness h{settings};
+    h.greet(kA, "Alice");
+    h.send(kA, CreateRoom{"", 2, true, true});
+    const PeerId kZed = 9, kDave = 4, kEve = 5;
+    h.greet(kZed, "Zed");
+    h.send(kZed, CreateRoom{"", 2, true, true});
+    for (const char* name : {"Bob", "Carl"}) {  // actors 2 and 3, the last of room-1
+        h.greet(kB, name);
+        h.send(kB, JoinRandom{});
+        EXPECT_TRUE(h.take(kB).back().starts_with("joined room-1")) << name;
+        h.send(kB, LeaveRoom{});
+        h.core.peerDisconnected(kB);
+    }
+    h.greet(kDave, "Dave");
+    h.send(kDave, JoinRandom{});
+    EXPECT_EQ(h.take(kDave).back(), "joined room-2 actor=2 master=1 scene= players 1:Zed 2:Dave");
+    h.greet(kEve, "Eve");
+    h.send(kEve, JoinRandom{});
+    h.send(kEve, CreateRoom{"", 2, true, true});
+    EXPECT_EQ(h.take(kEve), (Lines{"welcome", "join failed: no open room",
+                                   "joined room-3 actor=1 master=1 scene= players 1:Eve"}));
+    EXPECT_EQ(h.core.roomCount(), 3u) << "the closed room still plays";
+}
+
+TEST_F(ServerCoreTest, TheServerNeverPicksARoomNameAPeerHasTaken) {
+    greet(kA, "Mallory");
+    send(kA, CreateRoom{"room-1", 2, true, true});
+    greet(kB, "Alice");
+    send(kB, CreateRoom{"", 2, true, true});
+    EXPECT_EQ(take(kB).back(), "joined room-2 actor=1 master=1 scene= players 1:Alice");
+    greet(kC, "Carl");
+    send(kC, CreateRoom{"room-2", 2, true, true});
+    EXPECT_EQ(take(kC).back(), "join failed: room name taken");
+    EXPECT_EQ(core.roomCount(), 2u);
+}
+
+TEST_F(ServerCoreTest, APeerThatDoesNotGreetInTimeIsDroppedAndItsSlotFreed) {
+    ServerConfig settings;
+    settings.peerLimits.greetingSeconds = 2;
+    Harness h{settings};
+    h.greet(kA, "Alice");
+    h.core.peerConnected(kB, 0.5);
+    h.core.checkDeadlines(2.4);
+    EXPECT_TRUE(h.net.disconnected.empty());
+    h.core.checkDeadlines(2.6);
+    EXPECT_EQ(h.net.disconnected[kB], KickReason::greetingTimeout);
+    EXPECT_FALSE(h.net.disconnected.contains(kA)) << "a greeted peer keeps its slot";
+    EXPECT_EQ(h.core.peerCount(), 1u);
+}
+
+TEST_F(ServerCoreTest, APeerRefusedForItsQueueLeavesItsRoomWhichGoesOn) {
+    twoPlayerRoom();
+    core.refuse(kB, KickReason::queueOverflow, "2048 KiB waiting", DisconnectMode::discardQueued);
+    EXPECT_EQ(net.disconnected[kB], KickReason::queueOverflow);
+    EXPECT_EQ(take(kA), (Lines{"left 2"}));
+    greet(kC, "Carl");
+    send(kC, JoinRandom{});
+    EXPECT_EQ(take(kC), (Lines{"welcome", "joined room-1 actor=3 master=1 scene=waiting players 1:Alice 3:Carl",
+                               "instantiated 100001 castle by 1"}));
+}
+}  // namespace
+}  // namespace rooms
+
+namespace rooms {
+namespace {
+// A front desk and two room workers, each a core with its own recording network, sharing
+// matchmaking as the workers of one server do.
+struct ThreeWorkers {
+    ServerConfig config = [] {
+        ServerConfig c;
+        c.workers = 2;
+        return c;
+    }();
+    ServerShared shared{config};
+    Recorder nets[3];
+    std::unique_ptr<ServerCore> cores[3];
+    double now = 0;
+    ThreeWorkers() {
+        for (int w = 0; w < 3; ++w) {
+            shared.workers.setPort(w, uint16_t(27450 + w));
+            cores[w] = std::make_unique<ServerCore>(config, nets[w], shared, w);
+        }
+    }
+    void send(int w, PeerId peer, const ClientMessage& m) {
+        std::vector<uint8_t> bytes;
+        ByteWriter out(bytes);
+        encode(out, m);
+        cores[w]->packetReceived(peer, kReliableChannel, bytes, now);
+    }
+    void greet(int w, PeerId peer, std::string_view nickname) {
+        cores[w]->peerConnected(peer, now);
+        send(w, peer, Hello{kProtocolVersion, "sandkeep", "1", nickname});
+    }
+    std::vector<std::string> take(int w, PeerId peer) { return std::exchange(nets[w].lines[peer], {}); }
+    // The peer leaves the front desk for `w` and hands over the ticket it was given.
+    void arrive(int w, PeerId peer, std::string_view nickname) {
+        const uint64_t ticket = nets[0].tickets.at(peer);
+        cores[0]->peerDisconnected(peer);
+        greet(w, peer, nickname);
+        send(w, peer, JoinTicket{ticket});
+    }
+};
+
+TEST(ServerWorkers, PlayersMeetOnTheFrontDeskAndPlayOnTheWorkerThatHoldsTheirRoom) {
+    ThreeWorkers s;
+    s.greet(0, kA, "Alice");
+    s.send(0, kA, JoinRandom{});
+    s.send(0, kA, CreateRoom{"", 2, true, true});
+    EXPECT_EQ(s.take(0, kA), (Lines{"welcome", "join failed: no open room", "redirect create to port 27451"}));
+    s.arrive(1, kA, "Alice");
+    EXPECT_EQ(s.take(1, kA), (Lines{"welcome", "joined room-1 actor=1 master=1 scene= players 1:Alice"}));
+    EXPECT_EQ(s.cores[0]->roomCount(), 0u) << "the front desk holds no rooms";
+
+    s.greet(0, kB, "Bob");
+    s.send(0, kB, JoinRandom{});
+    EXPECT_EQ(s.take(0, kB), (Lines{"welcome", "redirect join to port 27451"}));
+    s.arrive(1, kB, "Bob");
+    EXPECT_EQ(s.take(1, kB), (Lines{"welcome", "joined room-1 actor=2 master=1 scene= players 1:Alice 2:Bob"}));
+    EXPECT_EQ(s.take(1, kA), (Lines{"entered 2:Bob"}));
+
+    // The next room goes to the worker with fewer peers.
+    s.greet(0, kC, "Carl");
+    s.send(0, kC, CreateRoom{"", 2, true, true});
+    EXPECT_EQ(s.take(0, kC), (Lines{"welcome", "redirect create to port 27452"}));
+}
+
+TEST(ServerWorkers, ATicketIsGoodOnceOnItsOwnWorkerAndAnUnusedSeatIsFreedWhenItExpires) {
+    ThreeWorkers s;
+    s.greet(0, kA, "Alice");
+    s.send(0, kA, CreateRoom{"", 2, true, true});
+    s.arrive(1, kA, "Alice");
+    s.greet(0, kB, "Bob");
+    s.send(0, kB, JoinRandom{});
+    const uint64_t bobsTicket = s.nets[0].tickets.at(kB);
+    s.greet(2, kC, "Carl");
+    s.send(2, kC, JoinTicket{bobsTicket});  // on another worker
+    s.send(2, kC, JoinRandom{});             // Bob's seat is kept: the room counts as full
+    EXPECT_EQ(s.take(2, kC), (Lines{"welcome", "join failed: no open room", "join failed: no open room"}));
+
+    s.now += 11;  // Bob never came
+    s.cores[1]->checkDeadlines(s.now);
+    s.send(2, kC, JoinRandom{});
+    EXPECT_EQ(s.take(2, kC), (Lines{"redirect join to port 27451"}));
+    s.greet(1, kB, "Bob");
+    s.send(1, kB, JoinTicket{bobsTicket});
+    EXPECT_EQ(s.take(1, kB), (Lines{"welcome", "join failed: no open room"})) << "an expired ticket";
+}
+}  // namespace
+}  // namespace rooms
+
+namespace rooms {
+namespace {
+TEST(ServerWorkers, RoomsCreatedTogetherSpreadOverTheWorkersBeforeTheirPlayersArrive) {
+    ThreeWorkers s;
+    Lines ports;
+    for (PeerId p : {kA, kB, kC}) {
+        s.greet(0, p, "Player");
+        s.send(0, p, CreateRoom{"", 2, true, true});
+        ports.push_back(s.take(0, p).back());
+    }
+    EXPECT_EQ(ports, (Lines{"redirect create to port 27451", "redirect create to port 27452",
+                            "redirect create to port 27451"}));
 }
 }  // namespace
 }  // namespace rooms

@@ -11,6 +11,7 @@ struct Session {
     bool connected = false;
     bool welcomed = false;
     bool kicked = false;  // refused: nothing more is read from it
+    double connectedAt = 0;
     std::string appKey;
     std::string nickname;
     Room* room = nullptr;

@@ -66,10 +66,7 @@ bool ServerCore::onStreamBatch(PeerId peer, Session& s, const wire::StreamBatch&
         ++counters_.dropped;  // sent before the sender left its room
         return true;
     }
-    Room& room = *s.room;
-    streamOut_.clear();
-    ByteWriter out(streamOut_);
-    const std::size_t countOffset = wire::beginStreamRelayed(out, s.actor, m.sequence);
+    const Room& room = *s.room;
     std::size_t kept = 0;
     StreamEntryCursor entries(m.entries, m.entryCount);
     for (StreamEntry e; entries.next(e);) {
@@ -81,23 +78,45 @@ bool ServerCore::onStreamBatch(PeerId peer, Session& s, const wire::StreamBatch&
         } else {
             const auto it = room.views.find(e.viewId);
             if (it == room.views.end()) {
-                ++counters_.dropped;
+                ++counters_.dropped;  // removed while the batch was on its way
                 continue;
             }
             if (it->second.owner != s.actor && !isMaster(s))
                 return kick(peer, KickReason::notOwner,
                             fmt::format("stream into view {} of player {}", e.viewId, it->second.owner));
         }
-        out.raw(e.raw);
         ++kept;
     }
-    if (kept == 0) return true;
+    if (kept > 0) relayStream(peer, s, m, kept);
+    return true;
+}
+
+// A batch that is its packet's only message and keeps every entry goes on as that very packet,
+// its header turned into the relayed one; otherwise the kept entries are copied into a new one.
+void ServerCore::relayStream(PeerId peer, const Session& s, const wire::StreamBatch& m, std::size_t kept) {
+    const Room& room = *s.room;
+    const bool whole = current_.bytes.size() == wire::kStreamHeaderBytes + m.entries.size() &&
+                       m.entries.data() == current_.bytes.data() + wire::kStreamHeaderBytes;
+    if (whole && kept == m.entryCount) {
+        wire::relayStreamInPlace(current_.bytes, s.actor);
+        for (const RoomMember& member : room.members) {
+            if (member.peer == peer) continue;
+            transport_.sendOn(member.peer, kStreamChannel, current_);
+            ++counters_.messagesOut;
+        }
+        return;
+    }
+    streamOut_.clear();
+    ByteWriter out(streamOut_);
+    const std::size_t countOffset = wire::beginStreamRelayed(out, s.actor, m.sequence);
+    StreamEntryCursor entries(m.entries, m.entryCount);
+    for (StreamEntry e; entries.next(e);)
+        if (isSceneViewId(e.viewId) || room.views.contains(e.viewId)) out.raw(e.raw);
     wire::setEntryCount(streamOut_, countOffset, kept);
     for (const RoomMember& member : room.members) {
         if (member.peer == peer) continue;
         transport_.send(member.peer, kStreamChannel, streamOut_);
         ++counters_.messagesOut;
     }
-    return true;
 }
 }  // namespace rooms

@@ -160,13 +160,27 @@ void RoomService::remove(int32_t viewId) {
     });
 }
 
+Origin RoomService::originOf(int32_t sender) const {
+    const std::optional<Player> master = client_.masterClient();
+    return Origin{.sender = sender,
+                  .fromMaster = master && master->actor == sender,
+                  .local = sender == client_.localPlayer().actor,
+                  .viewOwner = 0,
+                  .atMaster = client_.isMasterClient()};
+}
+
 void RoomService::call(const CallInfo& info, const Args& args) {
-    deferOr([this, viewId = info.viewId, method = std::string(info.method), args] {
+    // Who sent it is settled on arrival: the master may have changed by the time a deferred call runs.
+    deferOr([this, viewId = info.viewId, method = std::string(info.method), args, from = originOf(info.sender)] {
         engine::SceneObject* object = objectOf(viewId);
         try {
-            if (!object)
+            if (!object) {
                 engine::logWarn("call {} for view {}, which is not here", method, viewId);
-            else if (!calls_.dispatch(*object, method, args))
+                return;
+            }
+            Origin at = from;
+            at.viewOwner = object->get<RoomView>()->owner();
+            if (!calls_.dispatch(*object, method, args, at))
                 engine::logWarn("call {} on '{}' (view {}): no component has that operation", method,
                                 object->name(), viewId);
         } catch (const ValueError& e) {
@@ -183,12 +197,14 @@ void RoomService::writeStream(int32_t viewId, StreamWriter& out) {
             observed->writeState(out);
 }
 
-void RoomService::readStream(int32_t viewId, int32_t, StreamReader& in) {
+void RoomService::readStream(int32_t viewId, int32_t sender, StreamReader& in) {
     const RoomView* view = viewOf(viewId);
     if (!view || waitingForScene_) return;  // streams come again soon; this one may be for the old scene
+    Origin from = originOf(sender);
+    from.viewOwner = view->owner();
     for (const auto& c : view->object().components())
         if (auto* observed = dynamic_cast<StateStream*>(c.get()); observed && !c->removed())
-            observed->readState(in);
+            observed->readState(in, from);
 }
 
 void RoomService::forEachListener(const std::function<void(RoomListener&)>& fn) {

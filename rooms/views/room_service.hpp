@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.hpp"
 #include "rooms/client/room_client.hpp"
+#include "rooms/views/origin.hpp"
 #include "rooms/views/remote_calls.hpp"
 #include "rooms/views/room_view.hpp"
 #include "rooms/views/state_stream.hpp"
@@ -73,6 +74,7 @@ class RoomService : public engine::EngineSystem, private ViewHost, private RoomL
     void onNicknameChanged(const Player& player) override;
 
     void place(const ViewSpawn& spawn);
+    Origin originOf(int32_t sender) const;
     void forEachListener(const std::function<void(RoomListener&)>& fn);
     // While a scene load asked for by the room is pending, what the room sends for the objects
     // waits, so that it lands in the new scene.

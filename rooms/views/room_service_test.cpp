@@ -25,12 +25,18 @@ class Trooper : public engine::Behaviour, public StateStream {
     void SetLocalState(bool local) {
         journal.push_back(fmt::format("{} SetLocalState {}", object().name(), local));
     }
+    void Whoami(const Origin& from, int n) {
+        journal.push_back(fmt::format("{} from {} master={} owner={} local={} atMaster={}", n, from.sender,
+                                      from.fromMaster, from.viewOwner, from.local, from.atMaster));
+    }
+    Origin lastStream;
 
     void writeState(StreamWriter& out) override {
         out.writeFloat(health);
         out.writeVec3(toWire(object().position()));
     }
-    void readState(StreamReader& in) override {
+    void readState(StreamReader& in, const Origin& from) override {
+        lastStream = from;
         health = in.readFloat();
         object().setPosition(fromWire(in.readVec3()));
     }
@@ -131,6 +137,39 @@ TEST_F(RoomServiceTest, ObservedComponentsWriteOnTheOwnerAndReadEverywhereElse) 
     Trooper& theirs = *service.objectOf(100001)->get<Trooper>();
     ASSERT_TRUE(runUntil([&] { return theirs.health == 55; }));
     EXPECT_EQ(theirs.object().position(), engine::Vec3(7, 0, 7));
+    EXPECT_EQ(theirs.lastStream.sender, 1);
+    EXPECT_TRUE(theirs.lastStream.fromMaster);
+    EXPECT_EQ(theirs.lastStream.viewOwner, 1);
+}
+
+TEST_F(RoomServiceTest, CallHandlersLearnWhoSentTheCallAndOnWhoseView) {
+    service.remoteCalls().add("Whoami", &Trooper::Whoami);
+    meet();
+    const Value seven[] = {int32_t{7}};
+    peer.call(100001, "Whoami", Target::others, seven);
+    ASSERT_TRUE(runUntil([&] { return !Trooper::journal.empty(); }));
+    service.call(*service.objectOf(100001)->get<RoomView>(), "Whoami", Target::all, 8);
+    EXPECT_EQ(Trooper::journal, (std::vector<std::string>{
+                                    "7 from 1 master=true owner=1 local=false atMaster=false",
+                                    "8 from 2 master=false owner=1 local=true atMaster=false"}));
+}
+
+TEST_F(RoomServiceTest, ACallItsRuleRefusesRunsNowhereAndIsLoggedOncePerSender) {
+    service.remoteCalls().add("Whoami", &Trooper::Whoami, [](const Origin& from) -> std::optional<std::string> {
+        if (!from.fromMaster) return "only the master client sends it";
+        return std::nullopt;
+    });
+    meet();
+    const RoomView& view = *service.objectOf(100001)->get<RoomView>();
+    service.call(view, "Whoami", Target::all, 1);  // this peer is not the master client
+    service.call(view, "Whoami", Target::all, 2);
+    EXPECT_TRUE(Trooper::journal.empty());
+    EXPECT_EQ(service.remoteCalls().refusals().refused(), 2u);
+    EXPECT_EQ(service.remoteCalls().refusals().logged(), 1u);
+    const Value three[] = {int32_t{3}};
+    peer.call(100001, "Whoami", Target::others, three);  // the master client may
+    ASSERT_TRUE(runUntil([&] { return !Trooper::journal.empty(); }));
+    EXPECT_EQ(Trooper::journal.front().substr(0, 8), "3 from 1");
 }
 
 TEST_F(RoomServiceTest, ObjectsSentAfterASceneLoadForAllLandInTheNewScene) {

@@ -10,6 +10,10 @@
 #include <string>
 
 #include "engine/testing/temp_assets.hpp"
+#include "game/battle/character.hpp"
+#include "game/battle/character_manager.hpp"
+#include "game/battle/mobile.hpp"
+#include "game/battle/touch_layout.hpp"
 #include "game/common/ad_requests.hpp"
 #include "tests/battle/battle_world.hpp"
 
@@ -80,5 +84,40 @@ TEST(AutoplayLevelOne, TheSameSeedPlaysTheSameBattle) {
         return playBattle(shipped.world.engine(), o)->toJson();
     };
     EXPECT_EQ(play(), play());
+}
+// On the touch layout a move order turns deploy mode off; the player turns it on again, as a
+// person would, and goes on placing troops instead of hoarding gold.
+TEST(AutoplayLevelOne, OnTheTouchLayoutThePlayerDeploysAgainAfterAMoveOrder) {
+    battle_e2e::ShippedWorld shipped;
+    engine::Engine& engine = shipped.world.engine();
+    game::battle::installBattleSystems(engine, true);
+    game::battle::Mobile::deployMode = true;
+    game::battle::Mobile::selectionModeMove = false;
+    game::battle::CharacterManager::selectionMode = false;
+    engine::testing::TempAssets dir;
+    AutoplayOptions o = levelOne(false);
+    o.maxSeconds = 80;
+    o.eventsFile = dir.dir() + "/events.jsonl";
+    double firstOrder = -1;
+    o.afterFrame = [&] {
+        if (firstOrder >= 0) return;
+        for (const engine::SceneObject* k : engine.objects().findAllWithTag("Knight"))
+            if (const auto* c = k->get<game::battle::Character>(); c && c->goingToClickedPos)
+                firstOrder = engine.time().time;
+    };
+    const auto summary = playBattle(engine, o);
+    game::battle::installBattleSystems(engine, false);
+    ASSERT_TRUE(summary);
+    ASSERT_GE(firstOrder, 0) << "a move order reached the units by taps: " << summary->toText();
+    EXPECT_TRUE(game::battle::Mobile::deployMode);
+    EXPECT_FALSE(game::battle::CharacterManager::selectionMode);
+    std::ifstream in(o.eventsFile);
+    int placedAfterTheOrder = 0;
+    for (std::string line; std::getline(in, line);) {
+        const auto j = nlohmann::json::parse(line);
+        placedAfterTheOrder += j["event"] == "troop placed" && j["t"].get<double>() > firstOrder;
+    }
+    EXPECT_GE(placedAfterTheOrder, 3) << summary->toText();
+    EXPECT_LT(summary->gold, 1000) << "the purse is spent, not hoarded: " << summary->toText();
 }
 }  // namespace

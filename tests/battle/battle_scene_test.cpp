@@ -6,7 +6,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/layout_rect.hpp"
 #include "game/battle/archer.hpp"
-#include "game/battle/arrow.hpp"
+#include "game/common/arrow.hpp"
 #include "game/battle/character.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
@@ -201,26 +201,90 @@ TEST_F(BattleField, AnArcherPushesItsArrowWithTheForceOfItsAim) {
     EXPECT_NEAR(body->pendingForce().z, 550, 1e-2f);
 }
 
-TEST_F(BattleScene, OnTheTouchLayoutATapDeploysOnlyInDeployMode) {
-    game::battle::Mobile::deployMode = true;
-    game::battle::Mobile::selectionModeMove = false;
-    game::battle::CharacterManager::selectionMode = false;
-    game::battle::installBattleSystems(world.engine(), true);
-    load(1);
-    world.touchTap(centreOf(world, "Start button"));
-    world.stepSeconds(1.0f);
-    const auto* camera = engine::Camera::main(world.engine());
-    const engine::Vec3 p = camera->worldToScreenPoint({0, 0, -30});
-    world.touchTap({p.x, p.y});
-    EXPECT_EQ(world.find("Characters").children().size(), 1u);
+// A started battle on the touch layout, fresh flags, and a point of the battle ground in front
+// of the player's castle.
+class TouchBattle : public BattleScene {
+  protected:
+    void SetUp() override {
+        game::battle::Mobile::deployMode = true;
+        game::battle::Mobile::selectionModeMove = false;
+        game::battle::CharacterManager::selectionMode = false;
+        game::battle::installBattleSystems(world.engine(), true);
+        load(1);
+        world.touchTap(centreOf(world, "Start button"));
+        world.stepSeconds(1.0f);
+        const engine::Vec3 p = engine::Camera::main(world.engine())->worldToScreenPoint({0, 0, -30});
+        ground = {p.x, p.y};
+    }
+    void TearDown() override { game::battle::installBattleSystems(world.engine(), false); }
+    std::size_t placed() { return world.find("Characters").children().size(); }
+    engine::SceneObject* preview() { return world.objects().find("Drag preview"); }
+
+    engine::Vec2 ground{0, 0};
+};
+
+TEST_F(TouchBattle, ATapDeploysOnlyInDeployMode) {
+    world.touchTap(ground);
+    EXPECT_EQ(placed(), 1u);
 
     world.touchTap(centreOf(world, "Deploy units button"));
     EXPECT_FALSE(game::battle::Mobile::deployMode);
-    world.touchTap({p.x + 40, p.y});
-    EXPECT_EQ(world.find("Characters").children().size(), 1u);
+    world.touchTap(ground + engine::Vec2(40, 0));
+    EXPECT_EQ(placed(), 1u);
 
     world.touchTap(centreOf(world, "Deploy units button"));
     EXPECT_TRUE(game::battle::Mobile::deployMode);
-    game::battle::installBattleSystems(world.engine(), false);
+}
+
+// The touch layout also places troops by dragging their button onto the field (`mobileDragInput`).
+TEST_F(TouchBattle, ATroopDraggedFromItsButtonLandsWhereTheFingerLetsGo) {
+    auto& deployment = *world.engine().objects().findOfType<game::battle::CharacterManager>();
+    ASSERT_TRUE(deployment.mobileDragInput) << "switched on in the shipped touch layout";
+    EXPECT_TRUE(world.objects().find("Mobile units button"));
+    const int price = deployment.troops[0].troopCosts;
+    const int gold = game::battle::CharacterManager::gold;
+    const engine::Vec2 button = centreOf(world, "0");
+
+    world.input().touchDown(0, button);
+    world.step();
+    ASSERT_NE(preview(), nullptr) << "the press on the button picks the troop up";
+    EXPECT_EQ(placed(), 0u);
+    for (int i = 1; i <= 10; ++i) {
+        world.input().touchMove(0, button + (ground - button) * (static_cast<float>(i) / 10.0f));
+        world.step();
+    }
+    EXPECT_LT(glm::distance(preview()->get<engine::ui::LayoutRect>()->screenPosition(), ground), 2.0f)
+        << "the preview follows the finger";
+    world.input().touchUp(0, ground);
+    world.step();
+    ASSERT_EQ(placed(), 1u);
+    EXPECT_EQ(preview(), nullptr);
+    const engine::Vec3 at = world.find("Characters").children().front()->position();
+    EXPECT_LT(glm::distance(engine::Vec2(at.x, at.z), engine::Vec2(0, -30)), 1.0f);
+    EXPECT_EQ(game::battle::CharacterManager::gold, gold - price);
+}
+
+TEST_F(TouchBattle, NothingLandsFromATapOnTheButtonADropOnTheInterfaceOrAnEmptyPurse) {
+    world.touchTap(centreOf(world, "0"));
+    EXPECT_EQ(placed(), 0u) << "a tap only chooses the troop";
+    EXPECT_EQ(preview(), nullptr);
+
+    world.touchDrag(centreOf(world, "0"), centreOf(world, "Bomb button"));
+    EXPECT_EQ(placed(), 0u) << "let go over the interface";
+    EXPECT_EQ(preview(), nullptr);
+
+    game::battle::CharacterManager::gold = 0;
+    world.input().touchDown(0, centreOf(world, "0"));
+    world.step();
+    EXPECT_EQ(preview(), nullptr) << "nothing to pick up without the price";
+    world.input().touchUp(0, centreOf(world, "0"));
+    world.step();
+    world.touchDrag(centreOf(world, "0"), ground);
+    EXPECT_EQ(placed(), 0u);
+}
+
+TEST_F(BattleScene, WithoutTheTouchLayoutButtonsAreNotDragged) {
+    load(1);
+    EXPECT_FALSE(world.engine().objects().findOfType<game::battle::CharacterManager>()->mobileDragInput);
 }
 }  // namespace

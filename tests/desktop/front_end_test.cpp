@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/testing/temp_assets.hpp"
 #include "engine/testing/test_world.hpp"
@@ -127,6 +128,30 @@ TEST_F(GameWindow, WithoutADisplayTheGameSaysSoInOneLine) {
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_EQ(countLines(r.output, "\n"), 1) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+// Kept short: the player places its first troops, then a scheduled press surrenders, which is a
+// result as good as any for the window's loop (the headless tests play whole battles).
+TEST_F(GameWindow, AutoplayPlaysLevelOneInTheWindowToAResult) {
+    const std::string shot = profile.dir() + "/result.png";
+    const ProcessResult r = runGame("", common() + " --level 1 --autoplay --json --size 640x360 --seconds 2"
+                                                   " --press 'Surrender button'@1.5 --screenshot " + shot);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::size_t line = r.output.find("{\"battleSeconds\"");
+    ASSERT_NE(line, std::string::npos) << r.output;
+    const auto summary = nlohmann::json::parse(r.output.substr(line, r.output.find('\n', line) - line));
+    EXPECT_EQ(summary["result"], "defeat") << r.output;
+    EXPECT_GE(summary["troopsPlaced"].get<int>(), 1) << "the player acted in the window:\n" << r.output;
+    EXPECT_TRUE(std::filesystem::exists(shot)) << r.output;
+}
+
+TEST_F(GameWindow, ScheduledPressesReachTheSettingsPanel) {
+    // "Music tab" is on the screen only while the settings panel is open: the run fails otherwise.
+    const ProcessResult r = runGame("", common() + " --level 1 --size 640x360 --seconds 1.5 --press 'Start button'"
+                                                   " --press 'Settings button'@1 --press 'Music tab'@1.2"
+                                                   " --screenshot " + profile.dir() + "/settings.png");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(countLines(r.output, "--press: pressed '"), 3) << r.output;
 }
 
 TEST_F(GameWindow, BadWindowOptionsAreRefused) {

@@ -162,4 +162,20 @@ TEST(SceneFlow, FromTheSplashToTheBattleThroughTaps) {
     EXPECT_EQ(musicObjects, 1);
     EXPECT_TRUE(musicRef->get<engine::AudioSource>()->isPlaying());
 }
+// A battle started straight from the command line (no splash before it) has its music too.
+TEST(SceneFlow, ABattleStartedWithoutTheMenusStartsTheMusic) {
+    Game g;
+    g.world.prefs().setString(game::prefs::currentLevel, "1");
+    g.start("scene1");
+    g.world.step(2);
+    engine::SceneObject* music = g.world.engine().objects().find("musicPlayerStatic");
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->get<engine::AudioSource>()->isPlaying());
+    g.world.engine().reloadScene();  // a replay keeps the one music object
+    g.world.step(2);
+    int musicObjects = 0;
+    for (engine::SceneObject* o : g.world.engine().objects().liveObjects())
+        musicObjects += o->name() == "musicPlayerStatic";
+    EXPECT_EQ(musicObjects, 1);
+}
 }  // namespace

@@ -34,7 +34,7 @@ class ShippedBattle : public ::testing::Test, public battle_e2e::ShippedWorld {
         return *named("Shop unit buttons").findChild(std::to_string(i));
     }
     int gems() { return world.prefs().getInt("gems"); }
-    const std::vector<game::battle::Troop>& troops() {
+    const std::vector<game::Troop>& troops() {
         return named("Manager").get<game::battle::CharacterManager>()->troops;
     }
 };

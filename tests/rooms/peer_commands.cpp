@@ -49,7 +49,13 @@ Value parseValue(const std::string& text) {
 }
 
 ScriptedPeer::ScriptedPeer(uint16_t port) : port_(port) {
-    log_.onLine = [this](const std::string& line) { print(line); };
+    log_.onLine = [this](const std::string& line) {
+        if (quiet_ && line.starts_with("call ")) {
+            ++quietCalls_;  // counted, not printed: a test that reads late must not stall this peer
+            return;
+        }
+        print(line);
+    };
     log_.streamWriter = [this](int32_t viewId, StreamWriter& out) {
         if (!streamed_.contains(viewId)) return;
         out.writeInt(++streamCounter_);
@@ -90,8 +96,11 @@ bool ScriptedPeer::run(const std::string& command) {
         ok = client_.connect({"sandkeep-e2e", "127.0.0.1", port_}, version);
     } else if (verb == "join") {
         ok = client_.joinRandomRoom();
-    } else if (verb == "create") {
-        ok = client_.createRoom({});
+    } else if (verb == "create") {  // create [max players [name]]
+        RoomOptions options;
+        if (int players = 0; in >> players) options.maxPlayers = players;
+        in >> options.name;
+        ok = client_.createRoom(options);
     } else if (verb == "leave") {
         ok = client_.leaveRoom();
     } else if (verb == "nick") {
@@ -126,6 +135,12 @@ bool ScriptedPeer::run(const std::string& command) {
         streamed_.insert(id);
     } else if (verb == "who") {
         who();
+    } else if (verb == "quiet") {
+        quiet_ = true;
+    } else if (verb == "calls") {
+        print(fmt::format("calls {}", quietCalls_));
+    } else if (verb == "room") {
+        print("room " + client_.roomName());
     } else if (verb == "quit") {
         quitting_ = true;
         if (!client_.isConnected()) {

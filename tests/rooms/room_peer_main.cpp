@@ -1,6 +1,7 @@
 // room_peer: a peer process for the end-to-end tests of the room service.
 //   room_peer --port P            commands on standard input, notifications on standard output
 //   room_peer --port P --rogue X  breaks rule X and reports how the server answered
+//   room_peer --port P --attack X goes for the server's resources and reports what it did
 #include <poll.h>
 #include <unistd.h>
 
@@ -30,12 +31,21 @@ bool readCommands(std::string& pending, std::vector<std::string>& commands, int 
 int main(int argc, char** argv) {
     uint16_t port = 0;
     std::string rogue;
+    rooms::testing::AttackOptions attack;
     CLI::App app{"room_peer: scripted room-service peer for the end-to-end tests"};
     app.add_option("--port", port, "room server port on 127.0.0.1")->required();
     app.add_option("--rogue", rogue,
-                   "break one rule: loadscene, stream-foreign, foreign-id, oversized, flood");
+                   "break one rule: loadscene, stream-foreign, foreign-id, oversized, oversized-reliable, flood");
+    app.add_option("--attack", attack.attack, "attack the server's resources: silent-flood, slow-reader");
+    app.add_option("--bind", attack.bindAddress, "with --attack silent-flood: the address to connect from")
+        ->capture_default_str();
+    app.add_option("--count", attack.count, "with --attack silent-flood: connections")->capture_default_str();
+    app.add_option("--seconds", attack.seconds,
+                   "with --attack: how long to flood, or how long to read nothing")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
     if (!rogue.empty()) return rooms::testing::runRoguePeer(port, rogue);
+    if (!attack.attack.empty()) return rooms::testing::runAttackPeer(port, attack);
 
     rooms::testing::ScriptedPeer peer(port);
     std::string pending;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "tests/rooms/child_process.hpp"
+#include "tests/rooms/peer_steps.hpp"
 #include "tests/rooms/server_process.hpp"
 
 namespace rooms::testing {
@@ -24,23 +25,12 @@ class RoomsEndToEnd : public ::testing::Test {
         }
     }
 
-    std::unique_ptr<ChildProcess> peer() {
-        return std::make_unique<ChildProcess>(std::vector<std::string>{ROOMS_PEER, "--port", port_});
-    }
-    std::unique_ptr<ChildProcess> rogue(const std::string& offence) {
-        return std::make_unique<ChildProcess>(
-            std::vector<std::string>{ROOMS_PEER, "--port", port_, "--rogue", offence});
-    }
-    // Waits for a line that starts with `line`, after the line awaited before.
+    std::unique_ptr<ChildProcess> peer() { return startPeer(port_); }
+    std::unique_ptr<ChildProcess> rogue(const std::string& offence) { return startPeer(port_, {"--rogue", offence}); }
     static void expect(ChildProcess& p, const std::string& line, double seconds = 10) {
-        const auto seen = p.waitFor(line, seconds);
-        ASSERT_TRUE(seen) << "waited for '" << line << "'; had:\n"
-                          << fmt::format("{}", fmt::join(p.lines(), "\n"));
+        expectLine(p, line, seconds);
     }
-    static void quit(ChildProcess& p) {
-        p.send("quit");
-        EXPECT_EQ(p.wait(), 0);
-    }
+    static void quit(ChildProcess& p) { quitPeer(p); }
     // Alice creates a room (after a failed random join) and Bob joins it.
     void meet(ChildProcess& alice, ChildProcess& bob) {
         alice.send("connect Alice");
@@ -229,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, RoomsRefusals,
                                            Offence{"stream-foreign", "view belongs to another player"},
                                            Offence{"foreign-id", "view id outside the sender's range"},
                                            Offence{"oversized", "message too large"},
+                                           Offence{"oversized-reliable", "message too large"},
                                            Offence{"flood", "rate limit exceeded"}),
                          [](const auto& info) {
                              std::string name = info.param.name;

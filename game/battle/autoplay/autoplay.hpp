@@ -1,7 +1,8 @@
 #pragma once
-// Headless autoplay: plays a campaign battle through the real input path (start button, troop
-// buttons, taps on the ground, the bomb, selection and move orders), prints a progress line
-// every 10 s of battle time and a summary at the end.
+// Autoplay: plays a campaign battle through the real input path (start button, troop buttons,
+// taps on the ground, the bomb, selection and move orders), prints a progress line every 10 s of
+// battle time and a summary at the end. Headless here; the window's loop runs an
+// AutoplaySession (autoplay_session.hpp) between its frames.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,9 +31,15 @@ struct AutoplayOptions {
     std::function<bool()> stopWhen;
 };
 
+// Frames a headless battle may take at most: paused frames (start screen, fades) count toward
+// it as well as battle time.
+long long autoplayFrameBound(float maxSeconds, float frameTime);
+
 // Plays one battle to its end or to the time bound; returns the process exit code
 // (0 for a battle played to a result or to the bound, 1 when it could not be played).
 int runAutoplay(engine::Engine& engine, const AutoplayOptions& options);
 // The same, handing the summary back (tests and benchmarks).
 std::optional<BattleSummary> playBattle(engine::Engine& engine, const AutoplayOptions& options);
+// The summary line at the end of a battle: text, or one JSON line.
+void printSummary(const BattleSummary& summary, bool json);
 }  // namespace game::battle

@@ -1,12 +1,15 @@
 #include "game/battle/autoplay/battle_driver.hpp"
 
-#include "engine/render/camera.hpp"
+#include <cmath>
+
 #include "engine/ui/button.hpp"
-#include "engine/ui/layout_rect.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/battle/autoplay/screen_point.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
+#include "game/battle/mobile.hpp"
+#include "game/common/pointer_ray.hpp"
 #include "game/common/tags.hpp"
 
 namespace game::battle {
@@ -43,19 +46,11 @@ BattleView BattleDriver::view() const {
 }
 
 std::optional<engine::Vec2> BattleDriver::onScreen(const engine::Vec3& world) const {
-    const engine::Camera* camera = engine::Camera::main(engine_);
-    if (!camera) return std::nullopt;
-    const engine::Vec3 p = camera->worldToScreenPoint(world);
-    const engine::Vec2 screen = engine_.screenSize();
-    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x >= screen.x || p.y >= screen.y) return std::nullopt;
-    return engine::Vec2(p.x, p.y);
+    return screenPointOf(engine_, world);
 }
 
 std::optional<engine::Vec2> BattleDriver::buttonCentre(const engine::SceneObject* object) const {
-    if (!object || !object->activeInHierarchy()) return std::nullopt;
-    const auto* rect = object->get<engine::ui::LayoutRect>();
-    if (!rect || !rect->onScreen()) return std::nullopt;
-    return rect->screenRect().center();
+    return pressPointOf(engine_, object);
 }
 
 bool BattleDriver::overInterface(engine::Vec2 screen) const {
@@ -85,12 +80,18 @@ bool BattleDriver::perform(const PlayerAction& action) {
     return false;
 }
 
+bool BattleDriver::touchLayout() const {
+    return engine_.objects().find("Mobile") != nullptr;
+}
+
 bool BattleDriver::placeTroop(const PlayerAction& action) {
     const auto index = static_cast<std::size_t>(action.troop);
     if (index >= deployment_.troops.size()) return false;
     const auto troopButton = buttonCentre(deployment_.troops[index].button.get());
     const auto ground = onScreen(action.point);
     if (!troopButton || !ground || overInterface(*ground)) return false;
+    // On the touch layout a tap deploys only in deploy mode: a player who finds it off turns it on.
+    if (touchLayout() && !Mobile::deployMode && !pressButton("Deploy units button")) return false;
     if (deployment_.selectedUnit != action.troop) {
         script_.click(*troopButton);
         script_.wait(1);
@@ -113,23 +114,39 @@ bool BattleDriver::dropBomb(const PlayerAction& action) {
     return true;
 }
 
+// A move order needs a tap on the battle ground itself: a player aiming at an enemy taps the
+// sand beside it, not the enemy.
+std::optional<engine::Vec2> BattleDriver::groundNear(engine::Vec2 screen) const {
+    for (const float ring : {0.0f, 16.0f, 32.0f, 48.0f})
+        for (int step = 0; step < (ring == 0 ? 1 : 8); ++step) {
+            const float a = static_cast<float>(step) * 0.785398f;
+            const engine::Vec2 at = screen + ring * engine::Vec2(std::cos(a), std::sin(a));
+            if (overInterface(at)) continue;
+            const auto hit = castPointerRay(engine_, at);
+            if (hit && hit->object && hit->object->compareTag(tags::battleGround)) return at;
+        }
+    return std::nullopt;
+}
+
 bool BattleDriver::moveSelected(const PlayerAction& action) {
-    const auto goal = onScreen(action.point);
-    if (!goal || overInterface(*goal)) return false;
+    const auto seen = onScreen(action.point);
+    const auto goal = seen ? groundNear(*seen) : std::nullopt;
+    if (!goal) return false;
     // The box around every own unit on the screen.
     engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-    int seen = 0;
+    int shown = 0;
     for (const engine::SceneObject* k : engine_.objects().findAllWithTag(tags::knight))
         if (const auto p = onScreen(k->position())) {
             lo = glm::min(lo, *p);
             hi = glm::max(hi, *p);
-            ++seen;
+            ++shown;
         }
-    if (seen == 0) return false;
+    if (shown == 0) return false;
     const engine::Vec2 screen = engine_.screenSize();
     lo = glm::max(lo - engine::Vec2(12, 12), engine::Vec2(1, 1));
     hi = glm::min(hi + engine::Vec2(12, 12), screen - engine::Vec2(1, 1));
     if (overInterface(lo) || overInterface(hi)) return false;
+    if (touchLayout()) return moveSelectedByTaps(lo, hi, *goal);
     script_.key(engine::Key::space);  // selection mode on
     script_.drag(lo, hi, 6);
     script_.wait(1);
@@ -137,6 +154,30 @@ bool BattleDriver::moveSelected(const PlayerAction& action) {
     script_.wait(1);
     script_.key(engine::Key::space);  // and back to placing troops
     script_.wait(1);
+    ++moveOrders_;
+    return true;
+}
+
+// The touch layout's way, button by button as a player taps them: select, draw the box, switch
+// taps to sending, tap the goal, switch back, and deploy again (which ends the selection).
+bool BattleDriver::moveSelectedByTaps(engine::Vec2 lo, engine::Vec2 hi, engine::Vec2 goal) {
+    const auto at = [this](const char* name) { return buttonCentre(engine_.objects().find(name)); };
+    const auto select = at("Character selection button");
+    const auto tapMode = at("Switch selection mode button");
+    const auto deploy = at("Deploy units button");
+    if (!select || !tapMode || !deploy) return false;
+    const auto tap = [this](engine::Vec2 where) {
+        script_.click(where);
+        script_.wait(1);
+    };
+    if (Mobile::selectionModeMove) tap(*tapMode);  // boxes first
+    if (!CharacterManager::selectionMode) tap(*select);
+    script_.drag(lo, hi, 6);
+    script_.wait(1);
+    tap(*tapMode);  // taps now send the selected units
+    tap(goal);
+    tap(*tapMode);  // back to drawing boxes
+    tap(*deploy);   // deploy mode on, selection mode off
     ++moveOrders_;
     return true;
 }

@@ -15,8 +15,8 @@ class Manager;
 
 class BattleDriver {
   public:
-    BattleDriver(engine::Engine& engine, Manager& manager, CharacterManager& deployment)
-        : engine_(engine), manager_(manager), deployment_(deployment) {}
+    BattleDriver(engine::Engine& engine, Manager& manager, CharacterManager& deployment, InputScript& script)
+        : engine_(engine), manager_(manager), deployment_(deployment), script_(script) {}
 
     // Queues the input of one action; false when it cannot be done from the screen now.
     bool perform(const PlayerAction& action);
@@ -24,7 +24,6 @@ class BattleDriver {
     // What the screen shows the player now.
     BattleView view() const;
 
-    InputScript& script() { return script_; }
     int troopsOrdered() const { return troopsOrdered_; }
     int bombsOrdered() const { return bombsOrdered_; }
     int moveOrders() const { return moveOrders_; }
@@ -36,11 +35,14 @@ class BattleDriver {
     bool placeTroop(const PlayerAction& action);
     bool dropBomb(const PlayerAction& action);
     bool moveSelected(const PlayerAction& action);
+    bool moveSelectedByTaps(engine::Vec2 lo, engine::Vec2 hi, engine::Vec2 goal);
+    bool touchLayout() const;
+    std::optional<engine::Vec2> groundNear(engine::Vec2 screen) const;
 
     engine::Engine& engine_;
     Manager& manager_;
     CharacterManager& deployment_;
-    InputScript script_;
+    InputScript& script_;
     int troopsOrdered_ = 0, bombsOrdered_ = 0, moveOrders_ = 0;
 };
 }  // namespace game::battle

@@ -51,6 +51,7 @@ uniform float uSpotRange[8];
 uniform bool uUseTexture;
 uniform sampler2D uTexture;
 uniform bool uUnlit;
+uniform bool uFogged;
 uniform bool uReceiveShadows;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;  // start, end; negative: no fog
@@ -94,7 +95,7 @@ void main() {
             if (i < uSpotCount) light += spotLight(i, normal);
         colour *= light;
     }
-    if (uFogRange.x >= 0.0) {
+    if (uFogged && uFogRange.x >= 0.0) {
         float fog = clamp((length(vWorld - uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
         colour = mix(colour, uFogColour, fog);
     }

@@ -1,0 +1,196 @@
+#include "apps/sandkeep-rooms-load/peer_thread.hpp"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <utility>
+
+#include "rooms/codec/limits.hpp"
+#include "rooms/codec/stream_batch.hpp"
+
+namespace rooms::load {
+namespace {
+using Clock = std::chrono::steady_clock;
+const Clock::time_point kEpoch = Clock::now();
+constexpr int kSocketBufferBytes = 4 << 20;
+}  // namespace
+
+int64_t microsNow() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - kEpoch).count();
+}
+
+void PeerThread::connect(SimPeer& p, uint16_t port) {
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = port;
+    p.enet = enet_host_connect(host_, &address, kChannelCount, p.pair);
+    if (!p.enet) throw std::runtime_error("no free slot in a load host");
+    p.enet->data = &p;
+}
+
+void PeerThread::run() {
+    const TrafficConfig& c = clock_.config;
+    host_ = enet_host_create(nullptr, peers_.size(), kChannelCount, 0, 0);
+    if (!host_) throw std::runtime_error("cannot create a load host");
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
+    for (SimPeer& p : peers_)
+        connect(p, c.roomProtocol ? c.port : c.forwarderPorts[p.pair % c.forwarderPorts.size()]);
+    result.wantedPeers = peers_.size();
+    ENetEvent event;
+    while (!clock_.stop.load(std::memory_order_relaxed)) {
+        int r = enet_host_service(host_, &event, 1);
+        while (r > 0) {
+            handle(event);
+            r = enet_host_check_events(host_, &event);
+        }
+        const int64_t now = microsNow();
+        for (SimPeer& p : peers_) step(p, now);
+        enet_host_flush(host_);
+    }
+    for (const SimPeer& p : peers_) result.readyPeers += p.ready ? 1 : 0;
+    enet_host_destroy(host_);
+}
+
+void PeerThread::send(SimPeer& p, uint8_t channel) {
+    const uint32_t flags =
+        channel == kReliableChannel ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT;
+    ENetPacket* packet = enet_packet_create(out_.data(), out_.size(), flags);
+    if (enet_peer_send(p.enet, channel, packet) != 0) enet_packet_destroy(packet);
+}
+
+// The master asks for a room at once; the other peer asks to join once every master has one.
+// After a redirect, the ticket stands for the request.
+void PeerThread::greet(SimPeer& p) {
+    out_.clear();
+    ByteWriter out(out_);
+    wire::encode(out, wire::ClientMessage{wire::Hello{kProtocolVersion, "sandkeep-load", "1", "load"}});
+    if (p.ticket != 0)
+        wire::encode(out, wire::ClientMessage{wire::JoinTicket{p.ticket}});
+    else if (p.master)
+        wire::encode(out, wire::ClientMessage{wire::CreateRoom{"", 2, true, true}});
+    send(p, kReliableChannel);
+}
+
+void PeerThread::handle(const ENetEvent& e) {
+    auto* p = static_cast<SimPeer*>(e.peer->data);
+    switch (e.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            if (clock_.config.roomProtocol) {
+                greet(*p);
+            } else {
+                p->ready = true;
+                ++clock_.ready;
+            }
+            break;
+        case ENET_EVENT_TYPE_RECEIVE: {
+            const Bytes packet(e.packet->data, e.packet->dataLength);
+            if (clock_.config.roomProtocol)
+                onServerPacket(*p, packet);
+            else
+                onForwardedPacket(packet);
+            enet_packet_destroy(e.packet);
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT:
+            ++result.disconnects;
+            if (p) p->ready = false;
+            break;
+        case ENET_EVENT_TYPE_NONE:
+            break;
+    }
+}
+
+void PeerThread::measure(int32_t sentAt, Direction& d) {
+    if (!clock_.inWindow(sentAt)) return;
+    ++d.delivered;
+    d.latencyMicros.push_back(static_cast<uint32_t>(static_cast<int32_t>(microsNow()) - sentAt));
+}
+
+void PeerThread::onServerPacket(SimPeer& p, Bytes packet) {
+    ByteReader in(packet);
+    while (in.ok() && !in.atEnd()) {
+        const wire::ServerMessage m = wire::decodeServerMessage(in);
+        if (!in.ok()) break;
+        if (std::holds_alternative<wire::Welcome>(m)) {
+            p.welcomed = true;
+        } else if (auto* r = std::get_if<wire::Redirect>(&m)) {
+            p.movePort = r->port;
+            p.ticket = r->ticket;
+            ++result.redirects;
+            return;  // nothing more comes from this host
+        } else if (auto* j = std::get_if<wire::Joined>(&m)) {
+            p.battle.roomId = j->roomId;
+            setUp(p);
+        } else if (auto* c = std::get_if<wire::CallRelayed>(&m)) {
+            measure(callSentAt(c->call), result.calls);
+        } else if (auto* s = std::get_if<wire::StreamRelayed>(&m)) {
+            const int32_t sentAt = streamSentAt(s->entries, s->entryCount);
+            if (clock_.inWindow(sentAt)) result.entriesDelivered += s->entryCount;
+            measure(sentAt, result.streams);
+        }
+    }
+}
+
+void PeerThread::onForwardedPacket(Bytes packet) {
+    ByteReader in(packet);
+    while (in.ok() && !in.atEnd()) {
+        const wire::ClientMessage m = wire::decodeClientMessage(in);
+        if (!in.ok()) break;
+        if (auto* c = std::get_if<wire::Call>(&m)) {
+            measure(callSentAt(*c), result.calls);
+        } else if (auto* s = std::get_if<wire::StreamBatch>(&m)) {
+            const int32_t sentAt = streamSentAt(s->entries, s->entryCount);
+            if (clock_.inWindow(sentAt)) result.entriesDelivered += s->entryCount;
+            measure(sentAt, result.streams);
+        }
+    }
+}
+
+void PeerThread::setUp(SimPeer& p) {
+    out_.clear();
+    BattleSender::setUp(out_, p.master, p.units);
+    send(p, kReliableChannel);
+    p.ready = true;
+    ++clock_.ready;
+    if (p.master) ++clock_.mastersInRoom;
+}
+
+void PeerThread::step(SimPeer& p, int64_t now) {
+    if (p.movePort != 0) {  // the server keeps this peer's room on another of its hosts
+        enet_peer_disconnect_now(p.enet, 0);
+        connect(p, std::exchange(p.movePort, 0));
+        return;
+    }
+    if (clock_.config.roomProtocol && !p.master && p.welcomed && !p.askedToJoin &&
+        clock_.mastersInRoom.load() == clock_.config.rooms) {
+        p.askedToJoin = true;
+        out_.clear();
+        ByteWriter out(out_);
+        wire::encode(out, wire::ClientMessage{wire::JoinRandom{}});
+        send(p, kReliableChannel);
+    }
+    if (!p.ready || !clock_.trafficOn.load(std::memory_order_relaxed)) return;
+    if (p.nextSend < 0) p.nextSend = clock_.trafficFrom + p.sendPhase;
+    if (now < p.nextSend) return;
+    const auto stamp = static_cast<int32_t>(now);
+    const bool counted = clock_.inWindow(now);
+    out_.clear();
+    p.battle.call(out_, p.master, stamp);
+    send(p, kReliableChannel);
+    if (counted) ++result.calls.sent;
+    if (p.master && p.battle.tick++ % clock_.config.streamEvery == 0) {
+        out_.clear();
+        const std::size_t entries = p.battle.stream(out_, p.battle.roomId, p.units, stamp);
+        send(p, kStreamChannel);
+        if (counted) {
+            ++result.streams.sent;
+            result.entriesSent += entries;
+        }
+    }
+    // A late tick is not made up for: the peers keep their phases and the load stays even.
+    const int64_t interval = 1000000 / clock_.config.sendRate;
+    while (p.nextSend <= now) p.nextSend += interval;
+}
+}  // namespace rooms::load

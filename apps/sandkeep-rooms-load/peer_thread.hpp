@@ -1,0 +1,64 @@
+#pragma once
+// One load thread: an ENet host with its share of the synthetic peers, their set-up (greeting,
+// rooms, redirects, castles and units) and their traffic.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "apps/sandkeep-rooms-load/battle_traffic.hpp"
+#include "apps/sandkeep-rooms-load/load_traffic.hpp"
+#include "rooms/codec/server_messages.hpp"
+
+struct _ENetHost;
+struct _ENetPeer;
+struct _ENetEvent;
+
+namespace rooms::load {
+// What the threads share: the plan, and the clock of the run.
+struct RunClock {
+    const TrafficConfig& config;
+    std::atomic<std::size_t> mastersInRoom{0}, ready{0};
+    std::atomic<bool> trafficOn{false}, stop{false};
+    std::atomic<int64_t> trafficFrom{INT64_MAX}, measureFrom{INT64_MAX}, measureTo{INT64_MAX};
+    bool inWindow(int64_t t) const { return t >= measureFrom && t <= measureTo; }
+};
+
+struct SimPeer {
+    _ENetPeer* enet = nullptr;
+    uint32_t pair = 0;
+    bool master = false;
+    int units = 0;
+    bool welcomed = false, askedToJoin = false, ready = false;
+    uint16_t movePort = 0;  // set by a redirect
+    uint64_t ticket = 0;
+    BattleSender battle;
+    int64_t sendPhase = 0;  // spreads the peers' sends over the send interval
+    int64_t nextSend = -1;
+};
+
+class PeerThread {
+  public:
+    PeerThread(RunClock& clock, std::vector<SimPeer> peers) : clock_(clock), peers_(std::move(peers)) {}
+
+    void run();
+    TrafficResult result;
+
+  private:
+    void connect(SimPeer& p, uint16_t port);
+    void handle(const _ENetEvent& e);
+    void greet(SimPeer& p);
+    void onServerPacket(SimPeer& p, Bytes packet);
+    void onForwardedPacket(Bytes packet);
+    void measure(int32_t sentAt, Direction& d);
+    void step(SimPeer& p, int64_t now);
+    void setUp(SimPeer& p);
+    void send(SimPeer& p, uint8_t channel);
+
+    RunClock& clock_;
+    std::vector<SimPeer> peers_;
+    _ENetHost* host_ = nullptr;
+    std::vector<uint8_t> out_;
+};
+
+int64_t microsNow();
+}  // namespace rooms::load

@@ -1,0 +1,36 @@
+#include "game/common/arrow.hpp"
+
+#include "game/common/tags.hpp"
+
+namespace game {
+void Arrow::describe(engine::Registry& registry) {
+    registry.add<Arrow>("Arrow");
+}
+
+void Arrow::onFirstActive() {
+    if (arrowOwner) archerTag = arrowOwner->tag();
+    rb = object().get<engine::RigidBody>();
+    engine().objects().removeAfter(object(), lifetime);
+}
+
+void Arrow::tick() {
+    if (!rb || stuck_) return;
+    const engine::Vec3 v = rb->velocity();
+    // Straight up or down has no heading to turn to.
+    if (v.x * v.x + v.z * v.z > 1e-8f) object().lookAt(object().position() + v);
+}
+
+void Arrow::onTriggerEnter(engine::SceneObject& other) {
+    const bool unit = other.compareTag(tags::enemy) || other.compareTag(tags::knight);
+    if (unit && other.tag() != archerTag) {
+        stuck_ = true;
+        if (rb) {
+            rb->setVelocity({0, 0, 0});
+            rb->setKinematic(true);
+        }
+        object().setParent(&other);
+        return;
+    }
+    if (other.compareTag(tags::battleGround)) engine().objects().removeNow(object());
+}
+}  // namespace game

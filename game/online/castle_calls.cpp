@@ -1,0 +1,54 @@
+// The castle controller's remote calls as they arrive. The message set's rule has already checked
+// the sender; here the castle checks what only it knows (troop and part indexes, whose units an
+// order names). A refused call is dropped, logged once per sender, and changes nothing.
+#include "game/online/castle_multiplayer.hpp"
+#include "game/online/room_access.hpp"
+#include "game/online/unit.hpp"
+
+namespace game::online {
+namespace {
+void refuse(const CastleMultiplayer& castle, const rooms::views::Origin& from, std::string_view call,
+            std::string_view why) {
+    if (rooms::views::RoomService* service = roomServiceOf(castle))
+        service->remoteCalls().refusals().refuse(from, call, why);
+}
+}  // namespace
+
+void CastleMultiplayer::bindCalls(rooms::views::RemoteCalls& calls) {
+    wire::bind(calls, wire::ClientSpawn, &CastleMultiplayer::onClientSpawn);
+    wire::bind(calls, wire::MoveSelectedRPC, &CastleMultiplayer::onMoveSelectedRPC);
+    wire::bind(calls, wire::BombRPC, &CastleMultiplayer::BombRPC);
+    wire::bind(calls, wire::DestroyCastlePart, &CastleMultiplayer::onDestroyCastlePart);
+    wire::bind(calls, wire::ClientKillNotification, &CastleMultiplayer::ClientKillNotification);
+    wire::bind(calls, wire::EndBattleClient, &CastleMultiplayer::EndBattleClient);
+    wire::bind(calls, wire::Disconnect, &CastleMultiplayer::Disconnect);
+}
+
+void CastleMultiplayer::onClientSpawn(const rooms::views::Origin& from, engine::Vec3 position, int selected) {
+    if (!troopAt(selected)) return refuse(*this, from, wire::ClientSpawn.name, "no troop has that index");
+    ClientSpawn(position, selected);
+}
+
+// Ids of units that died in the meantime are passed over; the rest of the order still holds.
+void CastleMultiplayer::onMoveSelectedRPC(const rooms::views::Origin& from, engine::Vec3 targetPosition,
+                                          std::vector<int> ids) {
+    const rooms::views::RoomService* service = roomServiceOf(*this);
+    if (!service) return;
+    std::vector<int> own;
+    for (const int id : ids) {
+        const engine::SceneObject* o = service->objectOf(id);
+        const Unit* unit = o ? o->get<Unit>() : nullptr;
+        if (unit && o->compareTag(clientUnit))
+            own.push_back(id);
+        else if (unit)
+            refuse(*this, from, wire::MoveSelectedRPC.name, "an order names a unit of the other side");
+    }
+    MoveSelectedRPC(targetPosition, std::move(own));
+}
+
+void CastleMultiplayer::onDestroyCastlePart(const rooms::views::Origin& from, int castlePartIndex) {
+    if (castlePartIndex < 0 || castlePartIndex >= static_cast<int>(castleParts.size()))
+        return refuse(*this, from, wire::DestroyCastlePart.name, "no castle part has that index");
+    DestroyCastlePart(castlePartIndex);
+}
+}  // namespace game::online

@@ -1,0 +1,27 @@
+#include "game/online/side_colours.hpp"
+
+#include <string_view>
+#include <vector>
+
+#include "engine/render/mesh_renderer.hpp"
+
+namespace game::online {
+namespace {
+struct TeamMaterial {
+    std::string_view master, client;
+};
+constexpr TeamMaterial teamMaterials[] = {{"team red", "team blue"}, {"team red trim", "team blue trim"}};
+}  // namespace
+
+void wearSideColours(engine::SceneObject& root, bool mastersSide) {
+    std::vector<engine::MeshRenderer*> renderers;
+    root.getAllInChildren(renderers, true);
+    for (engine::MeshRenderer* r : renderers)
+        for (const TeamMaterial& team : teamMaterials) {
+            const std::string& now = r->materialName().name;
+            if (now != team.master && now != team.client) continue;
+            const std::string_view wanted = mastersSide ? team.master : team.client;
+            if (now != wanted) r->setMaterial({std::string(wanted)});
+        }
+}
+}  // namespace game::online

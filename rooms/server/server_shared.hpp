@@ -1,0 +1,23 @@
+#pragma once
+// What the workers of one server share: matchmaking, the tickets of players on the move, the
+// table of workers, and the connection counts per address. Each part takes its own lock, only
+// on connects, disconnects and matchmaking.
+#include "rooms/server/address_limits.hpp"
+#include "rooms/server/room_directory.hpp"
+#include "rooms/server/server_config.hpp"
+#include "rooms/server/ticket_book.hpp"
+#include "rooms/server/worker_table.hpp"
+
+namespace rooms {
+struct ServerShared {
+    explicit ServerShared(const ServerConfig& config)
+        : directory(config.maxRooms, config.peerLimits.actorsPerRoom),
+          workers(config.workers),
+          addresses(config.peerLimits.peersPerAddress) {}
+
+    RoomDirectory directory;
+    TicketBook tickets;
+    WorkerTable workers;
+    AddressLimits addresses;
+};
+}  // namespace rooms
