@@ -1,11 +1,14 @@
 // A crowded campaign battle, band after band: level 25 played headless by the autoplay player
-// through the real input path, with both armies kept flowing (troops placed inside the frame)
-// until the field holds about 100, 500, 1,000, 2,000 and 5,000 units; each band is measured once
-// the armies have had time to meet (20 s of battle after the band is first reached). The castles are held standing and the purse never runs dry, so the battle
+// through the real input path (with the purse the game gives it), with both armies kept flowing
+// (troops placed inside the frame) until the field holds about 100, 500, 1,000, 2,000 and 5,000
+// units; each band is measured once the armies have had time to meet (20 s of battle after the
+// band is first reached). A band the field does not hold within three minutes of battle is
+// reported as not reached and the next one begins. The castles are held standing and the purse never runs dry, so the battle
 // lasts. For every band: where the frame's time goes (the crowd library's own update timed
 // apart from the path agents' code around it), the spread of frame times, and the wall time of
 // the headless loop per battle second. It ends with one line per band:
 //   band units=N tick_ms=T crowd_ms=C ratio=R
+// The castles are held standing, so that the battle lasts.
 //
 // usage: battle_bench [--bands 100,500,1000,2000,5000] [--frames 600] [--settle 20] [--level 25]
 //                     [--seed 1]
@@ -79,6 +82,9 @@ bool readSettings(int argc, char** argv, Settings& s) {
 
 double ms(double seconds) { return seconds * 1000; }
 
+// Battle seconds a band may take to be reached, settled and measured.
+constexpr double kBandBudget = 180;
+
 // The frame's profile sorted into the columns of the report.
 FrameRecord record(const engine::FrameProfile& p, engine::Engine& e) {
     using engine::FrameStage;
@@ -128,6 +134,7 @@ int main(int argc, char** argv) {
     Clock::time_point lastFrameEnd = Clock::now();
     int killsBefore = 0;
     double reachedAt = -1;  // battle time at which the band was first reached
+    double bandStart = -1;  // battle time at which the flow began to aim at the band
 
     game::battle::AutoplayOptions o;
     o.level = settings.level;
@@ -135,7 +142,6 @@ int main(int argc, char** argv) {
     o.maxSeconds = 3600;
     o.quiet = true;
     o.beforeFrame = [&] {
-        game::battle::CharacterManager::gold = 1000000;  // the purse never runs dry
         for (const auto side : {game::tags::playerCastle, game::tags::enemyCastle})
             for (engine::SceneObject* part : e.objects().findAllWithTag(side))
                 part->get<game::battle::Castle>()->lives = 1000;
@@ -156,6 +162,14 @@ int main(int argc, char** argv) {
         r.units = r.knights + static_cast<int>(e.objects().countWithTag(game::tags::enemy));
         if (current >= bands.size() || e.timeScale() <= 0) return;
         Band& band = bands[current];
+        if (bandStart < 0) bandStart = e.time().time;
+        if (e.time().time - bandStart > kBandBudget) {
+            std::fprintf(stderr, "band %d not reached (%d units)\n", band.units, r.units);
+            band.frames.clear();
+            ++current;
+            reachedAt = bandStart = -1;
+            return;
+        }
         if (!band.holds(r.units)) return;
         if (reachedAt < 0) reachedAt = e.time().time;
         if (e.time().time - reachedAt < settings.settleSeconds) return;
@@ -165,7 +179,7 @@ int main(int argc, char** argv) {
         if (static_cast<int>(band.frames.size()) >= settings.framesPerBand) {
             std::fprintf(stderr, "band %d measured at %.0f s of battle\n", band.units, e.time().time);
             ++current;
-            reachedAt = -1;
+            reachedAt = bandStart = -1;
         }
     };
     o.stopWhen = [&] { return current >= bands.size(); };

@@ -32,7 +32,9 @@ void TroopFlow::placeTroop() {
     const engine::Vec3 at{across(random_), 0, ahead(random_)};
     const int chosen = deployment_->selectedUnit;
     deployment_->selectedUnit = fighters[nextTroop_++ % std::size(fighters)];
+    const auto* troop = deployment_->selectedTroop();
     deployment_->CreateUnit({ground_, at, {0, 1, 0}});
+    if (troop) game::battle::CharacterManager::gold += troop->troopCosts;  // the flow's troops are free
     deployment_->selectedUnit = chosen;
     ++plan_->placed;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Keeps both armies flowing onto the field until each holds its share of the wanted number of
 // units: the player's fighting troops through the deployment manager's own placing (which makes
-// every unit re-choose its target, as a tap does), the enemies as copies of the spawner's three
-// templates at its spawn points. It ticks with the other behaviours, so its placing is part of
-// the timed frame.
+// every unit re-choose its target, as a tap does; the flow's troops cost the player nothing), the
+// enemies as copies of the spawner's three templates at its spawn points. It ticks with the other
+// behaviours, so its placing is part of the timed frame.
 #include <random>
 
 #include "engine/core/engine.hpp"

@@ -46,8 +46,6 @@ public:
     SceneObject* parent() const { return parent_; }
     const std::vector<SceneObject*>& children() const;
     std::size_t childCount() const { return childCount_; }
-    SceneObject* firstChild() const { return firstChild_; }
-    SceneObject* nextSibling() const { return nextSibling_; }
     // Counts the objects that left this object's subtree, removed or moved under another parent:
     // whoever keeps plain pointers into the subtree checks them again only when it changed.
     std::uint32_t departures() const { return departures_; }
