@@ -177,7 +177,9 @@ int main(int argc, char** argv) {
         band.battleSeconds += e.time().delta;
         band.kills += game::battle::Manager::enemiesKilled - killsBefore;
         if (static_cast<int>(band.frames.size()) >= settings.framesPerBand) {
-            std::fprintf(stderr, "band %d measured at %.0f s of battle\n", band.units, e.time().time);
+            const battle_bench::BandSummary done = battle_bench::summarise(band, o.frameTime);
+            std::fprintf(stderr, "band %d measured at %.0f s of battle: tick_ms=%.3f crowd_ms=%.3f\n", band.units,
+                         e.time().time, done.mean.tick, done.mean.crowd);
             ++current;
             reachedAt = bandStart = -1;
         }
