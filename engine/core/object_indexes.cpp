@@ -137,6 +137,12 @@ std::uint64_t ObjectStore::tagVersion(std::string_view tag) const {
     return it == byTag_.end() ? 0 : it->second.version;
 }
 
+const std::uint64_t& ObjectStore::tagVersionCounter(std::string_view tag) {
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) it = byTag_.emplace(std::string(tag), TagBucket{}).first;  // buckets stay
+    return it->second.version;
+}
+
 const std::vector<Component*>& ObjectStore::findAllOfType(TypeId id) const {
     return id < byType_.size() ? byType_[id] : noComponents;
 }

@@ -77,6 +77,9 @@ public:
     // Changes whenever an object joins or leaves the tag's objects, or one of them moves; what
     // is kept about those objects' places (a spatial index) is current while it stays the same.
     std::uint64_t tagVersion(std::string_view tag) const;
+    // The same version as a counter that stays in place while the store lives (for holders that
+    // read it very often).
+    const std::uint64_t& tagVersionCounter(std::string_view tag);
     std::size_t countWithTag(std::string_view tag) const { return findAllWithTag(tag).size(); }
     // Components of a type (or of a type registered as derived from it) on active objects.
     const std::vector<Component*>& findAllOfType(TypeId id) const;

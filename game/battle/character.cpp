@@ -74,12 +74,22 @@ void Character::findClosestCastle() {
     if (castle) castleAttackPosition = castle->position();
 }
 
+std::uint64_t Character::versionOf(TagWatch& watch, const std::string& tag) {
+    if (!watch.version || watch.tag != tag) {
+        watch.tag = tag;
+        watch.version = &engine().objects().tagVersionCounter(tag);
+    }
+    return *watch.version;
+}
+
+// Every death and every placement makes every unit choose again, so the check that nothing
+// changed is two counters read through kept pointers.
 void Character::findCurrentTarget() {
     const engine::ObjectStore& objects = engine().objects();
     // The unit's own place is covered by its tag's version only while it is in that tag's index.
     const bool placeTracked = !object().tag().empty() && object().activeInHierarchy();
-    const std::uint64_t own = objects.tagVersion(object().tag());
-    const std::uint64_t candidates = objects.tagVersion(attackTag);
+    const std::uint64_t own = versionOf(ownTag_, object().tag());
+    const std::uint64_t candidates = versionOf(candidateTag_, attackTag);
     if (placeTracked && lastChoice_.made && lastChoice_.ownVersion == own &&
         lastChoice_.candidatesVersion == candidates && lastChoice_.chosen == currentTarget)
         return;

@@ -106,7 +106,14 @@ class Character : public engine::Behaviour {
         std::uint64_t ownVersion = 0, candidatesVersion = 0;
         engine::ObjRef chosen;
     };
+    // A tag's version counter, looked up again only when the tag's name changes.
+    struct TagWatch {
+        std::string tag;
+        const std::uint64_t* version = nullptr;
+    };
+    std::uint64_t versionOf(TagWatch& watch, const std::string& tag);
     TargetChoice lastChoice_;
+    TagWatch ownTag_, candidateTag_;
     TargetIndex* targets_ = nullptr;
 };
 }  // namespace game::battle
