@@ -11,7 +11,7 @@
 // The castles are held standing, so that the battle lasts.
 //
 // usage: battle_bench [--bands 100,500,1000,2000,5000] [--frames 600] [--settle 20] [--level 25]
-//                     [--seed 1]
+//                     [--seed 1] [--assets DIR]
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -46,6 +46,7 @@ struct Settings {
     int settleSeconds = 20;
     int level = 25;
     unsigned seed = 1;
+    std::string assets = SANDKEEP_ASSETS;
 };
 
 bool readInt(std::string_view text, int& out) {
@@ -73,6 +74,8 @@ bool readSettings(int argc, char** argv, Settings& s) {
             s.level = n;
         } else if (key == "--seed" && readInt(value, n)) {
             s.seed = static_cast<unsigned>(n);
+        } else if (key == "--assets") {
+            s.assets = value;
         } else {
             return false;
         }
@@ -112,7 +115,7 @@ int main(int argc, char** argv) {
     Settings settings;
     if (!readSettings(argc, argv, settings)) {
         std::fprintf(stderr, "usage: battle_bench [--bands 100,500,1000,2000,5000] [--frames 600] "
-                             "[--settle 20] [--level 25] [--seed 1]\n");
+                             "[--settle 20] [--level 25] [--seed 1] [--assets DIR]\n");
         return 2;
     }
     engine::testing::TestWorld world(
@@ -120,7 +123,7 @@ int main(int argc, char** argv) {
             battle_e2e::registerAll(r);
             r.add<battle_bench::TroopFlow>("TroopFlow");
         },
-        {.assetsDir = SANDKEEP_ASSETS});
+        {.assetsDir = settings.assets});
     engine::Engine& e = world.engine();
     battle_e2e::installAll(e);  // the services the game itself installs
     engine::FrameProfile profile;
