@@ -1,8 +1,16 @@
 #include "engine/core/frame_profile.hpp"
 
+#include <time.h>
+
 #include <numeric>
 
 namespace engine {
+ThreadClock::time_point ThreadClock::now() noexcept {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return time_point(duration(static_cast<rep>(t.tv_sec) * 1000000000 + t.tv_nsec));
+}
+
 double FrameProfile::service(const EngineSystem* s) const {
     for (const ServiceTime& t : services)
         if (t.service == s) return t.seconds;

@@ -1,7 +1,8 @@
 #pragma once
 // Where one frame's time went, for benchmarks and profiling tools: each step of the frame, and
 // each service's share of the phases it takes part in. The engine fills it only when one is
-// attached, so a frame without a profile reads no clock.
+// attached, so a frame without a profile reads no clock. Time is the main thread's own CPU time:
+// on a machine shared with other programs, the turns the thread waits for are not its frame's.
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -27,8 +28,18 @@ enum class FrameStage {
     count
 };
 
+// The calling thread's CPU time, as a clock of the standard library's kind.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ThreadClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() noexcept;
+};
+
 struct FrameProfile {
-    using Clock = std::chrono::steady_clock;
+    using Clock = ThreadClock;
 
     struct ServiceTime {
         const EngineSystem* service = nullptr;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/frame_profile.hpp"
 #include "engine/core/log.hpp"
 #include "engine/nav/path_agent.hpp"
 #include "engine/nav/walk_mesh.hpp"
@@ -211,9 +212,9 @@ void AgentCrowd::update(float dt) {
     if (static_cast<int>(agents_.size()) > capacity_)
         makeCrowd(std::max(capacity_ * 2, static_cast<int>(agents_.size())));
     for (PathAgent* a : agents_) prepare(*a);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadClock::now();
     crowd_->update(dt, nullptr);
-    librarySeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    librarySeconds_ = std::chrono::duration<double>(ThreadClock::now() - start).count();
     for (PathAgent* a : agents_) finish(*a, dt);
 }
 

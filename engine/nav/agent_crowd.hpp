@@ -39,7 +39,8 @@ class AgentCrowd : public EngineSystem {
 
     // One crowd update for `gameSeconds` (the motion phase calls this with the frame's game time).
     void update(float gameSeconds);
-    // Seconds the crowd library's own update took in the last update (our code around it apart).
+    // Seconds the crowd library's own update took in the last update (our code around it apart), in
+    // the thread's CPU time, as the frame profile counts.
     double lastLibrarySeconds() const { return librarySeconds_; }
 
     void runPhase(FramePhase phase, Engine& engine) override;
