@@ -8,6 +8,9 @@ find_package(fmt REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(Bullet REQUIRED)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+# Room servers of one fleet share their directory in Redis; each serves its figures over HTTP.
+pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)
+pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
 # Audio clip files (WAV, OGG Vorbis): lengths and formats for the headless audio device.
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 

@@ -4,17 +4,16 @@
 #include "rooms/codec/view_ids.hpp"
 
 namespace rooms::load {
-static_assert(kMasterCastle == makeViewId(1, 1) && kClientCastle == makeViewId(2, 1));
-
-void BattleSender::setUp(std::vector<uint8_t>& bytes, bool master, int units) {
+void BattleSender::setUp(std::vector<uint8_t>& bytes, bool master, int units) const {
     ByteWriter out(bytes);
     if (master) {
-        wire::encode(out, wire::ClientMessage{wire::Instantiate{kMasterCastle, "castle", {8, 0, 0}, {0, 1, 0, 0}}});
+        wire::encode(out, wire::ClientMessage{
+                              wire::Instantiate{makeViewId(actor, 1), "castle", {8, 0, 0}, {0, 1, 0, 0}}});
         for (int u = 0; u < 2 * units; ++u)
             wire::encode(out, wire::ClientMessage{
-                                  wire::Instantiate{makeViewId(1, 2 + u), "knight", {float(u), 0, 0}, {}}});
+                                  wire::Instantiate{makeViewId(actor, 2 + u), "knight", {float(u), 0, 0}, {}}});
     } else {
-        wire::encode(out, wire::ClientMessage{wire::Instantiate{kClientCastle, "castle", {-8, 0, 0}, {}}});
+        wire::encode(out, wire::ClientMessage{wire::Instantiate{makeViewId(actor, 1), "castle", {-8, 0, 0}, {}}});
     }
 }
 
@@ -22,23 +21,23 @@ void BattleSender::call(std::vector<uint8_t>& bytes, bool master, int32_t stamp)
     args_[1] = stamp;
     ByteWriter out(bytes);
     if (master)
-        wire::encodeCall(out, kMasterCastle, Target::others, "SetLocalState", args_);
+        wire::encodeCall(out, makeViewId(actor, 1), Target::others, "SetLocalState", args_);
     else
-        wire::encodeCall(out, kClientCastle, Target::master, "ClientSpawn", args_);
+        wire::encodeCall(out, makeViewId(actor, 1), Target::master, "ClientSpawn", args_);
 }
 
-std::size_t BattleSender::stream(std::vector<uint8_t>& bytes, uint32_t room, int units, int32_t stamp) {
+std::size_t BattleSender::stream(std::vector<uint8_t>& bytes, int units, int32_t stamp) {
     ByteWriter out(bytes);
-    const std::size_t countAt = wire::beginStreamBatch(out, room, ++sequence_);
+    const std::size_t countAt = wire::beginStreamBatch(out, roomId, ++sequence_);
     StreamEntryWriter entries(bytes);
-    entries.beginEntry(kMasterCastle);
+    entries.beginEntry(makeViewId(actor, 1));
     writeFloat(out, 1000.f);
     writeFloat(out, 1000.f);
     writeInt(out, stamp);
     for (int i = 0; i < 3; ++i) entries.valueWritten();
     entries.endEntry();
     for (int u = 0; u < 2 * units; ++u) {
-        entries.beginEntry(makeViewId(1, 2 + u));
+        entries.beginEntry(makeViewId(actor, 2 + u));
         writeFloat(out, 100.f);
         writeVec3(out, {float(u), 0, float(tick % 50)});
         writeQuat(out, {0, 0.7071f, 0, 0.7071f});

@@ -10,19 +10,17 @@
 #include "rooms/codec/values.hpp"
 
 namespace rooms::load {
-inline constexpr int32_t kMasterCastle = 100001;  // makeViewId(1, 1)
-inline constexpr int32_t kClientCastle = 200001;  // makeViewId(2, 1)
-
 class BattleSender {
   public:
     // The set-up after joining: the master's castle and both sides' units, or the client's castle.
-    static void setUp(std::vector<uint8_t>& out, bool master, int units);
-    // The call of one send.
+    void setUp(std::vector<uint8_t>& out, bool master, int units) const;
+    // The call of one send: the master's to the others, the client's to the master.
     void call(std::vector<uint8_t>& out, bool master, int32_t stamp);
     // The master's batch: castle and units; returns the entries written.
-    std::size_t stream(std::vector<uint8_t>& out, uint32_t roomId, int units, int32_t stamp);
+    std::size_t stream(std::vector<uint8_t>& out, int units, int32_t stamp);
 
     uint32_t roomId = 0;
+    int32_t actor = 1;  // this peer's in the room; its views' ids come from it
     int tick = 0;
 
   private:

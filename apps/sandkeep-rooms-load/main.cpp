@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "apps/sandkeep-rooms-load/fleet_peers.hpp"
 #include "apps/sandkeep-rooms-load/forwarder.hpp"
 #include "apps/sandkeep-rooms-load/report.hpp"
 #include "apps/sandkeep-rooms-load/slow_readers.hpp"
@@ -84,6 +85,51 @@ rooms::load::HeldStep measureStep(const Options& o, rooms::load::TrafficConfig c
     rooms::load::printReport(config, runs);
     return step;
 }
+rooms::load::FleetAddress parseAddress(const std::string& text) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos) throw std::runtime_error("HOST:PORT expected, not " + text);
+    return {text.substr(0, colon), uint16_t(std::stoi(text.substr(colon + 1)))};
+}
+
+// The room server of a fleet: sized for every peer of the run, since any server may get all.
+std::vector<std::string> fleetServerArgv(const Options& o, const std::string& directory, int peers) {
+    const std::size_t slots = std::min(std::size_t(2 * peers + 16), std::size_t(o.workers) * rooms::kMaxPeersPerHost);
+    return {o.serverPath,   "--port",      "0",       "--workers",          std::to_string(o.workers),
+            "--max-rooms",  std::to_string(peers),    "--max-peers",        std::to_string(slots),
+            "--max-peers-per-address",     "0",       "--directory",        directory,
+            "--public-address",            "127.0.0.1", "--log-level",      "warn",
+            "--stats-seconds",             "0"};
+}
+
+// Meets on servers that run already, or on servers started here against `directory` (started
+// again for each count of peers, as the single-server runs start their server again).
+int runFleet(const Options& o, const rooms::load::TrafficConfig& config, const std::vector<int>& peerCounts,
+             const std::vector<std::string>& addresses, const std::string& directory, int servers) {
+    std::vector<std::pair<int, rooms::load::FleetReport>> held;
+    for (const int peers : peerCounts) {
+        rooms::load::FleetRun run;
+        run.peers = peers;
+        run.seconds = config.seconds + config.warmup + 2;  // the presses of Battle, warm-up, window
+        run.warmup = config.warmup;
+        run.unitsMin = config.unitsMin;
+        run.unitsMax = config.unitsMax;
+        run.seed = config.seed;
+        run.threads = config.threads;
+        for (const std::string& a : addresses) run.servers.push_back(parseAddress(a));
+        std::vector<std::unique_ptr<rooms::load::ServerProcess>> started;
+        for (int i = 0; !directory.empty() && i < std::max(1, servers); ++i) {
+            started.push_back(
+                std::make_unique<rooms::load::ServerProcess>(fleetServerArgv(o, directory, peers), o.serverCpus));
+            run.servers.push_back({"127.0.0.1", started.back()->port()});
+        }
+        const rooms::load::FleetReport report = rooms::load::runFleetPeers(run);
+        rooms::load::printFleetReport(run, report);
+        for (auto& s : started) s->stop();
+        held.emplace_back(peers, report);
+    }
+    if (held.size() > 1) rooms::load::printFleetSummary(o.workers, held);
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +139,10 @@ int main(int argc, char** argv) {
     std::size_t forwarderPeers = 0;
     std::string loadCpus;
     int slowReaders = 0;
+    std::vector<std::string> fleetAddresses;
+    std::string directory;
+    int servers = 0;
+    std::vector<int> fleetPeers{200};
     CLI::App app{"sandkeep-rooms-load: synthetic online battles against the room server"};
     app.add_option("--rooms", o.rooms, "rooms of two peers; several counts (--rooms 1000,2000) run one after another "
                                        "and end with the rooms held")
@@ -120,6 +170,20 @@ int main(int argc, char** argv) {
                    "instead of battles: N readers that fall behind in one room with a sender at its budget, "
                    "for --seconds; prints the server's memory every 5 s")
         ->check(CLI::Range(1, 15));
+    app.add_option("--fleet", fleetAddresses,
+                   "instead of battles: HOST:PORT,... of running servers of one fleet; --peers meet there as the "
+                   "game's menu makes them meet")
+        ->delimiter(',');
+    app.add_option("--directory", directory,
+                   "redis://HOST:PORT: start --servers room servers sharing this directory, then meet there as "
+                   "with --fleet");
+    app.add_option("--servers", servers, "with --directory: how many servers")->check(CLI::Range(1, 16));
+    app.add_option("--peers", fleetPeers,
+                   "with --fleet or --directory: peers; several counts (--peers 2000,4000) run one after another "
+                   "and end with the rooms held")
+        ->delimiter(',')
+        ->capture_default_str()
+        ->check(CLI::Range(2, 40000));
     app.add_flag("--forwarder", forwarder, "be the bare forwarder (used by --baseline)")->group("");
     app.add_option("--forwarder-peers", forwarderPeers, "forwarder peers per thread")->group("");
     CLI11_PARSE(app, argc, argv);
@@ -132,6 +196,14 @@ int main(int argc, char** argv) {
     if (!loadCpus.empty() && !rooms::load::pinToCpus(0, loadCpus)) {
         std::fprintf(stderr, "cannot pin the load to %s\n", loadCpus.c_str());
         return 1;
+    }
+    if (!fleetAddresses.empty() || !directory.empty()) {
+        try {
+            return runFleet(o, config, fleetPeers, fleetAddresses, directory, servers);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "sandkeep-rooms-load: %s\n", e.what());
+            return 1;
+        }
     }
     if (slowReaders > 0) {
         try {

@@ -122,6 +122,7 @@ void PeerThread::onServerPacket(SimPeer& p, Bytes packet) {
             return;  // nothing more comes from this host
         } else if (auto* j = std::get_if<wire::Joined>(&m)) {
             p.battle.roomId = j->roomId;
+            p.battle.actor = j->localActor;
             setUp(p);
         } else if (auto* c = std::get_if<wire::CallRelayed>(&m)) {
             measure(callSentAt(c->call), result.calls);
@@ -150,7 +151,7 @@ void PeerThread::onForwardedPacket(Bytes packet) {
 
 void PeerThread::setUp(SimPeer& p) {
     out_.clear();
-    BattleSender::setUp(out_, p.master, p.units);
+    p.battle.setUp(out_, p.master, p.units);
     send(p, kReliableChannel);
     p.ready = true;
     ++clock_.ready;
@@ -182,7 +183,7 @@ void PeerThread::step(SimPeer& p, int64_t now) {
     if (counted) ++result.calls.sent;
     if (p.master && p.battle.tick++ % clock_.config.streamEvery == 0) {
         out_.clear();
-        const std::size_t entries = p.battle.stream(out_, p.battle.roomId, p.units, stamp);
+        const std::size_t entries = p.battle.stream(out_, p.units, stamp);
         send(p, kStreamChannel);
         if (counted) {
             ++result.streams.sent;

@@ -7,6 +7,9 @@
 #include <thread>
 
 #include "engine/core/log.hpp"
+#include "rooms/fleet/fleet_directory.hpp"
+#include "rooms/metrics/metrics_endpoint.hpp"
+#include "rooms/metrics/server_metrics.hpp"
 #include "rooms/server/enet_server.hpp"
 
 namespace {
@@ -15,6 +18,49 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from
 
 void onStopSignal(int) {
     stopRequested.store(true);
+}
+
+struct Outside {
+    std::string directory, publicAddress, metrics;
+};
+
+// "HOST:PORT" or "HOST" (then `port`).
+std::pair<std::string, uint16_t> hostAndPort(const std::string& text, uint16_t port) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos) return {text, port};
+    return {text.substr(0, colon), uint16_t(std::stoi(text.substr(colon + 1)))};
+}
+
+std::unique_ptr<rooms::fleet::FleetDirectory> joinFleet(const Outside& o, rooms::RoomServer& server) {
+    if (o.directory.empty()) return nullptr;
+    const auto redis = rooms::fleet::parseRedisUrl(o.directory);
+    if (!redis) throw std::runtime_error("--directory must be redis://HOST:PORT, not " + o.directory);
+    if (o.publicAddress.empty()) throw std::runtime_error("--directory needs --public-address HOST:PORT");
+    const auto [host, port] = hostAndPort(o.publicAddress, server.port());
+    if (port != server.port())
+        engine::logWarn("the public port {} is not the one listened on ({}); players must reach this server's "
+                        "ports under the same numbers",
+                        port, server.port());
+    rooms::fleet::FleetSettings settings;
+    settings.redis = *redis;
+    settings.publicHost = host;
+    auto fleet = std::make_unique<rooms::fleet::FleetDirectory>(settings);
+    server.shared().joinFleet(*fleet);
+    fleet->start(server.shared());
+    return fleet;
+}
+
+std::unique_ptr<rooms::metrics::MetricsEndpoint> serveMetrics(const Outside& o, const rooms::RoomServer& server,
+                                                              const rooms::fleet::FleetDirectory* fleet) {
+    if (o.metrics.empty()) return nullptr;
+    const auto [host, port] = hostAndPort(o.metrics, 0);
+    auto endpoint = std::make_unique<rooms::metrics::MetricsEndpoint>(host, port, [&server, fleet] {
+        const rooms::metrics::DirectoryState directory{fleet != nullptr, fleet && fleet->available(),
+                                                       fleet ? fleet->errors() : 0};
+        return rooms::metrics::serverMetricsText(server.counts(), server.rates(), directory);
+    });
+    std::printf("sandkeep-rooms metrics on http://%s:%u/metrics\n", host.c_str(), unsigned(endpoint->port()));
+    return endpoint;
 }
 
 void installStopHandlers() {
@@ -28,6 +74,7 @@ void installStopHandlers() {
 
 int main(int argc, char** argv) {
     rooms::ServerConfig config;
+    Outside outside;
     std::string logLevel = "info";
     CLI::App app{
         "sandkeep-rooms: room server for Sandkeep's online battle (ENet, many rooms in one process)"};
@@ -67,6 +114,12 @@ int main(int argc, char** argv) {
                    "players a room takes over its life before it closes to joins")
         ->capture_default_str()
         ->check(CLI::Range(1, rooms::kMaxActor));
+    app.add_option("--directory", outside.directory,
+                   "redis://HOST:PORT: share the directory of open rooms with the other servers of a fleet");
+    app.add_option("--public-address", outside.publicAddress,
+                   "HOST[:PORT] where players reach this server (with --directory); its workers' ports must be "
+                   "reachable there under the same numbers");
+    app.add_option("--metrics", outside.metrics, "HOST:PORT to serve figures on, as Prometheus text at /metrics");
     app.add_option("--log-level", logLevel, "debug, info, warn, error or off")
         ->capture_default_str()
         ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
@@ -80,13 +133,16 @@ int main(int argc, char** argv) {
     installStopHandlers();
     try {
         rooms::RoomServer server(config);
-        // Always printed: scripts and tests read the port from this line.
+        const auto fleet = joinFleet(outside, server);
+        // Always printed first: scripts and tests read the port from this line.
         std::printf("sandkeep-rooms listening on %s:%u\n", config.bindAddress.c_str(),
                     unsigned(server.port()));
+        const auto metrics = serveMetrics(outside, server, fleet.get());
         std::fflush(stdout);
         server.run(stopRequested);
+        if (fleet) fleet->stop();
         engine::logInfo("stopped: {} peers were disconnected", server.counts().counters.kicks);
-    } catch (const std::runtime_error& e) {
+    } catch (const std::exception& e) {
         engine::logError("{}", e.what());
         return 1;
     }

@@ -28,7 +28,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                  "Check every scene and template, list every fault, and exit");
     app.add_option("--scene", o.scene, "Start in this scene instead of the first of the build list");
     app.add_option("--frames", o.frames, "Stop after this many frames")->check(wholeNumber(0, INT_MAX));
-    app.add_option("--seconds", o.seconds, "Stop after this many seconds (headless: frames of --dt)")
+    app.add_option("--seconds", o.seconds, "Stop after this many seconds (headless: frames of --dt; in the window: as they pass, with "
+                   "--screenshot the picture at their end)")
         ->check(secondsBetween(0));
     app.add_option("--dt", o.dt, "Fixed frame time of headless runs, in seconds")
         ->check(secondsBetween(0.0001, 1.0))
@@ -66,7 +67,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--ads-offline", o.adsOffline,
                  "The house ads act as a device without a connection: every ad load fails");
     app.add_option("--screenshot", o.screenshot,
-                   "Write the frame as a PNG after --frames N (default 1) and exit");
+                   "Write the frame as a PNG after --frames N (default 1) or at the end of --seconds S, and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

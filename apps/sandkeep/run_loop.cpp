@@ -50,8 +50,10 @@ int runInWindow(engine::Engine& engine, const Options& options, ScriptedPlay& pl
     d.fullscreen = options.fullscreen;
     d.touch = options.touch;
     d.screenshot = options.screenshot;
-    if (options.frames || options.seconds) d.frames = frameBudget(options);
-    if (!options.screenshot.empty()) d.fixedDelta = options.dt;  // the same picture every run
+    if (options.frames) d.frames = *options.frames;
+    d.seconds = options.seconds;  // seconds as they pass in the window, however fast it draws
+    // --frames N: the same picture every run; --seconds: the picture at the end of them.
+    if (!options.screenshot.empty() && !options.seconds) d.fixedDelta = options.dt;
     d.beforeStep = [&play] { play.beforeStep(); };
     d.afterStep = [&play] { return play.afterStep(); };
     installDesktopLinks();

@@ -44,6 +44,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Registry> registry)
       screenSize_(config_.screenSize) {
     if (currentEngine) throw std::logic_error("only one engine runs at a time");
     currentEngine = this;
+    registry_->resetClassWide();
     assets_.setRoot(config_.assetsDir);
     readBuildList();
 }
@@ -51,6 +52,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Registry> registry)
 Engine::~Engine() {
     objects_.removeAllExceptKept();
     for (SceneObject* root : objects_.roots()) objects_.removeNow(*root);
+    registry_->resetClassWide();
     currentEngine = nullptr;
 }
 

@@ -290,3 +290,33 @@ TEST_F(Lifecycle, DescendantsFollowEveryMoveOfTheirParentsWhateverWasReadInBetwe
     EXPECT_EQ(arm.position(), Vec3(1, 1, 0));
 }
 }  // namespace engine
+
+namespace engine {
+namespace {
+// A behaviour with class-wide fields: a count that starts at 0 and a reference to a scene object.
+class Tally : public Behaviour {
+public:
+    static inline int count = 0;
+    static inline ObjRef last;
+    static void resetClassWide() {
+        count = 0;
+        last.reset();
+    }
+};
+
+TEST(ClassWide, FieldsGoBackToTheirStartWhenAnEngineStartsAndWhenItEnds) {
+    const auto registerTally = [](Registry& r) { r.add<Tally>("Tally"); };
+    Tally::count = 7;  // left over from an engine before
+    {
+        testing::TestWorld world{registerTally};
+        EXPECT_EQ(Tally::count, 0) << "a new engine starts clean";
+        Tally::count = 3;
+        Tally::last = &world.objects().create("kept");
+        world.step();
+        EXPECT_EQ(Tally::count, 3) << "frames and scenes leave them alone";
+    }
+    EXPECT_EQ(Tally::count, 0);
+    EXPECT_FALSE(Tally::last) << "no reference outlives the engine's objects";
+}
+}  // namespace
+}  // namespace engine

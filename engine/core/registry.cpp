@@ -76,6 +76,15 @@ const TypeInfo* Registry::find(TypeId id) const {
     return it == byId_.end() ? nullptr : it->second;
 }
 
+void Registry::addClassWideReset(void (*reset)()) {
+    if (std::find(classWideResets_.begin(), classWideResets_.end(), reset) == classWideResets_.end())
+        classWideResets_.push_back(reset);
+}
+
+void Registry::resetClassWide() const {
+    for (auto reset : classWideResets_) reset();
+}
+
 std::vector<const TypeInfo*> Registry::all() const {
     std::vector<const TypeInfo*> out;
     for (const auto& [name, info] : byName_) out.push_back(info.get());

@@ -63,10 +63,18 @@ public:
     const TypeInfo* find(TypeId id) const;
     std::vector<const TypeInfo*> all() const;
 
+    // Class-wide fields (one copy per process) go back to their values at process start whenever
+    // an engine starts or ends, so a second engine in one process starts clean and no reference
+    // outlives the objects it names. A type with `static void resetClassWide()` is hooked in when
+    // it is registered; other holders of class-wide fields add their reset here.
+    void addClassWideReset(void (*reset)());
+    void resetClassWide() const;
+
 private:
     TypeInfo& insert(std::string name, TypeId id);
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::unordered_map<TypeId, TypeInfo*> byId_;
+    std::vector<void (*)()> classWideResets_;
 };
 
 template <class T>
@@ -135,6 +143,7 @@ TypeBuilder<T> Registry::add(std::string name) {
     static_assert(std::is_copy_constructible_v<T>, "components are copied when templates are placed");
     TypeInfo& info = insert(std::move(name), typeId<T>());
     info.behaviour = std::is_base_of_v<Behaviour, T>;
+    if constexpr (requires { T::resetClassWide(); }) addClassWideReset(&T::resetClassWide);
     if constexpr (std::is_default_constructible_v<T>) info.make = [] { return std::make_unique<T>(); };
     info.copy = [](const Component& c) -> std::unique_ptr<Component> {
         return std::make_unique<T>(static_cast<const T&>(c));

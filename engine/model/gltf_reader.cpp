@@ -98,6 +98,39 @@ class Reader {
         return true;
     }
 
+    // COLOR_0 as floats or as normalised unsigned bytes or shorts, three or four per vertex;
+    // alpha is not read (the paint weight comes from _PAINT).
+    bool readColours(int index, std::size_t count, std::vector<Vec3>& out, const std::string& what) {
+        const tinygltf::Accessor* a = accessor(index, what);
+        if (!a) return false;
+        const int components = a->type == TINYGLTF_TYPE_VEC3 ? 3 : a->type == TINYGLTF_TYPE_VEC4 ? 4 : 0;
+        std::size_t size = 0;
+        float scale = 1;
+        switch (a->componentType) {
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: size = 4; break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: size = 1, scale = 1.0f / 255; break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: size = 2, scale = 1.0f / 65535; break;
+            default: break;
+        }
+        if (components == 0 || size == 0 || a->count != count || (size < 4 && !a->normalized)) {
+            faults_.add(what + ": one colour per position, as floats or normalised unsigned integers");
+            return false;
+        }
+        const Elements e = elements(*a, size * static_cast<std::size_t>(components), what);
+        if (!e.first) return false;
+        out.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            for (int c = 0; c < 3; ++c) {
+                const unsigned char* at = e.first + i * e.stride + static_cast<std::size_t>(c) * size;
+                float v = 0;
+                if (size == 4) std::memcpy(&v, at, 4);
+                if (size == 2) v = static_cast<float>(at[0] | at[1] << 8) * scale;
+                if (size == 1) v = static_cast<float>(at[0]) * scale;
+                out[i][c] = v;
+            }
+        return true;
+    }
+
     const tinygltf::Accessor* accessor(int index, const std::string& what) {
         if (index < 0 || static_cast<std::size_t>(index) >= gltf_.accessors.size()) {
             faults_.add(what + ": names no accessor");
@@ -273,6 +306,7 @@ class Reader {
             (!readFloats(attribute("TEXCOORD_0"), TINYGLTF_TYPE_VEC2, 2, uvs, what + " TEXCOORD_0") ||
              uvs.size() != count * 2))
             return faults_.add(what + ": one texture coordinate per position is needed"), false;
+        if (!readTints(attribute("COLOR_0"), attribute("_PAINT"), count, g.tints, what)) return false;
         if (p.indices >= 0) {
             if (!readIndices(p.indices, count, g.indices, what + " indices")) return false;
         } else {
@@ -292,6 +326,21 @@ class Reader {
         return true;
     }
 
+    // Vertex colours (COLOR_0) and how much the renderer's colour paints each vertex (_PAINT,
+    // a model's side colour): a vertex with a colour of its own is not painted unless _PAINT
+    // says so; one without is all paint, as a primitive is.
+    bool readTints(int colours, int paint, std::size_t count, std::vector<Vec4>& tints, const std::string& what) {
+        if (colours < 0 && paint < 0) return true;
+        std::vector<Vec3> rgb(count, Vec3(1));
+        std::vector<float> weight(count, colours < 0 ? 1.0f : 0.0f);
+        if (colours >= 0 && !readColours(colours, count, rgb, what + " COLOR_0")) return false;
+        if (paint >= 0 && (!readFloats(paint, TINYGLTF_TYPE_SCALAR, 1, weight, what + " _PAINT") || weight.size() != count))
+            return faults_.add(what + ": one _PAINT weight per position is needed"), false;
+        tints.resize(count);
+        for (std::size_t i = 0; i < count; ++i) tints[i] = Vec4(rgb[i], glm::clamp(weight[i], 0.0f, 1.0f));
+        return true;
+    }
+
     // Without normals in the file every triangle gets its own, flat: the low-poly look.
     static void faceNormals(MeshGeometry& g) {
         MeshGeometry flat;
@@ -304,6 +353,7 @@ class Reader {
                 flat.positions.push_back(g.positions[g.indices[t + k]]);
                 flat.uvs.push_back(g.uvs[g.indices[t + k]]);
                 flat.normals.push_back(n);
+                if (!g.tints.empty()) flat.tints.push_back(g.tints[g.indices[t + k]]);
             }
         }
         g = std::move(flat);

@@ -59,6 +59,23 @@ TEST(GltfReader, NodesMeshesColoursAndClipsComeOverInTheEnginesAxes) {
     EXPECT_NEAR(forward.x, -1.0f, 1e-5f);
 }
 
+TEST(GltfReader, VertexColoursAndPaintWeightsBecomeTints) {
+    TestGlb glb = armModel();
+    auto& prim = glb.gltf.meshes[0].primitives[0];
+    prim.attributes["COLOR_0"] = glb.accessor({1, 0, 0, 0, 1, 0, 0.5f, 0.5f, 0.5f}, TINYGLTF_TYPE_VEC3, 3);
+    prim.attributes["_PAINT"] = glb.accessor({0, 0, 1}, TINYGLTF_TYPE_SCALAR, 1);
+    const ModelAsset m = readModel(glb.bytes(), "arm", "arm.glb");
+    const MeshGeometry& g = m.meshes[0].geometry;
+    ASSERT_EQ(g.tints.size(), g.positions.size());
+    // The winding turned, so the second and third corners swapped places.
+    EXPECT_EQ(g.tints[g.indices[0]], Vec4(1, 0, 0, 0)) << "a vertex of its own colour";
+    EXPECT_EQ(g.tints[g.indices[1]], Vec4(0.5f, 0.5f, 0.5f, 1)) << "a painted one, darker";
+
+    TestGlb plain = armModel();
+    EXPECT_TRUE(readModel(plain.bytes(), "arm", "arm.glb").meshes[0].geometry.tints.empty())
+        << "without colours a mesh is drawn in its renderer's colour, as a primitive is";
+}
+
 TEST(GltfReader, StepKeysHoldUntilTheNextKey) {
     TestGlb glb;
     const int n = glb.node("Flag", -1);

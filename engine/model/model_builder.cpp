@@ -10,24 +10,18 @@
 
 namespace engine {
 namespace {
-void addRenderer(SceneObject& object, const std::string& mesh, const std::string& material, bool castShadows) {
+void addRenderer(SceneObject& object, const LoadedModel& model, const ModelPart& part, const MaterialRemap& remap,
+                 bool castShadows) {
+    const auto material = static_cast<std::size_t>(part.material);
+    const auto mapped = remap.find(model.asset.materials[material].name);
     auto& r = object.add<MeshRenderer>();
-    r.setMesh({mesh});
-    r.setMaterial({material});
+    r.setMesh({model.meshNames[static_cast<std::size_t>(part.mesh)]});
+    r.setMaterial({mapped != remap.end() ? mapped->second : model.materialNames[material]});
     r.setCastShadows(castShadows);
 }
 
-const std::string& drawnWith(const LoadedModel& model, int material, const MaterialRemap& remap) {
-    const auto index = static_cast<std::size_t>(material);
-    if (auto it = remap.find(model.asset.materials[index].name); it != remap.end()) return it->second;
-    return model.materialNames[index];
-}
-
-bool readRemap(const nlohmann::json& value, const AssetCatalog& assets, MaterialRemap& out, LoadContext& ctx) {
-    if (!value.is_object()) {
-        ctx.error("'materials' maps a model's colour names to material names");
-        return false;
-    }
+void readRemap(const nlohmann::json& value, const AssetCatalog& assets, MaterialRemap& out, LoadContext& ctx) {
+    if (!value.is_object()) return ctx.error("'materials' maps a model's material names to material names");
     for (const auto& [from, to] : value.items()) {
         if (!to.is_string() || !assets.exists(AssetKind::material, to.get<std::string>())) {
             ctx.error("'materials': '" + from + "' must name a material of the assets folder");
@@ -35,7 +29,6 @@ bool readRemap(const nlohmann::json& value, const AssetCatalog& assets, Material
         }
         out.emplace(from, to.get<std::string>());
     }
-    return true;
 }
 }  // namespace
 
@@ -49,10 +42,8 @@ void addModelNodes(ObjectStore& store, const LoadedModel& model, SceneObject& in
         o.setLocalRotation(node.rotation);
         o.setLocalScale(node.scale);
         for (std::size_t p = 0; p < node.parts.size(); ++p) {
-            const ModelPart& part = node.parts[p];
             SceneObject& holder = p == 0 ? o : store.createPrototype(node.name + "#" + std::to_string(p), &o);
-            addRenderer(holder, model.meshNames[static_cast<std::size_t>(part.mesh)],
-                        drawnWith(model, part.material, materials), node.castShadows);
+            addRenderer(holder, model, node.parts[p], materials, node.castShadows);
         }
         made.push_back(&o);
     }

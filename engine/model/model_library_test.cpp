@@ -88,7 +88,7 @@ TEST_F(Models, ATemplateCopyHoldsTheNodesAsChildrenDrawnInTheChosenColours) {
 
     const MeshRenderer* armColour = arm->get<MeshRenderer>();
     ASSERT_NE(armColour, nullptr);
-    EXPECT_EQ(armColour->materialName().name, "cloth red") << "the side's colour replaces the model's";
+    EXPECT_EQ(armColour->materialName().name, "cloth red") << "the side's material stands for the model's";
     EXPECT_TRUE(armColour->drawn());
     const SceneObject* blade = arm->findChild("ArmR#1");
     ASSERT_NE(blade, nullptr) << "a second coloured piece sits on a child";

@@ -89,6 +89,17 @@ TEST_F(DamagedStore, IsMovedAsideWithAWarningAndAFreshStoreStarts) {
              sqlite::queryText(db.get(), "CREATE TABLE preferences(name TEXT PRIMARY KEY, value)");
              sqlite::queryText(db.get(), "INSERT INTO preferences VALUES('old0', 1)");
          }},
+        {"a view in the table's place",
+         [](const TempProfile& p) {
+             const sqlite::Connection db = sqlite::open(p.file().string());
+             sqlite::queryText(db.get(), "CREATE VIEW preferences AS SELECT 'old0' AS key, 'int' AS type, 1 AS value");
+         }},
+        {"an index in the table's place",
+         [](const TempProfile& p) {
+             const sqlite::Connection db = sqlite::open(p.file().string());
+             sqlite::queryText(db.get(), "CREATE TABLE other(x)");
+             sqlite::queryText(db.get(), "CREATE INDEX preferences ON other(x)");
+         }},
         {"damaged with a pending log",
          [](const TempProfile& p) {
              fillStoreAndCrash(p.dir());

@@ -36,9 +36,11 @@ std::string oneLine(std::string text) {
 // damaged file: every statement the store runs must compile against its table. Checked before
 // anything is written, so the file is set aside as it was found.
 void checkLayout(sqlite3* db) {
-    if (sqlite::queryText(
-            db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'preferences'") == "0")
-        return;  // a new file, or one without our table: it is made
+    const std::string kind = sqlite::queryText(
+        db, "SELECT type FROM sqlite_master WHERE name = 'preferences' AND type != 'trigger'");
+    if (kind.empty()) return;  // a new file, or one without our table: it is made
+    // A view or an index of that name leaves no room for the table.
+    if (kind != "table") throw DamagedFile("it is a database of another layout: its 'preferences' is a " + kind);
 
     for (const char* sql : {"SELECT key, type, value FROM preferences",
                             "INSERT INTO preferences(key, type, value) VALUES(?1, ?2, ?3) "

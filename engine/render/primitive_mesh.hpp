@@ -43,6 +43,10 @@ struct MeshGeometry {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;           // unit length, one per position
     std::vector<Vec2> uvs;               // 0..1, one per position
+    // Colours painted on the vertices (models): rgb is the vertex's own colour, a how much of the
+    // renderer's colour tints it (1: drawn in the renderer's colour times rgb; 0: its own colour).
+    // Empty: every vertex (1, 1, 1, 1), the renderer's colour alone, as for the primitives.
+    std::vector<Vec4> tints;
     std::vector<std::uint32_t> indices;  // three per triangle
 
     std::size_t triangleCount() const { return indices.size() / 3; }

@@ -87,8 +87,13 @@ void LayoutPass::layOutCanvas(Canvas& canvas) {
         if (!(s > 0)) s = 1;
         canvas.pixelsPerUnit_ = {s, s};
         local = centredOnPivot(screenSize_ / s, pivot);
-        // The canvas's world is the screen: one world unit per pixel, its pivot at its place.
-        const Vec3 scale{s, s, 1};
+        // The canvas's world is the screen: one world unit per pixel, its pivot at its place. A
+        // canvas inside another one (a menu's own layer) must not take on the outer one's scale.
+        Vec3 scale{s, s, 1};
+        if (const SceneObject* parent = o.parent()) {
+            const Vec3 outer = parent->lossyScale();
+            if (outer.x > 0 && outer.y > 0) scale = {s / outer.x, s / outer.y, 1};
+        }
         const Vec3 place{pivot * screenSize_, 0};
         if (o.localScale() != scale) o.setLocalScale(scale);
         if (o.rotation() != Quat(1, 0, 0, 0)) o.setRotation(Quat(1, 0, 0, 0));

@@ -70,6 +70,23 @@ TEST(Layout, AnchoredWidgetsFollowTheScreen) {
     }
 }
 
+// A menu's own layer inside the battle's canvas: on a small screen it must cover the whole
+// screen at the same scale, not take the outer canvas's scale twice.
+TEST(Layout, ACanvasInsideAScaledCanvasCoversTheScreenAtItsOwnScale) {
+    UiWorld w({800, 360});
+    SceneObject& outer = w.canvas("Outer");
+    SceneObject& inner = w.widget("Inner", outer, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+    inner.add<Canvas>();
+    SceneObject& dim = w.widget("Dim", inner, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+    SceneObject& window = w.widget("Window", inner, {.size = {400, 300}});
+    w.world().step();
+    const float s = outer.get<Canvas>()->scaleFactor();
+    EXPECT_NEAR(inner.get<Canvas>()->scaleFactor(), s, 1e-5f);
+    expectRect(dim.get<LayoutRect>()->screenRect(), {{0, 0}, {800, 360}}, "the dimmer covers the screen");
+    expectRect(window.get<LayoutRect>()->screenRect(), {{400 - 200 * s, 180 - 150 * s}, {400 * s, 300 * s}},
+               "the window is centred at the canvas scale");
+}
+
 TEST(Layout, TheCanvasTurnsScreenUnitsIntoItsOwnAndBack) {
     UiWorld w({1920, 1080});
     SceneObject& canvas = w.canvas();

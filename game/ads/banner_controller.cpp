@@ -6,6 +6,8 @@
 namespace game::ads {
 engine::Ref<BannerController> BannerController::instance;
 
+void BannerController::resetClassWide() { instance.reset(); }
+
 void BannerController::describe(engine::Registry& registry) {
     registry.add<BannerController>("BannerController")
         .field("bannerUnitId", &BannerController::bannerUnitId)

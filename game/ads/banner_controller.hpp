@@ -13,6 +13,8 @@ class BannerController : public engine::Behaviour {
   public:
     static void describe(engine::Registry& registry);
     static engine::Ref<BannerController> instance;  // set at creation
+    // Back to the values at process start; run by the engine when it starts or ends.
+    static void resetClassWide();
 
     std::string bannerUnitId = build::partnerBannerUnit;
 

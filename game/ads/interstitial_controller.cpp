@@ -9,6 +9,8 @@ using platform::ads::errorKindName;
 
 engine::Ref<InterstitialController> InterstitialController::instance;
 
+void InterstitialController::resetClassWide() { instance.reset(); }
+
 void InterstitialController::describe(engine::Registry& registry) {
     registry.add<InterstitialController>("InterstitialController")
         .field("interstitialUnitId", &InterstitialController::interstitialUnitId)

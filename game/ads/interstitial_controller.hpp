@@ -13,6 +13,8 @@ class InterstitialController : public engine::Behaviour {
   public:
     static void describe(engine::Registry& registry);
     static engine::Ref<InterstitialController> instance;  // set at creation
+    // Back to the values at process start; run by the engine when it starts or ends.
+    static void resetClassWide();
 
     std::string interstitialUnitId = build::partnerInterstitialUnit;
 

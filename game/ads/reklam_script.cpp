@@ -12,6 +12,8 @@ using platform::ads::errorKindName;
 
 engine::Ref<ReklamScript> ReklamScript::instance;
 
+void ReklamScript::resetClassWide() { instance.reset(); }
+
 void ReklamScript::describe(engine::Registry& registry) {
     registry.add<ReklamScript>("ReklamScript")
         .field("_androidGameId", &ReklamScript::_androidGameId)

@@ -22,6 +22,8 @@ class ReklamScript : public engine::Behaviour {
 
     // The one controller that survives scene loads.
     static engine::Ref<ReklamScript> instance;
+    // Back to the values at process start; run by the engine when it starts or ends.
+    static void resetClassWide();
 
     std::string _androidGameId = build::androidGameId;
     bool _testMode = true;

@@ -14,6 +14,13 @@ int CharacterManager::startGold = 500;
 bool CharacterManager::selectionMode = false;
 engine::ObjRef CharacterManager::target;
 
+void CharacterManager::resetClassWide() {
+    gold = 0;
+    startGold = 500;
+    selectionMode = false;
+    target.reset();
+}
+
 void CharacterManager::describe(engine::Registry& registry) {
     registry.add<CharacterManager>("CharacterManager")
         .field("troops", &CharacterManager::troops)

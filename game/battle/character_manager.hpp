@@ -19,6 +19,8 @@ class CharacterManager : public engine::Behaviour {
     static int startGold;
     static bool selectionMode;
     static engine::ObjRef target;
+    // Back to the values at process start; run by the engine when it starts or ends.
+    static void resetClassWide();
 
     // Tuning values from the scene.
     std::vector<Troop> troops;
@@ -85,7 +87,9 @@ class CharacterManager : public engine::Behaviour {
     void showDeployState();
     void startDragPreview(const Troop& troop);
     void followDrag(bool touchOverUi);
+    void showAffordability(std::size_t troop);
     bool bombChargedAtStart_ = false;
+    std::vector<signed char> affordable_;  // per troop as last shown: 1 yes, 0 no, -1 not yet
     engine::SceneObject* templatePrototype(const engine::TemplateRef& t);
 };
 }  // namespace game::battle

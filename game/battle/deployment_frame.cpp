@@ -54,10 +54,7 @@ void CharacterManager::tick() {
     if (deselectKey != engine::Key::none && input.keyPressed(deselectKey)) deselectAll();
     if (input.keyPressed(engine::Key::space)) selectCharacters();
     // 11. Buttons the purse cannot pay are grey.
-    for (const Troop& t : troops)
-        if (t.button)
-            setColor(t.button.get(),
-                     gold < t.troopCosts ? engine::Color{0.7f, 0.7f, 0.7f, 1} : engine::Color{1, 1, 1, 1});
+    for (std::size_t i = 0; i < troops.size(); ++i) showAffordability(i);
     // 12. Releasing a dragged troop places it where it was let go.
     const bool touchOverUi = input.touchCount() > 0 && ui && ui->isOverInterface(input.touch(0).position);
     if (primaryUp(input) && mobileDragInput && canDrag) {

@@ -18,6 +18,13 @@ bool Manager::victory = false;
 int Manager::enemiesKilled = 0;
 engine::ObjRef Manager::StartMenu;
 
+void Manager::resetClassWide() {
+    gameOver = false;
+    victory = false;
+    enemiesKilled = 0;
+    StartMenu.reset();
+}
+
 void Manager::describe(engine::Registry& registry) {
     registry.add<Manager>("Manager")
         .field("menuTapSfx", &Manager::menuTapSfx)

@@ -17,6 +17,8 @@ class Manager : public engine::Behaviour {
     static bool victory;
     static int enemiesKilled;
     static engine::ObjRef StartMenu;
+    // Back to the values at process start; run by the engine when it starts or ends.
+    static void resetClassWide();
 
     // Tuning values from the scene.
     engine::AudioClipRef menuTapSfx;

@@ -201,7 +201,6 @@ TEST_F(ManagerTest, MinimapShowsOnlyWhenWantedAndNoPanelOrSettingsMenuCoversIt) 
         world.world.step();
         EXPECT_EQ(map.activeSelf(), c.shown) << c.wanted << c.settingsShown << c.victory;
     }
-    SettingsMenu::settingsMenu.reset();
 }
 }  // namespace
 }  // namespace game::battle

@@ -13,6 +13,12 @@ bool Mobile::camEnabled = true;
 bool Mobile::deployMode = true;
 bool Mobile::selectionModeMove = false;
 
+void Mobile::resetClassWide() {
+    camEnabled = true;
+    deployMode = true;
+    selectionModeMove = false;
+}
+
 void Mobile::describe(engine::Registry& registry) {
     registry.add<Mobile>("Mobile")
         .field("moveUnits", &Mobile::moveUnits)

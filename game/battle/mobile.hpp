@@ -13,6 +13,8 @@ class Mobile : public engine::Behaviour {
     static bool camEnabled;
     static bool deployMode;
     static bool selectionModeMove;
+    // Back to the values at process start; run by the engine when it starts or ends.
+    static void resetClassWide();
 
     bool moveRight = false, moveLeft = false, moveUp = false, moveDown = false;
     engine::ObjRef buttons;

@@ -14,10 +14,6 @@ using testing::BattleWorld;
 class TouchLayout : public ::testing::Test {
   protected:
     void SetUp() override {
-        Mobile::camEnabled = true;
-        Mobile::deployMode = true;
-        Mobile::selectionModeMove = false;
-        CharacterManager::selectionMode = false;
         world.castlePart("Player keep", tags::playerCastle, 100);
         world.castlePart("Enemy keep", tags::enemyCastle, 100);
         world.object("Deploy units button");
@@ -125,7 +121,9 @@ TEST_F(TouchLayout, SelectionModeOnColoursTheDeployButtonWhite) {
     EXPECT_EQ(deploy.color, (engine::Color{1, 1, 1, 1}));
     EXPECT_FALSE(Mobile::camEnabled);  // cleared after deploy mode went off
 }
-TEST_F(TouchLayout, HeldArrowsPanTheMainCameraInItsOwnAxesAtTheSettingsSpeed) {
+// Along the camera's right and forward laid flat: a tilted camera keeps its height (its own up
+// axis would lift it into the sky at the far border and sink it into the sand at the near one).
+TEST_F(TouchLayout, HeldArrowsPanTheMainCameraOverTheGroundAtTheSettingsSpeed) {
     auto& view = world.object("Main Camera", {0, 50, -90});
     view.setTag(engine::mainCameraTag);
     view.add<engine::Camera>();
@@ -136,7 +134,7 @@ TEST_F(TouchLayout, HeldArrowsPanTheMainCameraInItsOwnAxesAtTheSettingsSpeed) {
     struct Case {
         float speed;
         std::vector<std::string> held;
-        engine::Vec3 axisSteps;  // along right, up
+        engine::Vec3 axisSteps;  // along right, forward over the ground
     };
     const Case cases[] = {
         {10, {"right"}, {10, 0, 0}},
@@ -150,11 +148,12 @@ TEST_F(TouchLayout, HeldArrowsPanTheMainCameraInItsOwnAxesAtTheSettingsSpeed) {
         camera::CamController::movespeed = c.speed;
         for (const auto& d : c.held) mobile->moveCameraButtonDown(d);
         const engine::Vec3 from = view.position();
-        const engine::Vec3 right = view.right(), up = view.up();
+        const auto flat = [](engine::Vec3 v) { return glm::normalize(engine::Vec3(v.x, 0, v.z)); };
+        const engine::Vec3 right = flat(view.right()), ahead = flat(view.forward());
         world.world.step();
         const engine::Vec3 moved = view.position() - from;
         for (const auto& d : c.held) mobile->moveCameraButtonUp(d);
-        const engine::Vec3 expected = (right * c.axisSteps.x + up * c.axisSteps.y) * dt;
+        const engine::Vec3 expected = (right * c.axisSteps.x + ahead * c.axisSteps.y) * dt;
         EXPECT_NEAR(glm::length(moved - expected), 0, 1e-4) << c.held.front() << " at " << c.speed;
     }
     camera::CamController::movespeed = 10;  // a paused battle does not pan
@@ -177,12 +176,11 @@ TEST_F(TouchLayout, TheButtonGroupHidesWhileTheSettingsMenuIsShown) {
     settings.setActive(false);
     world.world.step();
     EXPECT_TRUE(group.activeSelf());
-    SettingsMenu::settingsMenu.reset();
 }
 TEST(TouchLayoutStart, TheTapModeButtonShowsTheModeLeftFromThePreviousBattle) {
     for (bool moveMode : {true, false}) {
-        Mobile::selectionModeMove = moveMode;
         BattleWorld world;
+        Mobile::selectionModeMove = moveMode;  // as the battle before, in this run, left it
         auto& sw = world.object("Switch selection mode button").add<engine::ui::Image>();
         world.object("Buttons");
         auto& mobile = world.object("Mobile").add<Mobile>();
@@ -191,7 +189,6 @@ TEST(TouchLayoutStart, TheTapModeButtonShowsTheModeLeftFromThePreviousBattle) {
         world.world.step();
         EXPECT_EQ(sw.sprite.name, moveMode ? "move units" : "select units");
     }
-    Mobile::selectionModeMove = false;
 }
 }  // namespace
 }  // namespace game::battle

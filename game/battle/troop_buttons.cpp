@@ -30,6 +30,22 @@ void CharacterManager::selectUnit(int unit) {
     if (mobileDragInput && !isPlacingBomb && troop && gold >= troop->troopCosts) startDragPreview(*troop);
 }
 
+// A card the purse cannot pay is grey, as the rule asks, and also veiled with its price in the
+// warning colour, so that it reads as unavailable at a glance; the card's parts change only
+// when the purse crosses its price.
+void CharacterManager::showAffordability(std::size_t troop) {
+    const Troop& t = troops[troop];
+    if (!t.button) return;
+    const bool affordable = gold >= t.troopCosts;
+    setColor(t.button.get(), affordable ? engine::Color{1, 1, 1, 1} : engine::Color{0.7f, 0.7f, 0.7f, 1});
+    if (affordable_.size() != troops.size()) affordable_.assign(troops.size(), -1);
+    if (affordable_[troop] == static_cast<signed char>(affordable)) return;
+    affordable_[troop] = static_cast<signed char>(affordable);
+    if (engine::SceneObject* veil = t.button->findChild("Unavailable")) veil->setActive(!affordable);
+    if (engine::ui::Label* price = labelOf(t.button->findChild("Price tag")))
+        price->color = affordable ? engine::Color{1, 0.89f, 0.63f, 1} : engine::Color{1, 0.48f, 0.36f, 1};
+}
+
 void CharacterManager::startDragPreview(const Troop& troop) {
     if (!troop.button) return;
     auto* ui = engine::ui::UiSystem::find(engine());
@@ -73,6 +89,7 @@ void CharacterManager::addCharacterButtons() {
         b.setName(std::to_string(index));
         if (const Character* unit = templatePrototype(troops[i].deployableTroops)->get<Character>())
             setText(&b, buttonText(troops[i].troopCosts, unit->damage, unit->lives));
+        setText(b.findChild("Price tag"), std::to_string(troops[i].troopCosts));
         troops[i].button = b;
     }
 }

@@ -13,5 +13,7 @@ class CamController : public engine::Behaviour {
     static float zoomSpeed;         // stored, acts on nothing
     static float mouseSensitivity;  // stored, acts on nothing
     static float clampAngle;        // stored, acts on nothing
+    // Back to the values at process start; run by the engine when it starts or ends.
+    static void resetClassWide();
 };
 }  // namespace game::camera

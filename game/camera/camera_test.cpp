@@ -4,9 +4,13 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/render_types.hpp"
 #include "engine/testing/test_world.hpp"
+#include "game/camera/cam_controller.hpp"
 #include "game/camera/camera_border_restrict.hpp"
+#include "game/camera/camera_keys.hpp"
+#include "game/camera/camera_moves.hpp"
 #include "game/camera/camera_types.hpp"
 #include "game/camera/camrotate.hpp"
+#include "game/common/camera_arrows.hpp"
 #include "game/common/pref_keys.hpp"
 
 namespace game::camera {
@@ -84,8 +88,11 @@ TEST(QuarterTurn, FourTurnsComeBackAndLeaveTheParityAtOne) {
     engine::SceneObject& view = world.objects().create("Main Camera");
     view.setTag(engine::mainCameraTag);
     view.add<engine::Camera>();
-    view.setLocalEulerAngles({30, 10, 0});
+    view.setPosition({4, 30, -60});
+    view.setLocalEulerAngles({50, 10, 0});
     const engine::Quat start = view.localRotation();
+    const engine::Vec3 startAt = view.position();
+    const engine::Vec3 ground = *lookedAtGround(view);
     auto& turner = world.objects().create("Rotate button").add<camrotate>();
     world.step();
     EXPECT_EQ(world.prefs().getInt(prefs::camera), 1);
@@ -95,10 +102,17 @@ TEST(QuarterTurn, FourTurnsComeBackAndLeaveTheParityAtOne) {
         const engine::Vec3 forwardBefore = view.forward();
         turner.camrotation();
         EXPECT_EQ(world.prefs().getInt(prefs::camera), parity[turn]) << turn;
-        // A turn about the camera's own up axis keeps that axis and swings the view sideways.
-        EXPECT_NEAR(glm::dot(forwardBefore, view.forward()), 0, 1e-5) << turn;
+        // The tilt stays, the horizon stays level, the view swings a quarter to the right and
+        // still looks at the same point of the field.
+        EXPECT_NEAR(view.forward().y, forwardBefore.y, 1e-5) << turn;
+        EXPECT_NEAR(view.right().y, 0, 1e-5) << turn;
+        const engine::Vec3 was{forwardBefore.x, 0, forwardBefore.z}, now{view.forward().x, 0, view.forward().z};
+        EXPECT_NEAR(glm::dot(was, now), 0, 1e-5) << turn;
+        EXPECT_GT(glm::cross(was, now).y, 0) << "to the right, as +90 degrees about y turns" << turn;
+        EXPECT_NEAR(glm::distance(*lookedAtGround(view), ground), 0, 1e-3) << turn;
     }
     EXPECT_NEAR(std::abs(glm::dot(start, view.localRotation())), 1, 1e-5);
+    EXPECT_NEAR(glm::distance(view.position(), startAt), 0, 1e-3);
 }
 
 TEST(QuarterTurn, WithoutAMainCameraOnlyTheParityFlips) {
@@ -107,6 +121,72 @@ TEST(QuarterTurn, WithoutAMainCameraOnlyTheParityFlips) {
     world.step();
     turner.camrotation();
     EXPECT_EQ(world.prefs().getInt(prefs::camera), 0);
+}
+// A tilted battle camera, as the shipped battle has it.
+engine::SceneObject& battleCamera(engine::testing::TestWorld& world) {
+    engine::SceneObject& view = world.objects().create("Main Camera");
+    view.setTag(engine::mainCameraTag);
+    view.add<engine::Camera>();
+    view.setPosition({0, 34, -57});
+    view.setEulerAngles({52, 0, 0});
+    return view;
+}
+
+TEST(CameraMoves, PansLevelOverTheGroundWhicheverWayTheCameraIsTurned) {
+    engine::testing::TestWorld world{registerAll};
+    engine::SceneObject& view = battleCamera(world);
+    game::panOverGround(view, {0, 10});
+    EXPECT_NEAR(view.position().y, 34, 1e-4) << "up on the screen keeps the height";
+    EXPECT_NEAR(view.position().z, -47, 1e-4) << "and goes forward over the field";
+    quarterTurn(view);
+    const engine::Vec3 turned = view.position();
+    game::panOverGround(view, {0, 5});
+    EXPECT_NEAR(view.position().x - turned.x, 5, 1e-4) << "turned right, forward is +x";
+    game::panOverGround(view, {3, 0});
+    EXPECT_NEAR(view.position().z - turned.z, -3, 1e-4) << "and right is -z";
+    EXPECT_NEAR(view.position().y, 34, 1e-4);
+}
+
+TEST(CameraMoves, ZoomStopsAtItsHeights) {
+    engine::testing::TestWorld world{registerAll};
+    engine::SceneObject& view = battleCamera(world);
+    const engine::Vec3 ground = *lookedAtGround(view);
+    zoomAlongView(view, 100, 16, 50);
+    EXPECT_NEAR(view.position().y, 16, 1e-4);
+    EXPECT_NEAR(glm::distance(*lookedAtGround(view), ground), 0, 1e-3) << "along the view: the same point";
+    zoomAlongView(view, -100, 16, 50);
+    EXPECT_NEAR(view.position().y, 50, 1e-4);
+}
+
+TEST(CameraKeys, ArrowsPanTheWheelZoomsAndTheKeyTurnsWhileTheBattleRuns) {
+    engine::testing::TestWorld world{registerAll};
+    engine::SceneObject& view = battleCamera(world);
+    view.add<CameraKeys>();
+    world.objects().create("Turn camera button").add<camrotate>();
+    CamController::movespeed = 20;
+    CamController::zoomSpeed = 8;
+    world.step();
+
+    world.input().pressKey(engine::Key::right);
+    world.step(30);
+    world.input().releaseKey(engine::Key::right);
+    EXPECT_NEAR(view.position().x, 20 * 30 / 60.0f, 0.05f) << "half a second at the move speed";
+
+    const float height = view.position().y;
+    world.input().addScroll({0, 2});
+    world.step();
+    EXPECT_NEAR(height - view.position().y, 2 * CameraKeys::notchDistance(8) * std::sin(glm::radians(52.0f)), 1e-3);
+
+    world.pressKey(engine::Key::r);
+    EXPECT_EQ(world.prefs().getInt(prefs::camera), 0) << "the turn key made the quarter turn";
+
+    world.engine().setTimeScale(0);
+    const engine::Vec3 paused = view.position();
+    world.input().pressKey(engine::Key::up);
+    world.step(10);
+    world.input().releaseKey(engine::Key::up);
+    EXPECT_EQ(view.position(), paused) << "nothing moves while the battle stands still";
+    CamController::movespeed = CamController::zoomSpeed = 0;
 }
 }  // namespace
 }  // namespace game::camera

@@ -2,6 +2,7 @@
 
 #include "game/camera/cam_controller.hpp"
 #include "game/camera/camera_border_restrict.hpp"
+#include "game/camera/camera_keys.hpp"
 #include "game/camera/camrotate.hpp"
 #include "game/camera/delete_particles.hpp"
 #include "game/camera/drag_ui.hpp"
@@ -11,6 +12,7 @@ namespace game::camera {
 void registerCameraTypes(engine::Registry& registry) {
     CamController::describe(registry);
     CameraBorderRestrict::describe(registry);
+    CameraKeys::describe(registry);
     camrotate::describe(registry);
     fixButtonPositionOnAllResolutions::describe(registry);
     dragUI::describe(registry);

@@ -1,8 +1,7 @@
 #include "game/camera/camrotate.hpp"
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/render/camera.hpp"
+#include "game/camera/camera_moves.hpp"
 #include "game/common/pref_keys.hpp"
 
 namespace game::camera {
@@ -14,12 +13,10 @@ void camrotate::onFirstActive() {
     engine().preferences().setInt(prefs::camera, 1);
 }
 
+// A turn about the camera's own up axis would roll a tilted battle camera onto its side, looking
+// at the horizon; the turn goes round the vertical through the point it looks at instead.
 void camrotate::camrotation() {
-    if (engine::Camera* camera = engine::Camera::main(engine())) {
-        engine::SceneObject& view = camera->object();
-        const engine::Quat quarter = glm::angleAxis(glm::radians(90.0f), engine::Vec3(0, 1, 0));
-        view.setLocalRotation(view.localRotation() * quarter);
-    }
+    if (engine::Camera* camera = engine::Camera::main(engine())) quarterTurn(camera->object());
     engine::PreferencesStore& store = engine().preferences();
     store.setInt(prefs::camera, store.getInt(prefs::camera) == 1 ? 0 : 1);
 }

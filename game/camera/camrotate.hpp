@@ -1,6 +1,7 @@
 #pragma once
-// Turns the main camera a quarter turn about its own up axis on a button press, and keeps the
-// parity of the turns under "camera" in the preferences.
+// Turns the main camera a quarter turn to the right on a button press (round the point of the
+// ground it looks at, so the field stays in view), and keeps the parity of the turns under
+// "camera" in the preferences.
 #include "engine/core/engine.hpp"
 
 namespace game::camera {

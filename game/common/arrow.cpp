@@ -1,6 +1,6 @@
 #include "game/common/arrow.hpp"
 
-#include "game/common/tags.hpp"
+#include <algorithm>
 
 namespace game {
 void Arrow::describe(engine::Registry& registry) {
@@ -21,7 +21,8 @@ void Arrow::tick() {
 }
 
 void Arrow::onTriggerEnter(engine::SceneObject& other) {
-    const bool unit = other.compareTag(tags::enemy) || other.compareTag(tags::knight);
+    const bool unit = std::any_of(unitTags.begin(), unitTags.end(),
+                                  [&](const std::string& tag) { return !tag.empty() && other.compareTag(tag); });
     if (unit && other.tag() != archerTag) {
         stuck_ = true;
         if (rb) {

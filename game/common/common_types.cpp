@@ -1,9 +1,11 @@
 #include "game/common/common_types.hpp"
 
 #include "game/common/arrow.hpp"
+#include "game/common/settings_menu.hpp"
 
 namespace game {
 void registerCommonTypes(engine::Registry& registry) {
     Arrow::describe(registry);
+    registry.addClassWideReset(&SettingsMenu::resetClassWide);
 }
 }  // namespace game

@@ -5,6 +5,8 @@
 namespace game {
 engine::ObjRef SettingsMenu::settingsMenu;
 
+void SettingsMenu::resetClassWide() { settingsMenu.reset(); }
+
 bool SettingsMenu::shown() {
     return settingsMenu && settingsMenu->activeSelf();
 }

@@ -7,6 +7,8 @@
 namespace game {
 struct SettingsMenu {
     static engine::ObjRef settingsMenu;
+    // Back to the values at process start; run by the engine when it starts or ends.
+    static void resetClassWide();
 
     // The menu's content is on screen.
     static bool shown();

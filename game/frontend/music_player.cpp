@@ -4,6 +4,8 @@
 #include "engine/core/log.hpp"
 
 namespace game::frontend {
+void musicPlayerAlwaysAlive::resetClassWide() { initFirstInstance = false; }
+
 void musicPlayerAlwaysAlive::describe(engine::Registry& registry) {
     registry.add<musicPlayerAlwaysAlive>("musicPlayerAlwaysAlive")
         .field("musicPlayerObject", &musicPlayerAlwaysAlive::musicPlayerObject);

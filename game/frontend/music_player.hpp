@@ -12,8 +12,10 @@ class musicPlayerAlwaysAlive : public engine::Behaviour {
 
     // The music object: one audio source that holds the music, and a musicPlayer.
     engine::TemplateRef musicPlayerObject;
-    // Whether the music object has been made in this run; never reset.
+    // Whether the music object has been made in this run; no scene resets it.
     static inline bool initFirstInstance = false;
+    // Back to the values at process start; run by the engine when it starts or ends.
+    static void resetClassWide();
 
     static constexpr const char* musicObjectName = "musicPlayerStatic";
 

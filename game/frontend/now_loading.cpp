@@ -3,6 +3,8 @@
 #include "engine/render/mesh_renderer.hpp"
 
 namespace game::frontend {
+void nowLoading::resetClassWide() { canFade = false; }
+
 void nowLoading::describe(engine::Registry& registry) {
     registry.add<nowLoading>("nowLoading");
 }

@@ -11,6 +11,8 @@ class nowLoading : public engine::Behaviour {
 
     // A change of scene is under way; the overlay of the scene fades in. Shared by every scene.
     static inline bool canFade = false;
+    // Back to the values at process start; run by the engine when it starts or ends.
+    static void resetClassWide();
     bool fadeFlag = false;  // this overlay has started its fade
 
     static constexpr engine::Vec3 hiddenPosition{0, -3, 0};

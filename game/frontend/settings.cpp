@@ -1,5 +1,7 @@
 #include "game/frontend/settings.hpp"
 
+#include <array>
+
 #include "engine/render/render_system.hpp"
 #include "game/common/pref_keys.hpp"
 
@@ -83,13 +85,19 @@ void Settings::findPanels() {
     cameraPanel = objects.find("Camera panel");
     for (engine::ObjRef* hidden : {&musicPanel, &lightingPanel, &cameraPanel})
         if (*hidden) (*hidden)->setActive(false);
+    tabs_.find(objects);
+    tabs_.mark(0);
     settingsMenu = objects.find("Settings menu content");
     if (settingsMenu) settingsMenu->setActive(false);
 }
 
 void Settings::showOnly(const engine::ObjRef& panel) {
-    for (engine::ObjRef* p : {&generalPanel, &musicPanel, &lightingPanel, &cameraPanel})
-        if (*p) (*p)->setActive(p->get() == panel.get());
+    const std::array<engine::ObjRef*, 4> panels = {&generalPanel, &musicPanel, &lightingPanel, &cameraPanel};
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        const bool shown = panels[i]->get() == panel.get();
+        if (*panels[i]) (*panels[i])->setActive(shown);
+        if (shown) tabs_.mark(i);
+    }
 }
 
 void Settings::GeneralPanelActive() {

@@ -6,6 +6,7 @@
 #include "engine/ui/dropdown.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/common/settings_menu.hpp"
+#include "game/frontend/settings_tabs.hpp"
 
 namespace engine {
 class GraphicsQuality;
@@ -38,6 +39,7 @@ class Settings : public engine::Behaviour {
 
     // The menu's content, shared with the battle overlays that hide while it is shown.
     static inline engine::ObjRef& settingsMenu = game::SettingsMenu::settingsMenu;
+    static void resetClassWide() { game::SettingsMenu::resetClassWide(); }
     // Found by name at start.
     engine::ObjRef generalPanel, musicPanel, lightingPanel, cameraPanel;
 
@@ -94,5 +96,6 @@ class Settings : public engine::Behaviour {
     // Every key of the menu written from the engine's state and the sliders' values.
     void writeCurrentSettings();
     void showOnly(const engine::ObjRef& panel);
+    SettingsTabs tabs_;
 };
 }  // namespace game::frontend

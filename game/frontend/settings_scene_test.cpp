@@ -3,8 +3,11 @@
 // while it is shown.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "engine/render/render_system.hpp"
 #include "engine/testing/test_world.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/layout_rect.hpp"
 #include "game/battle/touch_layout.hpp"
@@ -98,6 +101,68 @@ TEST_F(ShippedMenu, TheGearStopsTheBattleAndHidesTheMinimapUntilTheMenuIsClosed)
     EXPECT_EQ(world.engine().timeScale(), 1);
     world.step();
     EXPECT_TRUE(minimap.activeSelf());
+}
+
+TEST_F(ShippedMenu, TheTabOfThePanelOnShowIsLit) {
+    load();
+    startBattle();
+    tap("Settings button");
+    const auto face = [&](const char* tab) { return world.find(tab).get<engine::ui::Image>()->color; };
+    for (const char* shown : SettingsTabs::names) {
+        tap(shown);
+        for (const char* tab : SettingsTabs::names)
+            EXPECT_EQ(face(tab) == SettingsTabs::lit, tab == std::string_view(shown)) << tab << " with " << shown;
+    }
+}
+
+// A player reads what a setting does, not how the engine does it; the stored values stay the
+// engine's (the mappings' own tests hold them).
+TEST_F(ShippedMenu, ItsWordsAreAPlayersAndNotTheEngines) {
+    load();
+    std::vector<engine::ui::Label*> labels;
+    world.objects().findIncludingInactive("Settings menu content")->getAllInChildren(labels, true);
+    std::vector<std::string> words;
+    for (const engine::ui::Label* l : labels) words.push_back(l->text);
+    Settings& s = menu();
+    for (const auto* d : {&s.qualityDropdown, &s.antiAliasingDropdown, &s.VsyncDropdown, &s.textureQualityDropdown,
+                          &s.blendWeightsDropdown, &s.anisotropicFilteringDropdown, &s.shadowCascadesDropdown,
+                          &s.shadowProjectionDropdown})
+        for (const std::string& option : (*d)->options) words.push_back(option);
+    for (const std::string& w : words)
+        for (const char* term : {"anisotropic", "blend weight", "bone", "cascade", "sync", "anti-alias", "sample",
+                                 "fit", "mipmap", "projection"}) {
+            std::string lower = w;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_EQ(lower.find(term), std::string::npos) << "\"" << w << "\" says " << term;
+        }
+    EXPECT_EQ(s.shadowCascadesDropdown->options, (std::vector<std::string>{"Low", "Medium", "High"}));
+}
+
+TEST_F(ShippedMenu, EverySlidersHandleStaysOnItsTrack) {
+    load();
+    startBattle();
+    tap("Settings button");
+    Settings& s = menu();
+    const std::pair<const char*, engine::Ref<engine::ui::Slider>*> sliders[] = {
+        {"Music tab", &s.volumeSlider},           {"Lighting tab", &s.brightnessSlider},
+        {"Lighting tab", &s.shadowDistanceSlider}, {"Camera tab", &s.camMoveSpeedSlider},
+        {"Camera tab", &s.camZoomSpeedSlider},     {"Camera tab", &s.camClampAngleSlider}};
+    for (const auto& [tab, slider] : sliders) {
+        tap(tab);
+        engine::ui::Slider& control = **slider;
+        const float first = control.value();
+        for (float at : {control.minValue, (control.minValue + control.maxValue) / 2, control.maxValue}) {
+            control.setValue(at);
+            world.step();
+            const engine::ui::Rect track = control.object().get<engine::ui::LayoutRect>()->screenRect();
+            const engine::ui::Rect handle = control.handle->screenRect();
+            EXPECT_GE(handle.min.x, track.min.x - 0.5f) << control.object().name() << " at " << at;
+            EXPECT_LE(handle.max().x, track.max().x + 0.5f) << control.object().name() << " at " << at;
+            EXPECT_GE(handle.min.y, track.min.y - 0.5f) << control.object().name() << " at " << at;
+            EXPECT_LE(handle.max().y, track.max().y + 0.5f) << control.object().name() << " at " << at;
+        }
+        control.setValue(first);
+    }
 }
 
 TEST_F(ShippedMenu, WhileTheMenuIsShownTheTouchButtonsHide) {

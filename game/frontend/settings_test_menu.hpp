@@ -31,20 +31,12 @@ inline void registerAll(engine::Registry& r) {
     registerSettingsTypes(r);
 }
 
-inline void resetSharedState() {
-    camera::CamController::movespeed = camera::CamController::zoomSpeed = 0;
-    camera::CamController::mouseSensitivity = camera::CamController::clampAngle = 0;
-    Settings::settingsMenu.reset();
-}
-
 class MenuWorld {
   public:
     MenuWorld() {
-        resetSharedState();
         engine::installRender(world.engine());
         engine::installAudio(world.engine());
     }
-    ~MenuWorld() { resetSharedState(); }
 
     engine::testing::TestWorld world{registerAll};
     FirstValues first;

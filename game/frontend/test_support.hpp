@@ -80,8 +80,6 @@ class FrontEndWorld {
         engine::installRender(engine());
         engine::installAudio(engine());
         engine::ui::installUi(engine());
-        nowLoading::canFade = false;
-        musicPlayerAlwaysAlive::initFirstInstance = false;
         OutsideLinks::install(std::make_unique<JournalLinks>(outside));
         AdRequests::install(std::make_unique<JournalAds>(outside));
     }

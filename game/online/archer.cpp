@@ -31,7 +31,10 @@ engine::Routine Archer::shot() {
     if (arrow && arrowSpawner) {
         engine::SceneObject& a = engine().place(arrow, arrowSpawner->position(), arrowSpawner->rotation());
         newArrow = a;
-        if (auto* flying = a.get<Arrow>()) flying->arrowOwner = object();
+        if (auto* flying = a.get<Arrow>()) {
+            flying->arrowOwner = object();
+            if (unit_) flying->unitTags = {unit_->masterClientUnit, unit_->clientUnit};
+        }
         addArrowForce = true;
     }
     co_await engine::seconds(bowRestSeconds);

@@ -29,21 +29,19 @@ void CastleMultiplayer::onClientSpawn(const rooms::views::Origin& from, engine::
     ClientSpawn(position, selected);
 }
 
-// Ids of units that died in the meantime are passed over; the rest of the order still holds.
+// Ids of units that died in the meantime are passed over; the rest of the order still holds. An
+// order that names anything else (a unit of the other side, a castle) is not the client's to give.
 void CastleMultiplayer::onMoveSelectedRPC(const rooms::views::Origin& from, engine::Vec3 targetPosition,
                                           std::vector<int> ids) {
     const rooms::views::RoomService* service = roomServiceOf(*this);
     if (!service) return;
-    std::vector<int> own;
     for (const int id : ids) {
         const engine::SceneObject* o = service->objectOf(id);
-        const Unit* unit = o ? o->get<Unit>() : nullptr;
-        if (unit && o->compareTag(clientUnit))
-            own.push_back(id);
-        else if (unit)
-            refuse(*this, from, wire::MoveSelectedRPC.name, "an order names a unit of the other side");
+        if (!o || o->pendingRemoval()) continue;
+        if (!o->get<Unit>() || !o->compareTag(clientUnit))
+            return refuse(*this, from, wire::MoveSelectedRPC.name, "an order names what is not the sender's unit");
     }
-    MoveSelectedRPC(targetPosition, std::move(own));
+    MoveSelectedRPC(targetPosition, std::move(ids));
 }
 
 void CastleMultiplayer::onDestroyCastlePart(const rooms::views::Origin& from, int castlePartIndex) {

@@ -13,6 +13,8 @@
 namespace game::online {
 engine::ObjRef CastleMultiplayer::LocalCastle;
 
+void CastleMultiplayer::resetClassWide() { LocalCastle.reset(); }
+
 void CastleMultiplayer::describe(engine::Registry& registry) {
     auto type = registry.add<CastleMultiplayer>("CastleMultiplayer");
     type.field("troops", &CastleMultiplayer::troops)
@@ -63,7 +65,10 @@ void CastleMultiplayer::onCreate() {
     tagCastleParts();
     wearSideColours(object(), mastersCastle());
     object().setKeepAcrossScenes(true);
-    rebakeWalkMeshIfLate();
+    // The walk mesh is baked when the battle scene loads, with the castles that came along from
+    // the waiting scene. A castle that arrives later (a player taken straight into the battle) has
+    // it baked again, before any unit walks, so that its walls stand in the way too.
+    bakeWalkMeshAgain();
 }
 
 void CastleMultiplayer::tagCastleParts() {
@@ -72,10 +77,7 @@ void CastleMultiplayer::tagCastleParts() {
         if (!child->get<engine::Camera>()) child->setTag(tag);
 }
 
-// The walk mesh is baked when the battle scene loads, with the castles that came along from the
-// waiting scene. A castle that arrives later (a player taken straight into the battle) has it
-// baked again, before any unit walks, so that its walls stand in the way too.
-void CastleMultiplayer::rebakeWalkMeshIfLate() {
+void CastleMultiplayer::bakeWalkMeshAgain() {
     engine::AgentCrowd* crowd = engine::agentCrowd(engine());
     if (crowd && crowd->hasWalkMesh()) crowd->bake(engine().objects(), crowd->settings());
 }
@@ -93,7 +95,15 @@ void CastleMultiplayer::tick() {
 // find it) initialises itself here.
 void CastleMultiplayer::joinStartedBattle() {
     const InitializeGame* start = engine().objects().findOfType<InitializeGame>();
+    // The own castle's camera looks at the battle only: the waiting scene has a view of its own,
+    // over which it would draw the field unseen every frame.
+    if (ownCastle()) showOwnCamera(start != nullptr);
     if (start && start->started()) Initialize();
+}
+
+void CastleMultiplayer::showOwnCamera(bool shown) {
+    for (engine::SceneObject* child : object().children())
+        if (child->get<engine::Camera>() && child->activeSelf() != shown) child->setActive(shown);
 }
 
 void CastleMultiplayer::Initialize() {

@@ -23,6 +23,8 @@ class Unit;
 class CastleMultiplayer : public engine::Behaviour, public wire::SideTags, public rooms::views::StateStream {
   public:
     static engine::ObjRef LocalCastle;  // this peer's own castle object
+    // Back to the values at process start; run by the engine when it starts or ends.
+    static void resetClassWide();
     static void describe(engine::Registry& registry);
 
     // Tuning values from the castle template.
@@ -120,8 +122,9 @@ class CastleMultiplayer : public engine::Behaviour, public wire::SideTags, publi
 
   private:
     void joinStartedBattle();
+    void showOwnCamera(bool shown);
     void tagCastleParts();
-    void rebakeWalkMeshIfLate();
+    void bakeWalkMeshAgain();
     void inputStep(float delta);
     void pressStep();
     void selectionHintStep(float delta);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/nav/agent_crowd.hpp"
+#include "engine/nav/walk_surfaces.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/layout_rect.hpp"
@@ -29,6 +31,28 @@ TEST(OnlineCastle, OnTheMasterClientBothCastlesStartAndEachPeerLooksThroughItsOw
     }
     EXPECT_EQ(w.own().masterCastleStrengthStart, 400);
     EXPECT_EQ(w.own().clientCastleStrengthStart, 400);
+}
+
+// The waiting scene has a view of its own: the own castle's camera draws only in the battle.
+TEST(OnlineCastle, TheOwnCastlesCameraIsSwitchedOnOnlyInTheBattle) {
+    OnlineWorld w;
+    w.content.write("scenes/wait.json", R"({"objects": [{"name": "Lobby", "components": [{"type": "Lobby",
+        "menuScene": "menu", "gameScene": "battle", "castleTemplate": "castle"}]}]})");
+    rooms::RoomClient& self = w.service.client();
+    ASSERT_TRUE(self.connect(roomSettings(), "1"));
+    ASSERT_TRUE(w.runUntil([&] { return self.isConnected(); }));
+    self.createRoom(wire::roomOptions());
+    ASSERT_TRUE(w.runUntil([&] { return self.inRoom(); }));
+    self.loadSceneForAll("wait");
+    ASSERT_TRUE(w.runUntil([&] { return static_cast<bool>(CastleMultiplayer::LocalCastle); }));
+    w.frames(1);
+    engine::SceneObject& camera = *CastleMultiplayer::LocalCastle->findChild("Camera");
+    EXPECT_FALSE(camera.activeSelf()) << "unseen in the waiting scene";
+    self.loadSceneForAll("battle");
+    ASSERT_TRUE(w.runUntil([&] { return w.world.engine().activeSceneName() == "battle"; }));
+    w.frames(1);
+    EXPECT_TRUE(camera.activeSelf());
+    EXPECT_EQ(engine::Camera::main(w.world.engine()), camera.get<engine::Camera>());
 }
 
 TEST(OnlineCastle, OnTheClientTheMasterClientsCastleIsTheOtherOne) {
@@ -414,6 +438,24 @@ TEST(OnlineCastleParts, AStruckPartLosesBothSharesAndFallsOnceIntoItsBrokenVersi
     EXPECT_EQ(theirs.TotalStrength(), 300);
 }
 
+// A fallen part no longer stands in the way: on the master client, whose units walk, the ground
+// where it stood is walk mesh again, so units reach the parts behind it.
+TEST(OnlineCastleParts, TheGroundOfAFallenPartCanBeWalkedAgain) {
+    OnlineWorld w;
+    w.hostBattle();
+    CastleMultiplayer& theirs = w.other();
+    engine::SceneObject& gate = *theirs.object().findChild("Gate");
+    auto& obstacle = gate.add<engine::WalkObstacle>();
+    obstacle.size = {1.5f, 4, 4};
+    engine::AgentCrowd& crowd = *engine::agentCrowd(w.world.engine());
+    ASSERT_TRUE(crowd.bake(w.world.objects(), crowd.settings()));
+    const engine::Vec3 ground{gate.position().x, 0, gate.position().z};
+    const auto distanceToMesh = [&] { return glm::distance(*crowd.nearestPointOnWalkMesh(ground), ground); };
+    ASSERT_GT(distanceToMesh(), 0.5f) << "the standing gate is no walk mesh";
+    theirs.DestroyCastlePart(0);
+    EXPECT_LT(distanceToMesh(), 0.05f);
+}
+
 TEST(OnlineCastleParts, TheMasterClientsTotalsShowOwnOnTheLeftCutToWholeNumbers) {
     OnlineWorld w;
     w.hostBattle();
@@ -450,6 +492,10 @@ TEST(OnlineCastleParts, TheClientTakesItsStartValuesFromTheFirstCastleMessage) {
     EXPECT_EQ(masters.clientCastleStrengthStart, 380) << "start values are taken once";
     w.frames(1);
     EXPECT_LT(masters.clientCastleStrength, 380) << "the bars fall at the estimated speed";
+    w.log.streamWriter = {};
+    masters.strengthbarSpeedClient = 1e6f;  // a speed that runs far ahead shows no strength below 0
+    w.frames(1);
+    EXPECT_EQ(w.ui().leftCastleStrengthText->text, "0");
     EXPECT_EQ(w.ui().leftCastleStrengthBar->color, engine::Color(0, 0, 1, 1)) << "the client's own colour";
 }
 
@@ -617,25 +663,46 @@ TEST(OnlineAuthority, TheMasterClientRefusesEveryCallTheClientMayNotMake) {
     EXPECT_EQ(ours.object().tag(), "Master unit");
 }
 
-TEST(OnlineAuthority, AMoveOrderMovesOnlyTheSendersOwnUnitsAndTheRestOfItHolds) {
+// An order naming anything but the client's own units is refused whole; an id whose unit died
+// on the way is passed over and the rest of the order holds.
+TEST(OnlineAuthority, AMoveOrderMovesOnlyTheSendersOwnUnits) {
     OnlineWorld w;
     w.hostBattle();
     Unit& ours = w.troop(0, {-20, 0.25f, 0}, true);
     Unit& theirs = w.troop(0, {20, 0.25f, 0}, false);
-    const int32_t clients = w.other().object().get<rooms::views::RoomView>()->id();
-    const rooms::Value order[] = {rooms::Vec3{5, 0, 5},
-                                  rooms::IntList{ours.object().get<rooms::views::RoomView>()->id(), 999999,
-                                                 theirs.object().get<rooms::views::RoomView>()->id()}};
-    w.peer.call(clients, "MoveSelectedRPC", rooms::Target::master, order);
+    const auto idOf = [](const engine::Component& c) { return c.object().get<rooms::views::RoomView>()->id(); };
+    const int32_t clients = idOf(w.other());
+    const int32_t gone = 999999;
+    rooms::views::RefusalLog& refusals = w.service.remoteCalls().refusals();
+    const auto order = [&](engine::Vec3 to, const std::vector<int32_t>& ids) {
+        const rooms::Value args[] = {rooms::Vec3{to.x, to.y, to.z}, rooms::IntList(ids.begin(), ids.end())};
+        w.peer.call(clients, "MoveSelectedRPC", rooms::Target::master, args);
+    };
+    struct Row {
+        const char* what;
+        std::vector<int32_t> ids;
+    };
+    const Row refused[] = {
+        {"one of the master client's units among its own", {idOf(ours), gone, idOf(theirs)}},
+        {"a castle", {idOf(w.own()), idOf(theirs)}},
+    };
+    for (const Row& row : refused) {
+        SCOPED_TRACE(row.what);
+        const std::size_t before = refusals.refused();
+        order({5, 0, 5}, row.ids);
+        ASSERT_TRUE(w.runUntil([&] { return refusals.refused() > before; }));
+        w.frames(2);
+        EXPECT_EQ(theirs.clickedPosition, engine::Vec3(0, 0, 0)) << "nothing of it holds";
+        EXPECT_EQ(ours.clickedPosition, engine::Vec3(0, 0, 0));
+    }
+    // An empty order is valid and moves nothing; the one after it shows it has been taken.
+    const std::size_t before = refusals.refused();
+    order({1, 0, 1}, {});
+    order({5, 0, 6}, {gone, idOf(theirs)});
     ASSERT_TRUE(w.runUntil([&] { return theirs.clickedPosition != engine::Vec3(0, 0, 0); }));
-    EXPECT_EQ(theirs.clickedPosition, engine::Vec3(5, 0, 5));
+    EXPECT_EQ(theirs.clickedPosition, engine::Vec3(5, 0, 6));
     EXPECT_EQ(ours.clickedPosition, engine::Vec3(0, 0, 0));
-    EXPECT_EQ(w.service.remoteCalls().refusals().refused(), 1u);
-    // An empty order is valid and moves nothing.
-    const rooms::Value none[] = {rooms::Vec3{1, 0, 1}, rooms::IntList{}};
-    w.peer.call(clients, "MoveSelectedRPC", rooms::Target::master, none);
-    w.frames(5);
-    EXPECT_EQ(w.service.remoteCalls().refusals().refused(), 1u);
+    EXPECT_EQ(refusals.refused(), before);
 }
 
 TEST(OnlineAuthority, TheCastleStreamIsReadOnlyFromTheMasterClient) {
@@ -654,6 +721,54 @@ TEST(OnlineAuthority, TheCastleStreamIsReadOnlyFromTheMasterClient) {
     EXPECT_EQ(theirs.masterCastleStrengthStart, 0);
     EXPECT_EQ(theirs.lastSerializeTime, 0);
     EXPECT_EQ(w.own().clientCastleStrengthStart, 400);
+}
+
+// Only the master client makes units: a troop the client makes itself would cost no gold and
+// could never be taken away at its death. It is taken away everywhere before it fights.
+TEST(OnlineAuthority, AUnitTheClientMakesItselfIsTakenAwayEverywhere) {
+    OnlineWorld w;
+    w.hostBattle();
+    const auto id = w.peer.instantiate("soldier", {20, 0.25f, 0}, {0, 0, 0, 1});
+    ASSERT_TRUE(id);
+    rooms::views::RefusalLog& refusals = w.service.remoteCalls().refusals();
+    ASSERT_TRUE(w.runUntil([&] { return w.log.has(fmt::format("remove {}", *id)); }));
+    w.frames(2);
+    EXPECT_EQ(w.unitOfView(*id), nullptr);
+    EXPECT_TRUE(w.units().empty());
+    EXPECT_EQ(refusals.refused(), 1u);
+    EXPECT_FALSE(w.log.has(fmt::format("call SetLocalState on {}", *id))) << "it was never taken for a unit";
+}
+
+// A unit's state comes from the master client, which runs it, and from no one else.
+TEST(OnlineAuthority, AUnitStreamIsReadOnlyFromTheMasterClient) {
+    OnlineWorld w;
+    w.joinBattle();
+    const auto id = w.peer.instantiate("soldier", {-20, 0, 0}, {0, 0, 0, 1});
+    ASSERT_TRUE(w.runUntil([&] { return w.unitOfView(*id) != nullptr; }));
+    Unit& unit = *w.unitOfView(*id);
+    const auto streamed = [](float health) {
+        std::vector<uint8_t> batch;
+        rooms::StreamEntryWriter entries(batch);
+        entries.beginEntry(1);
+        rooms::StreamWriter out(batch, entries);
+        wire::writeUnitState(out, {health, {5, 0, 5}, {1, 0, 0, 0}, true, {0, 0, 0}}, false);
+        entries.endEntry();
+        return batch;
+    };
+    const auto read = [&](const std::vector<uint8_t>& batch, const rooms::views::Origin& from) {
+        rooms::StreamEntryCursor cursor(batch, 1);
+        rooms::StreamEntry entry;
+        ASSERT_TRUE(cursor.next(entry));
+        rooms::StreamReader in(entry.values);
+        unit.readState(in, from);
+    };
+    read(streamed(999), {.sender = 3, .fromMaster = false, .viewOwner = 1});
+    EXPECT_EQ(unit.health, 100);
+    EXPECT_EQ(unit.lastSerializeTime, 0);
+    EXPECT_FALSE(unit.attackingNow());
+    EXPECT_EQ(w.service.remoteCalls().refusals().refused(), 1u);
+    read(streamed(40), {.sender = 1, .fromMaster = true, .viewOwner = 1});
+    EXPECT_EQ(unit.health, 40);
 }
 
 TEST(OnlineAuthority, TheClientTakesNoRequestMeantForTheMasterClient) {

@@ -1,6 +1,8 @@
 // The castle controller's battle state: castle parts and their strength, the two castle totals,
 // the strength display and its stream, the bar and flag colours. The master client decides it
 // all; the client shows what the master client streams.
+#include <algorithm>
+
 #include "engine/render/mesh_renderer.hpp"
 #include "game/common/battle_texts.hpp"
 #include "game/common/tags.hpp"
@@ -73,8 +75,9 @@ void CastleMultiplayer::showStrengths(float delta) {
         clientCastleStrength -= delta * strengthbarSpeedClient;
     }
     if (battleEnded) return;  // the check above may have ended it
-    const float own = master ? masterCastleStrength : clientCastleStrength;
-    const float other = master ? clientCastleStrength : masterCastleStrength;
+    // The client's totals run ahead of the stream at the last speed seen; they show no lower than 0.
+    const float own = std::max(0.0f, master ? masterCastleStrength : clientCastleStrength);
+    const float other = std::max(0.0f, master ? clientCastleStrength : masterCastleStrength);
     const float ownStart = master ? masterCastleStrengthStart : clientCastleStrengthStart;
     const float otherStart = master ? clientCastleStrengthStart : masterCastleStrengthStart;
     if (gameUI->leftCastleStrengthText) gameUI->leftCastleStrengthText->text = strengthText(own);
@@ -110,7 +113,11 @@ void CastleMultiplayer::DestroyCastlePart(int castlePartIndex) {
     if (!intact) return;
     if (part.fractured)
         wearSideColours(engine().place(part.fractured, intact->position(), intact->rotation()), mastersCastle());
+    // Its ground opens at once: on the master client, whose units walk, the walk mesh is baked
+    // again without it, so that units reach the parts behind it instead of halting at a gone wall.
+    intact->setActive(false);
     engine().objects().remove(*intact);
+    if (master) bakeWalkMeshAgain();
 }
 
 void CastleMultiplayer::writeState(rooms::StreamWriter& out) {

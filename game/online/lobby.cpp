@@ -26,6 +26,7 @@ void Lobby::onFirstActive() {
     rooms::views::RoomService* service = roomServiceOf(*this);
     // Without a room there is nothing to wait for (a castle could not be created either).
     if (!service || !service->client().inRoom()) {
+        if (inBattle()) return;  // the battle's own start sends the player back, and says why
         // Reached without a room (say from the command line): the player is told why it goes back.
         engine::logWarn("'{}' is played in a room of the online battle; there is none, so back to '{}'",
                         engine().activeSceneName(), menuScene);

@@ -1,5 +1,10 @@
 #include "game/online/main_menu.hpp"
 
+#include <fmt/format.h>
+
+#include <array>
+#include <cmath>
+
 #include "engine/core/log.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/common/ad_requests.hpp"
@@ -13,6 +18,10 @@ namespace {
 void show(const engine::ObjRef& object, bool shown) {
     if (object) object->setActive(shown);
 }
+
+// Real seconds before each new try while the service is busy (about 23 s in all, then the
+// player decides): quick at first for a short hiccup, then slow enough not to add to the load.
+constexpr std::array<float, 5> kBusyRetryDelays{1, 2, 4, 8, 8};
 }  // namespace
 
 void MainMenu::describe(engine::Registry& registry) {
@@ -22,11 +31,14 @@ void MainMenu::describe(engine::Registry& registry) {
         .field("nameInput", &MainMenu::nameInput)
         .field("nameHint", &MainMenu::nameHint)
         .field("mainUI", &MainMenu::mainUI)
+        .field("busyLabel", &MainMenu::busyLabel)
+        .field("stopButton", &MainMenu::stopButton)
         .field("inbetweenScene", &MainMenu::inbetweenScene)
         .field("gameVersion", &MainMenu::gameVersion)
         .op("SubmitName", &MainMenu::SubmitName)
         .op("Battle", &MainMenu::Battle)
-        .op("BacktoOnoff", &MainMenu::BacktoOnoff);
+        .op("BacktoOnoff", &MainMenu::BacktoOnoff)
+        .op("StopTrying", &MainMenu::StopTrying);
 }
 
 void MainMenu::onCreate() {
@@ -45,6 +57,7 @@ void MainMenu::onRemove() {
 
 void MainMenu::onFirstActive() {
     hint("");
+    showBusy("");
     const std::string stored = engine().preferences().getString(std::string(prefs::username));
     if (stored.empty() || !useName(stored)) showNameScreen();
 }
@@ -61,8 +74,22 @@ void MainMenu::hint(const std::string& text) {
 }
 
 void MainMenu::tick() {
-    if (!engine().input().keyPressed(engine::backKey) || isConnecting) return;
-    BacktoOnoff();
+    if (waitingToRetry()) {
+        retryIn_ -= engine().time().unscaledDelta;
+        if (retryIn_ <= 0) {
+            retryIn_ = -1;
+            show(stopButton, false);  // the try is on its way; its answer decides
+            showBusy("The service is busy, trying again");
+            joinOrConnect();
+        } else {
+            showBusy(fmt::format("The service is busy, trying again in {:.0f} s", std::ceil(retryIn_)));
+        }
+    }
+    if (!engine().input().keyPressed(engine::backKey)) return;
+    if (waitingToRetry())
+        StopTrying();
+    else if (!isConnecting)
+        BacktoOnoff();
 }
 
 bool MainMenu::useName(const std::string& name) {
@@ -91,10 +118,17 @@ void MainMenu::SubmitName() {
 }
 
 void MainMenu::Battle() {
+    if (!roomServiceOf(*this)) return;
+    isConnecting = true;
+    busyTries_ = 0;
+    showBusy("");
+    show(mainUI, false);
+    joinOrConnect();
+}
+
+void MainMenu::joinOrConnect() {
     rooms::views::RoomService* service = roomServiceOf(*this);
     if (!service) return;
-    isConnecting = true;
-    show(mainUI, false);
     rooms::RoomClient& client = service->client();
     if (client.isConnected()) {
         if (!client.joinRandomRoom()) backToIdle();
@@ -117,29 +151,61 @@ void MainMenu::onConnected() {
 
 void MainMenu::onDisconnected(const rooms::DisconnectReason& reason) {
     engine::logInfo("disconnected from the room service: {}", reason.text);
+    showBusy("");
+    backToIdle();
+}
+
+void MainMenu::StopTrying() {
+    showBusy("");
     backToIdle();
 }
 
 void MainMenu::onRandomJoinFailed(const std::string& reason) {
+    if (rooms::isServiceBusy(reason)) return serviceBusy();
     engine::logInfo("no room to join ({}); creating one", reason);
     rooms::views::RoomService* service = roomServiceOf(*this);
     if (service && !service->client().createRoom(wire::roomOptions())) backToIdle();
 }
 
 void MainMenu::onCreateRoomFailed(const std::string& reason) {
+    if (rooms::isServiceBusy(reason)) return serviceBusy();
     engine::logWarn("the room could not be created: {}", reason);
     backToIdle();
 }
 
 void MainMenu::onRoomJoined() {
+    showBusy("");
     rooms::views::RoomService* service = roomServiceOf(*this);
     if (!service) return;
     // The second player follows the master client's scene instead.
     if (service->client().playerCount() == 1) service->client().loadSceneForAll(inbetweenScene);
 }
 
+// The same request again a moment later, as the player would press Battle again; after the
+// last try the main panel comes back with the reason.
+void MainMenu::serviceBusy() {
+    if (!isConnecting) return;
+    if (busyTries_ >= int(kBusyRetryDelays.size())) {
+        engine::logInfo("the room service stayed busy; giving up");
+        backToIdle();
+        showBusy("The service is busy, try again.");
+        return;
+    }
+    retryIn_ = kBusyRetryDelays[std::size_t(busyTries_++)];
+    engine::logInfo("the room service is busy; trying again in {:.0f} s", retryIn_);
+    showBusy(fmt::format("The service is busy, trying again in {:.0f} s", retryIn_));
+    show(stopButton, true);
+}
+
+void MainMenu::showBusy(const std::string& text) {
+    if (busyLabel) busyLabel->text = text;
+    if (text.empty()) show(stopButton, false);
+}
+
 void MainMenu::backToIdle() {
     isConnecting = false;
+    retryIn_ = -1;
+    show(stopButton, false);
     show(mainUI, true);
 }
 }  // namespace game::online

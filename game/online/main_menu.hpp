@@ -1,6 +1,7 @@
 #pragma once
 // The online menu ("Start Menu"): nickname entry, the Battle button (connect, join a random room
-// or create one) and the way back to the mode select.
+// or create one) and the way back to the mode select. While the room service is busy it says
+// so and tries again by itself, a few times, more slowly each time.
 #include <string>
 
 #include "engine/core/engine.hpp"
@@ -19,6 +20,8 @@ class MainMenu : public engine::Behaviour, public rooms::RoomListener {
     engine::Ref<engine::ui::TextInput> nameInput;
     engine::Ref<engine::ui::Label> nameHint;   // says why a name was not taken; may be empty
     engine::ObjRef mainUI;       // the main panel with the Battle button
+    engine::Ref<engine::ui::Label> busyLabel;  // says the service is busy; may be empty
+    engine::ObjRef stopButton;   // stops trying again while the service is busy; may be empty
     std::string inbetweenScene;  // the waiting scene
     bool isConnecting = false;   // Battle was pressed and this peer is on its way into a room
     std::string gameVersion = std::string(wire::gameVersion);
@@ -32,6 +35,10 @@ class MainMenu : public engine::Behaviour, public rooms::RoomListener {
     void SubmitName();
     void Battle();
     void BacktoOnoff();
+    // Stops trying again after "busy" and shows the main panel.
+    void StopTrying();
+    // Waiting to try again after the service was busy.
+    bool waitingToRetry() const { return retryIn_ >= 0; }
 
     void onConnected() override;
     void onDisconnected(const rooms::DisconnectReason& reason) override;
@@ -46,5 +53,11 @@ class MainMenu : public engine::Behaviour, public rooms::RoomListener {
     void showNameScreen();
     void hint(const std::string& text);
     void backToIdle();
+    void joinOrConnect();
+    void serviceBusy();
+    void showBusy(const std::string& text);
+
+    int busyTries_ = 0;   // tries answered "busy" since Battle was pressed
+    float retryIn_ = -1;  // real seconds until the next try; negative: none due
 };
 }  // namespace game::online

@@ -13,6 +13,12 @@ bool MobileMultiplayer::deployMode = true;
 bool MobileMultiplayer::selectionModeMove = false;
 bool MobileMultiplayer::camEnabled = true;
 
+void MobileMultiplayer::resetClassWide() {
+    deployMode = true;
+    selectionModeMove = false;
+    camEnabled = true;
+}
+
 void MobileMultiplayer::describe(engine::Registry& registry) {
     registry.add<MobileMultiplayer>("MobileMultiplayer")
         .field("moveUnits", &MobileMultiplayer::moveUnits)

@@ -19,6 +19,8 @@ class MobileMultiplayer : public engine::Behaviour {
     static bool deployMode;         // a tap on the ground places a troop
     static bool selectionModeMove;  // a tap gives a move order instead of placing or drawing a box
     static bool camEnabled;         // cleared while selection mode is on; no camera acts on it
+    // Back to the values at process start; run by the engine when it starts or ends.
+    static void resetClassWide();
 
     bool moveRight = false, moveLeft = false, moveUp = false, moveDown = false;
     engine::ObjRef buttons;                    // "Buttons"

@@ -49,6 +49,18 @@ inline void registerAll(engine::Registry& r) {
     registerOnlineTypes(r);
 }
 
+// The plain peer the online tests play against, named "Bob": every notification logged, quick
+// sends, the master client's scenes followed; the game finds the embedded server through the
+// room-server setting.
+inline void preparePlainPeer(rooms::RoomClient& peer, rooms::testing::EventLog& log, const rooms::EmbeddedServer& server) {
+    setenv("SANDKEEP_ROOM_SERVER", ("127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
+    peer.setListener(&log);
+    peer.setViewHost(&log);
+    peer.setSendRate(100);
+    peer.setAutomaticSceneSync(true);
+    peer.setNickname("Bob");
+}
+
 // The castle stands at x = -40 on the master client's side (turned half round) and at +40 on the
 // client's; its camera looks from behind it across the field.
 struct OnlineContent : engine::testing::TempAssets {
@@ -201,21 +213,11 @@ class OnlineWorld {
         engine::installEffects(world.engine());
         engine::ui::installUi(world.engine());
         bindOnlineCalls(service.remoteCalls());
-        CastleMultiplayer::LocalCastle.reset();
-        MobileMultiplayer::deployMode = true;
-        MobileMultiplayer::selectionModeMove = false;
-        MobileMultiplayer::camEnabled = true;
-        setenv("SANDKEEP_ROOM_SERVER", ("127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
-        peer.setListener(&log);
-        peer.setViewHost(&log);
-        peer.setSendRate(100);
-        peer.setAutomaticSceneSync(true);
-        peer.setNickname("Bob");
+        preparePlainPeer(peer, log, server);
         service.client().setNickname("Ana");
         service.client().setAutomaticSceneSync(true);
     }
     ~OnlineWorld() {
-        CastleMultiplayer::LocalCastle.reset();
         unsetenv("SANDKEEP_ROOM_SERVER");
     }
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "engine/core/log.hpp"
 #include "engine/testing/temp_assets.hpp"
 #include "engine/testing/test_world.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -14,6 +17,7 @@
 #include "game/online/initialize_game.hpp"
 #include "game/online/lobby.hpp"
 #include "game/online/main_menu.hpp"
+#include "game/online/online_test_world.hpp"
 #include "game/online/online_types.hpp"
 #include "game/online/room_access.hpp"
 #include "rooms/server/embedded_server.hpp"
@@ -66,17 +70,10 @@ class RoomLifecycle : public ::testing::Test {
     rooms::testing::EventLog log{peer};
 
     void SetUp() override {
-        CastleMultiplayer::LocalCastle.reset();
         bindOnlineCalls(service.remoteCalls());
-        setenv("SANDKEEP_ROOM_SERVER", ("127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
-        peer.setListener(&log);
-        peer.setViewHost(&log);
-        peer.setSendRate(100);
-        peer.setAutomaticSceneSync(true);
-        peer.setNickname("Bob");
+        testing::preparePlainPeer(peer, log, server);
     }
     void TearDown() override {
-        CastleMultiplayer::LocalCastle.reset();
         unsetenv("SANDKEEP_ROOM_SERVER");
     }
 
@@ -279,11 +276,17 @@ void RoomLifecycle::otherPlayerLeaves(bool ended) {
     ASSERT_TRUE(runUntil([&] { return scene() == "battle"; }));
     CastleMultiplayer::LocalCastle->get<CastleMultiplayer>()->battleEnded = ended;
     const int ads = AdRequests::requestCount();
+    const std::filesystem::path logFile = std::filesystem::path(content.dir()) / "sandkeep.log";
+    ASSERT_TRUE(engine::Log::instance().openFile(logFile.string()));
 
     peer.leaveRoom();
     // The room removes this peer's castle just before it reports the room left.
     ASSERT_TRUE(runUntil([&] { return !CastleMultiplayer::LocalCastle; }));
     world.step(2);
+    engine::Log::instance().closeFile();
+    std::ifstream written(logFile);
+    const std::string logged{std::istreambuf_iterator<char>(written), {}};
+    EXPECT_NE(logged.find("Other player left the room (Bob)"), std::string::npos) << logged;
     EXPECT_FALSE(service.client().inRoom());
     EXPECT_EQ(scene(), ended ? "battle" : "menu");
     EXPECT_EQ(AdRequests::requestCount(), ads + (ended ? 0 : 1));
@@ -319,12 +322,22 @@ TEST_F(RoomLifecycle, ADisconnectionWhileConnectingShowsTheMenuAgainAndBattleSta
     ASSERT_TRUE(runUntil([&] { return scene() == "wait"; }));
 }
 
+// Each says once why the player is back at the menu.
 TEST_F(RoomLifecycle, TheWaitingAndBattleScenesWithoutARoomGoBackToTheMenu) {
     for (const char* start : {"wait", "battle"}) {
+        const std::filesystem::path logFile = std::filesystem::path(content.dir()) / (std::string(start) + ".log");
+        ASSERT_TRUE(engine::Log::instance().openFile(logFile.string()));
         world.engine().loadSceneNow(start);
         world.step(2);
+        engine::Log::instance().closeFile();
         EXPECT_EQ(scene(), "menu") << start;
         EXPECT_FALSE(CastleMultiplayer::LocalCastle) << start;
+        std::ifstream written(logFile);
+        const std::string logged{std::istreambuf_iterator<char>(written), {}};
+        const std::string why = "there is none, so back to 'menu'";
+        const std::size_t first = logged.find(why);
+        EXPECT_NE(first, std::string::npos) << logged;
+        EXPECT_EQ(logged.find(why, first + 1), std::string::npos) << "said once\n" << logged;
     }
 }
 

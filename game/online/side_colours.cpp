@@ -14,7 +14,8 @@ constexpr TeamMaterial teamMaterials[] = {{"team red", "team blue"}, {"team red 
 }  // namespace
 
 void wearSideColours(engine::SceneObject& root, bool mastersSide) {
-    std::vector<engine::MeshRenderer*> renderers;
+    static thread_local std::vector<engine::MeshRenderer*> renderers;  // kept: a unit is made every few frames
+    renderers.clear();
     root.getAllInChildren(renderers, true);
     for (engine::MeshRenderer* r : renderers)
         for (const TeamMaterial& team : teamMaterials) {

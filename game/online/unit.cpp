@@ -45,11 +45,24 @@ void Unit::onFirstActive() {
         startRoutine(clientStart());
         return;
     }
+    if (refusedAsMadeElsewhere()) return;
     if (agent) defaultStoppingDistance = agent->stoppingDistance;
     if (rooms::views::RoomService* service = roomServiceOf(*this))
         wire::send(*service, *object().get<rooms::views::RoomView>(), wire::SetLocalState, !local);
     setColorAndTags();
     if (wizard) startRoutine(burstLoop());
+}
+
+// Units are the master client's to make. One that another peer made itself (a troop free of
+// gold, streamed by its maker, that this peer could never take away at its death) is taken away
+// everywhere before it fights.
+bool Unit::refusedAsMadeElsewhere() {
+    rooms::views::RoomService* service = roomServiceOf(*this);
+    const auto* view = object().get<rooms::views::RoomView>();
+    if (!service || !view || view->id() == 0 || view->isMine()) return false;
+    service->remoteCalls().refusals().refuse({.sender = view->owner()}, "a unit", "only the master client makes units");
+    service->remove(object());
+    return true;
 }
 
 engine::Routine Unit::clientStart() {

@@ -72,6 +72,7 @@ class Unit : public engine::Behaviour, public wire::SideTags, public rooms::view
     bool attackingNow() const;
 
   private:
+    bool refusedAsMadeElsewhere();
     void setColorAndTags();
     void followStream(float delta);
     void fightingLogic(float delta);

@@ -3,6 +3,8 @@
 // the speed the last two messages showed.
 #include "game/online/unit.hpp"
 
+#include "game/online/room_access.hpp"
+
 namespace game::online {
 namespace {
 // The normalised blend of two rotations along the shorter way round.
@@ -20,7 +22,13 @@ void Unit::writeState(rooms::StreamWriter& out) {
     wire::writeUnitState(out, state, archer);
 }
 
-void Unit::readState(rooms::StreamReader& in, const rooms::views::Origin&) {
+// Only the master client, which runs every unit, says where a unit is and what it has left.
+void Unit::readState(rooms::StreamReader& in, const rooms::views::Origin& from) {
+    if (!from.fromMaster) {
+        if (rooms::views::RoomService* service = roomServiceOf(*this))
+            service->remoteCalls().refusals().refuse(from, "unit stream", "only the master client streams units");
+        return;
+    }
     const wire::UnitState state = wire::readUnitState(in, archer);
     health = state.health;
     position = state.position;

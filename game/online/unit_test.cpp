@@ -183,6 +183,14 @@ TEST(OnlineArcher, TheMasterClientsArcherLoosesOneArrowPerCycleWhileAttacking) {
     }
     EXPECT_GE(shots, 2);
     EXPECT_LE(shots, 3);
+    // The arrows stick in the enemy they strike and move with it.
+    int stuck = 0;
+    for (engine::Component* c : w.world.objects().findAllOfType(engine::typeId<Arrow>()))
+        if (const auto* arrow = static_cast<Arrow*>(c); arrow->stuck()) {
+            EXPECT_EQ(arrow->object().parent(), &target.object());
+            ++stuck;
+        }
+    EXPECT_GE(stuck, 1);
 }
 
 // Before any stream message the arrow force is zero and the arrow only falls; after one, the

@@ -13,6 +13,9 @@ struct DesktopOptions {
     bool touch = false;               // the mouse acts as finger 0, to try the touch layouts
     std::string screenshot;           // write the last frame here as PNG, then exit
     std::optional<long long> frames;  // stop after this many frames
+    // Stop once this many seconds have run (the frame times given to the game, the clock of
+    // scheduled presses): the frame that reaches them is the last, and the one captured.
+    std::optional<double> seconds;
     std::optional<float> fixedDelta;  // frame time for reproducible runs (screenshots); else real time
     std::string title = "Sandkeep";
     // Around each engine step, after the window's events are in the input state: scripted

@@ -101,20 +101,30 @@ void FrontEnd::waitForRefresh(std::uint64_t frameStart, double ticksPerSecond) c
 }
 
 int FrontEnd::run() {
-    const long long frames = options_.frames.value_or(options_.screenshot.empty() ? -1 : 1);
+    const bool timed = options_.seconds.has_value();
+    const long long frames = options_.frames.value_or(options_.screenshot.empty() || timed ? -1 : 1);
     std::uint64_t last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    for (long long i = 0; frames < 0 || i < frames; ++i) {
+    double ran = 0;
+    bool lastFrame = false;
+    for (long long i = 0; !lastFrame && (frames < 0 || i < frames); ++i) {
         const std::uint64_t now = SDL_GetPerformanceCounter();
         const float real = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
         last = now;
-        if (!options_.screenshot.empty() && i + 1 == frames) captureNext_ = true;
-        if (!frame(options_.fixedDelta.value_or(std::min(real, longestFrame)))) break;
+        const float delta = options_.fixedDelta.value_or(std::min(real, longestFrame));
+        // A slow window draws fewer frames in its seconds; the time, not a frame count, ends it.
+        lastFrame = timed ? ran + delta >= *options_.seconds - 1e-6 : i + 1 == frames;
+        ran += delta;
+        if (!options_.screenshot.empty() && lastFrame) captureNext_ = true;
+        if (!frame(delta)) break;
         if (window_.needsPacing() && !options_.fixedDelta) waitForRefresh(now, ticksPerSecond);
     }
     if (options_.screenshot.empty()) return 0;
     if (capture_.rgba.empty()) {
-        engine::logError("the game ended before frame {}; no screenshot written", frames);
+        if (timed)
+            engine::logError("the game ended before {:.1f} s had run; no screenshot written", *options_.seconds);
+        else
+            engine::logError("the game ended before frame {}; no screenshot written", frames);
         return 1;
     }
     return writePng(options_.screenshot, capture_) ? 0 : 1;

@@ -9,6 +9,7 @@ std::vector<gl::MeshVertex> interleave(const engine::MeshGeometry& g) {
         out[i].position = g.positions[i];
         out[i].normal = i < g.normals.size() ? g.normals[i] : engine::Vec3(0, 1, 0);
         out[i].uv = i < g.uvs.size() ? g.uvs[i] : engine::Vec2(0, 0);
+        if (i < g.tints.size()) out[i].tint = g.tints[i];
     }
     return out;
 }

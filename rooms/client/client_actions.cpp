@@ -20,7 +20,22 @@ bool RoomClient::joinRandomRoom() {
         engine::logWarn("room service: join a random room needs a connection and no room");
         return false;
     }
+    lastCreate_.reset();
+    asked_ = RoomRequest::joinRandom;
     return queueReliable([](ByteWriter& out) { wire::encode(out, wire::ClientMessage{wire::JoinRandom{}}); });
+}
+
+bool RoomClient::joinRoom(std::string_view name) {
+    if (!isConnected() || inRoom_) {
+        engine::logWarn("room service: join a room needs a connection and no room");
+        return false;
+    }
+    if (!isValidName(name)) {
+        engine::logWarn("room service: '{}' is not a room name", name);
+        return false;
+    }
+    asked_ = RoomRequest::joinNamed;
+    return queueReliable([&](ByteWriter& out) { wire::encode(out, wire::ClientMessage{wire::JoinNamed{name}}); });
 }
 
 bool RoomClient::createRoom(const RoomOptions& options) {
@@ -36,6 +51,8 @@ bool RoomClient::createRoom(const RoomOptions& options) {
     }
     const wire::CreateRoom m{options.name, static_cast<uint8_t>(options.maxPlayers), options.visible,
                              options.open};
+    lastCreate_ = options;
+    asked_ = RoomRequest::create;
     return queueReliable([&](ByteWriter& out) { wire::encode(out, wire::ClientMessage{m}); });
 }
 

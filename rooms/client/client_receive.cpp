@@ -66,7 +66,10 @@ void RoomClient::handleMessage(const wire::ServerMessage& message) {
                    [&](const wire::JoinFailed& m) {
                        const std::string reason = joinFailureText(m.reason);
                        if (!listener_) return;
-                       if (m.request == RoomRequest::joinRandom)
+                       // A named join fails as one, even where a lost ticket is answered as a random join.
+                       if (asked_ == RoomRequest::joinNamed)
+                           listener_->onJoinRoomFailed(reason);
+                       else if (m.request == RoomRequest::joinRandom)
                            listener_->onRandomJoinFailed(reason);
                        else
                            listener_->onCreateRoomFailed(reason);
@@ -189,6 +192,7 @@ void RoomClient::onRedirect(const wire::Redirect& m) {
     }
     serverHost_ = target.host;
     ticket_ = m.ticket;
+    moveRequest_ = m.request;
     moving_ = true;
     link_ = Link::connecting;
     engine::logInfo("room service: the room is on port {}; moving there", m.port);

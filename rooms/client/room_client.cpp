@@ -100,7 +100,7 @@ void RoomClient::handleEvent(const ENetEvent& event) {
             queueReliable([&](ByteWriter& out) {
                 wire::encode(
                     out, wire::ClientMessage{wire::Hello{kProtocolVersion, appId_, gameVersion_, nickname_}});
-                if (moving_) wire::encode(out, wire::ClientMessage{wire::JoinTicket{ticket_}});
+                if (moving_) encodeMovedRequest(out);
             });
             sendReliableNow();
             break;
@@ -145,6 +145,28 @@ void RoomClient::onLinkClosed(DisconnectReason reason) {
     }
     engine::logInfo("room service: disconnected: {}", reason.text);
     if (listener_) listener_->onDisconnected(reason);
+}
+
+std::string RoomClient::hostAddress() const {
+    if (!isConnected() || !peer_) return {};
+    char ip[64] = {};
+    if (enet_address_get_host_ip(&peer_->address, ip, sizeof ip) != 0) return {};
+    return std::string(ip) + ":" + std::to_string(peer_->address.port);
+}
+
+// Another worker of the same server keeps a seat for a ticket; another server of the fleet is
+// asked again, behind its hop ticket.
+void RoomClient::encodeMovedRequest(ByteWriter& out) const {
+    if (ticket_ != 0) wire::encode(out, wire::ClientMessage{wire::JoinTicket{ticket_}});
+    if (ticket_ != 0 && !(ticket_ & wire::kFleetHop)) {
+        return;  // the seat is kept
+    } else if (moveRequest_ == RoomRequest::create && lastCreate_) {
+        const RoomOptions& o = *lastCreate_;
+        wire::encode(out, wire::ClientMessage{
+                              wire::CreateRoom{o.name, static_cast<uint8_t>(o.maxPlayers), o.visible, o.open}});
+    } else {
+        wire::encode(out, wire::ClientMessage{wire::JoinRandom{}});
+    }
 }
 
 bool RoomClient::settleReliable(std::size_t before) {

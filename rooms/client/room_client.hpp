@@ -49,12 +49,17 @@ class RoomClient {
     bool connect(const AppSettings& settings, std::string_view gameVersion);
     void disconnect();
     bool isConnected() const { return link_ == Link::connected; }
+    // "address:port" of the host this peer is connected to (after any redirect), where another
+    // peer on this machine finds this peer's room; empty when not connected.
+    std::string hostAddress() const;
     // Receives, delivers notifications, writes state streams and sends at the send rate.
     void poll();
 
     // Matchmaking.
     bool joinRandomRoom();
     bool createRoom(const RoomOptions& options);
+    // The room of this name (on the server this peer is connected to), visible or not.
+    bool joinRoom(std::string_view name);
     bool leaveRoom();
     bool inRoom() const { return inRoom_ && !leaving_; }
     const std::string& roomName() const { return roomName_; }
@@ -122,6 +127,7 @@ class RoomClient {
         return settleReliable(before);
     }
     bool settleReliable(std::size_t before);
+    void encodeMovedRequest(ByteWriter& out) const;
     void sendReliableNow();
     void writeStreams();
     void sendDue(Clock::time_point now);
@@ -139,6 +145,10 @@ class RoomClient {
     std::optional<DisconnectReason> kickedFor_;
     uint32_t serverHost_ = 0;  // the address connected to, for a redirect within the same server
     uint64_t ticket_ = 0;      // handed over after the greeting when moving
+    // The last join or create, asked again of the new host after a redirect without a ticket.
+    std::optional<RoomOptions> lastCreate_;
+    RoomRequest moveRequest_ = RoomRequest::joinRandom;
+    RoomRequest asked_ = RoomRequest::joinRandom;  // the last room request sent
     bool moving_ = false;
     int linkGeneration_ = 0;   // counts moves, so that the rest of the old host's packet is ignored
     Clock::time_point disconnectDeadline_;

@@ -186,6 +186,24 @@ TEST(RoomClientDefaults, TwoGamesWithNoServerAddressMeetOnTheFirstOnesEmbeddedSe
     ASSERT_TRUE(pumpBoth(host.client, guest.client, [&] { return host.log.has("entered 2:Bob"); }));
 }
 
+// Another peer on this machine reaches a room through the host address and the room's name, as
+// a computer opponent started for that room does; a name that is no room is a failed join.
+TEST_F(RoomClientTest, APeerGivenTheHostAndTheRoomsNameJoinsThatRoom) {
+    ASSERT_TRUE(alice.client.connect(settings(), "1"));
+    ASSERT_TRUE(pumpUntil([&] { return alice.client.isConnected(); }));
+    EXPECT_EQ(alice.client.hostAddress(), "127.0.0.1:" + std::to_string(server.port()));
+    alice.client.createRoom({"", 2, false, true});  // not found at random
+    ASSERT_TRUE(pumpUntil([&] { return alice.client.inRoom(); }));
+    ASSERT_TRUE(bob.client.connect(settings(), "1"));
+    ASSERT_TRUE(pumpUntil([&] { return bob.client.isConnected(); }));
+    EXPECT_FALSE(bob.client.joinRoom("no room\n"));
+    ASSERT_TRUE(bob.client.joinRoom("room-77"));
+    ASSERT_TRUE(pumpUntil([&] { return bob.log.has("join room failed: no open room"); }));
+    ASSERT_TRUE(bob.client.joinRoom(alice.client.roomName()));
+    ASSERT_TRUE(pumpUntil([&] { return alice.log.has("entered 2:Bob"); }));
+    EXPECT_EQ(bob.client.roomName(), alice.client.roomName());
+}
+
 TEST(RoomClientDefaults, APeerTheServerTurnsAwayHearsWhy) {
     ServerConfig config;
     config.maxPeers = 1;

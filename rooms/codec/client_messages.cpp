@@ -76,6 +76,10 @@ struct Encoder {
         kind(out, ClientKind::joinTicket);
         out.u64(m.ticket);
     }
+    void operator()(const JoinNamed& m) {
+        kind(out, ClientKind::joinNamed);
+        out.text(m.name);
+    }
 };
 }  // namespace
 
@@ -160,6 +164,8 @@ ClientMessage decodeClientMessage(ByteReader& in) {
         }
         case ClientKind::joinTicket:
             return JoinTicket{in.u64()};
+        case ClientKind::joinNamed:
+            return JoinNamed{readName(in)};
     }
     if (in.ok()) in.fail(DecodeError::unknownKind);
     return JoinRandom{};

@@ -24,6 +24,7 @@ enum class ClientKind : uint8_t {
     call,
     streamBatch,
     joinTicket,
+    joinNamed,
 };
 
 struct Hello {
@@ -67,13 +68,19 @@ struct StreamBatch {
 };
 
 // After a redirect: the seat (or the room to create) that the server that sent the peer here
-// keeps for it.
+// keeps for it. A ticket with kFleetHop set keeps nothing: the peer was sent on by another
+// server of the fleet and asks again right after it; this server does not send it on again.
 struct JoinTicket {
     uint64_t ticket = 0;
 };
+// The room of this name, open and with a seat free; not found by random matchmaking alone.
+struct JoinNamed {
+    std::string_view name;
+};
+inline constexpr uint64_t kFleetHop = uint64_t(1) << 63;
 
 using ClientMessage = std::variant<Hello, JoinRandom, CreateRoom, LeaveRoom, SetNickname, LoadScene,
-                                   Instantiate, Remove, Call, StreamBatch, JoinTicket>;
+                                   Instantiate, Remove, Call, StreamBatch, JoinTicket, JoinNamed>;
 
 void encode(ByteWriter& out, const ClientMessage& message);
 // A call with arguments that are not yet on the wire.

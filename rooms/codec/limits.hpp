@@ -5,7 +5,9 @@
 
 namespace rooms {
 // 2: the reasons for refusing slow, silent and crowding peers. 3: redirects to another host.
-inline constexpr uint16_t kProtocolVersion = 3;
+// 4: redirects to another server without a ticket, and "the service is busy". 5: joining a room
+// by its name.
+inline constexpr uint16_t kProtocolVersion = 5;
 inline constexpr uint16_t kDefaultPort = 27450;
 
 inline constexpr std::size_t kMaxClientPacketBytes = 16 * 1024;    // one batch from a peer

@@ -73,6 +73,7 @@ TEST(Messages, EveryClientMessageRoundTrips) {
         Call{100001, Target::master, "MoveSelectedRPC", argsView},
         StreamBatch{7, 42, 2, entries},
         JoinTicket{0x0123456789ABCDEFull},
+        JoinNamed{"room-7"},
     };
     for (const auto& m : messages) expectRoundTrip(m, decodeClientMessage);
 }
@@ -87,6 +88,7 @@ TEST(Messages, EveryServerMessageRoundTrips) {
         Kicked{KickReason::notOwner, "view 100001 belongs to player 1"},
         Joined{9, "room-9", 2, 1, 2, true, true, "waiting", {{1, "Alice"}, {2, "Bob"}}},
         JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom},
+        JoinFailed{RoomRequest::joinNamed, JoinFailure::noOpenRoom},
         Left{},
         PlayerEntered{{2, "Bob"}},
         PlayerLeft{2},

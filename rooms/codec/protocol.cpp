@@ -59,6 +59,8 @@ const char* joinFailureText(JoinFailure failure) {
             return "room name taken";
         case JoinFailure::tooManyRooms:
             return "server has no room left";
+        case JoinFailure::serviceBusy:
+            return "the service is busy, try again";
     }
     return "unknown failure";
 }

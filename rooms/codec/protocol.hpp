@@ -39,12 +39,16 @@ enum class KickReason : uint8_t {
 inline constexpr uint8_t kKickReasonCount = static_cast<uint8_t>(KickReason::queueOverflow) + 1;
 const char* kickReasonText(KickReason reason);
 
-enum class RoomRequest : uint8_t { joinRandom = 0, create = 1 };
+// joinNamed: the room of a given name (a player's own peer sent to its room, say).
+enum class RoomRequest : uint8_t { joinRandom = 0, create = 1, joinNamed = 2 };
+inline constexpr uint8_t kRoomRequestCount = 3;
 
 enum class JoinFailure : uint8_t {
     noOpenRoom = 0,
     nameTaken = 1,
     tooManyRooms = 2,
+    serviceBusy = 3,  // the servers' shared directory does not answer; try again later
 };
+inline constexpr uint8_t kJoinFailureCount = 4;
 const char* joinFailureText(JoinFailure failure);
 }  // namespace rooms

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
         wire::Remove{100001},
         wire::Call{100001, Target::master, "ClientSpawn", argView},
         wire::StreamBatch{1, 9, 1, stream},
-        wire::JoinTicket{42}};
+        wire::JoinTicket{42},
+        wire::JoinNamed{"room-1"}};
     const std::vector<wire::ServerMessage> server = {
         wire::Welcome{kProtocolVersion},
         wire::Kicked{KickReason::notOwner, "view 100001"},

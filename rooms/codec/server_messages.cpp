@@ -200,8 +200,8 @@ ServerMessage decodeServerMessage(ByteReader& in) {
             return readJoined(in);
         case ServerKind::joinFailed: {
             JoinFailed m;
-            m.request = readEnum<RoomRequest>(in, 2);
-            m.reason = readEnum<JoinFailure>(in, 3);
+            m.request = readEnum<RoomRequest>(in, kRoomRequestCount);
+            m.reason = readEnum<JoinFailure>(in, kJoinFailureCount);
             return m;
         }
         case ServerKind::left:
@@ -239,7 +239,7 @@ ServerMessage decodeServerMessage(ByteReader& in) {
         }
         case ServerKind::redirect: {
             Redirect m;
-            m.request = readEnum<RoomRequest>(in, 2);
+            m.request = readEnum<RoomRequest>(in, kRoomRequestCount);
             m.address = readText(in, kMaxNameBytes);
             m.port = in.u16();
             m.ticket = in.u64();

@@ -1,5 +1,7 @@
 #include "rooms/server/enet_server.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
@@ -23,9 +25,11 @@ RoomServer::RoomServer(const ServerConfig& config)
         workers_.push_back(std::make_unique<EnetWorker>(config_, port, slotsPerWorker(config_), shared_, w, start_));
         shared_.workers.setPort(w, workers_.back()->port());
     }
-    if (workers_.size() > 1)
-        engine::logInfo("front desk on port {}, {} room workers on ports {} to {}", port(), workers_.size() - 1,
-                        workers_[1]->port(), workers_.back()->port());
+    if (workers_.size() > 1) {
+        std::string ports;
+        for (std::size_t w = 1; w < workers_.size(); ++w) ports += fmt::format("{}{}", w > 1 ? ", " : "", workers_[w]->port());
+        engine::logInfo("front desk on port {}, {} room workers on ports {}", port(), workers_.size() - 1, ports);
+    }
 }
 
 RoomServer::~RoomServer() = default;
@@ -58,7 +62,24 @@ CountsSnapshot RoomServer::counts() const {
     return total;
 }
 
+CountRates RoomServer::rates() const {
+    std::lock_guard lock(ratesMutex_);
+    return rates_;
+}
+
+void RoomServer::updateRates() {
+    const double t = now();
+    if (t - lastRatesAt_ < 1) return;
+    const CountsSnapshot c = counts();
+    const CountRates r = ratesBetween(lastRateCounts_, c, t - lastRatesAt_);
+    lastRateCounts_ = c;
+    lastRatesAt_ = t;
+    std::lock_guard lock(ratesMutex_);
+    rates_ = r;
+}
+
 void RoomServer::maybeLogCounts() {
+    updateRates();
     if (config_.statsIntervalSeconds <= 0) return;
     const double t = now();
     const double elapsed = t - lastCountsAt_;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "rooms/server/enet_worker.hpp"
@@ -27,11 +28,15 @@ class RoomServer {
     // calling thread; more run in threads of their own while this one writes the counts.
     void run(const std::atomic<bool>& stop);
 
-    // Every worker's counts, summed.
+    // Every worker's counts, summed; and messages and bytes per second over the last second.
     CountsSnapshot counts() const;
+    CountRates rates() const;
+    // What the workers share, to join the server to a fleet before it runs.
+    ServerShared& shared() { return shared_; }
 
   private:
     void maybeLogCounts();
+    void updateRates();
     double now() const;
 
     ServerConfig config_;
@@ -40,5 +45,9 @@ class RoomServer {
     std::vector<std::unique_ptr<EnetWorker>> workers_;
     double lastCountsAt_ = 0;
     CountsSnapshot lastCounts_;
+    double lastRatesAt_ = 0;
+    CountsSnapshot lastRateCounts_;
+    mutable std::mutex ratesMutex_;
+    CountRates rates_;
 };
 }  // namespace rooms

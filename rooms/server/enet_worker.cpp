@@ -18,7 +18,7 @@ void initialiseEnet() {
 
 EnetWorker::EnetWorker(const ServerConfig& config, uint16_t port, std::size_t slots, ServerShared& shared,
                        int index, Clock::time_point start)
-    : queues_(config.peerLimits), start_(start) {
+    : shared_(shared), index_(index), queues_(config.peerLimits), start_(start) {
     initialiseEnet();
     ENetAddress address{};
     if (enet_address_set_host_ip(&address, config.bindAddress.c_str()) != 0)
@@ -50,6 +50,7 @@ double EnetWorker::now() const {
 
 void EnetWorker::serviceOnce(int timeoutMs) {
     handleEvents(timeoutMs);
+    for (const FleetAnswer& answer : shared_.mail.take(index_)) core_->fleetAnswered(answer);
     for (const OversizedPacket& o : oversized_.take())
         core_->refuse(o.peer, KickReason::oversized,
                       fmt::format("packet of {} bytes, {} at most", o.bytes, kMaxClientPacketBytes),

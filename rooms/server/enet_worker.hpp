@@ -45,6 +45,8 @@ class EnetWorker {
     void publishCounts();
     double now() const;
 
+    ServerShared& shared_;
+    int index_ = 0;
     _ENetHost* host_ = nullptr;
     uint16_t port_ = 0;
     std::unique_ptr<EnetTransport> transport_;

@@ -21,7 +21,9 @@ ByteWriter Outbox::writerFor(PeerId peer) {
 }
 
 void Outbox::send(Pending& p) {
-    if (!p.bytes.empty()) transport_.send(p.peer, kReliableChannel, p.bytes);
+    if (p.bytes.empty()) return;
+    transport_.send(p.peer, kReliableChannel, p.bytes);
+    bytesSent_ += p.bytes.size();
     p.bytes.clear();
 }
 

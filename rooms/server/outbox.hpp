@@ -18,6 +18,7 @@ class Outbox {
     // Forgets what was gathered for `peer` (it is being dropped without a goodbye).
     void discardPeer(PeerId peer);
     void flush();
+    uint64_t bytesSent() const { return bytesSent_; }
 
   private:
     struct Pending {
@@ -30,5 +31,6 @@ class Outbox {
     Transport& transport_;
     std::vector<Pending> pending_;  // the first `used_` are in use
     std::size_t used_ = 0;
+    uint64_t bytesSent_ = 0;
 };
 }  // namespace rooms

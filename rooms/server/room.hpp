@@ -36,6 +36,7 @@ struct Room {
     std::string scene;
     std::unordered_map<int32_t, ViewRecord> views;
     uint64_t nextViewOrder = 0;
+    double openedAt = 0;  // seconds on the server's clock
 
     bool isFull() const { return members.size() >= maxPlayers; }
     const RoomMember* member(int32_t actor) const;

@@ -10,9 +10,12 @@ std::string RoomDirectory::nameKey(std::string_view appKey, std::string_view nam
     return key;
 }
 
+bool RoomDirectory::hasSeat(const Entry& e) const {
+    return e.open && e.players + e.reserved < e.maxPlayers && e.actorsGiven + e.reserved < actorsPerRoom_;
+}
+
 bool RoomDirectory::joinable(const Entry& e) const {
-    return e.visible && e.open && e.players + e.reserved < e.maxPlayers &&
-           e.actorsGiven + e.reserved < actorsPerRoom_;
+    return e.visible && hasSeat(e);
 }
 
 void RoomDirectory::relist(Entry& e) {
@@ -25,6 +28,11 @@ void RoomDirectory::relist(Entry& e) {
         list.erase(e.order);
     if (list.empty()) joinable_.erase(e.appKey);
     e.listed = wanted;
+    if (!fleet_) return;
+    if (wanted)
+        fleet_->listRoom(e.id, e.appKey, workers_->port(e.worker));
+    else
+        fleet_->unlistRoom(e.id);
 }
 
 RoomDirectory::Entry* RoomDirectory::find(uint32_t roomId) {
@@ -73,6 +81,18 @@ std::optional<Seat> RoomDirectory::reserveSeat(const std::string& appKey) {
     if (it == joinable_.end()) return std::nullopt;
     // Every listed room can take a player, so the oldest one does.
     Entry& e = rooms_.at(it->second.begin()->second);
+    ++e.reserved;
+    const Seat seat{e.id, e.worker};
+    relist(e);
+    return seat;
+}
+
+std::optional<Seat> RoomDirectory::reserveSeatIn(const std::string& appKey, std::string_view name) {
+    std::lock_guard lock(mutex_);
+    const auto named = names_.find(nameKey(appKey, name));
+    if (named == names_.end()) return std::nullopt;
+    Entry& e = rooms_.at(named->second);
+    if (!hasSeat(e)) return std::nullopt;
     ++e.reserved;
     const Seat seat{e.id, e.worker};
     relist(e);

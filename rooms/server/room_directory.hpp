@@ -13,6 +13,8 @@
 #include <unordered_map>
 
 #include "rooms/codec/protocol.hpp"
+#include "rooms/server/fleet_link.hpp"
+#include "rooms/server/worker_table.hpp"
 
 namespace rooms {
 struct RoomRequestOptions {
@@ -44,6 +46,9 @@ class RoomDirectory {
     // Keeps a seat in the open room of this key that has waited longest and can really take one
     // more player: room for one more, and an actor number left for it.
     std::optional<Seat> reserveSeat(const std::string& appKey);
+    // Keeps a seat in the room of that name, visible or not, if it is open and can take one
+    // more player.
+    std::optional<Seat> reserveSeatIn(const std::string& appKey, std::string_view name);
     // The reserved seat is taken (the player joined) or given up.
     void seatTaken(uint32_t roomId);
     void seatReleased(uint32_t roomId);
@@ -53,6 +58,12 @@ class RoomDirectory {
 
     std::size_t size() const;
     int32_t actorsPerRoom() const { return actorsPerRoom_; }
+    // From now on, rooms that can take a player are listed in the fleet too.
+    void attachFleet(FleetLink* fleet, const WorkerTable* workers) {
+        std::lock_guard lock(mutex_);
+        fleet_ = fleet;
+        workers_ = workers;
+    }
 
   private:
     struct Entry {
@@ -67,6 +78,7 @@ class RoomDirectory {
         bool listed = false;      // in joinable_
     };
     bool joinable(const Entry& e) const;
+    bool hasSeat(const Entry& e) const;
     // Puts the room into the joinable list or takes it out, after any change.
     void relist(Entry& e);
     Entry* find(uint32_t roomId);
@@ -76,6 +88,8 @@ class RoomDirectory {
     static std::string nameKey(std::string_view appKey, std::string_view name);
 
     mutable std::mutex mutex_;
+    FleetLink* fleet_ = nullptr;
+    const WorkerTable* workers_ = nullptr;
     std::size_t maxRooms_;
     int32_t actorsPerRoom_;
     uint32_t nextId_ = 1;

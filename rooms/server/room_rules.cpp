@@ -23,22 +23,52 @@ bool ServerCore::onHello(PeerId peer, Session& s, const wire::Hello& m) {
 
 bool ServerCore::onJoinRandom(PeerId peer, Session& s) {
     if (s.room) return kick(peer, KickReason::alreadyInRoom, s.room->name);
+    if (s.finding) return kick(peer, KickReason::alreadyInRoom, "a random join is on its way");
     const std::optional<Seat> seat = directory_.reserveSeat(s.appKey);
+    if (!seat && shared_.fleet && !s.fromFleet) {
+        // No room here: the other servers of the fleet may have one. Their answer comes later.
+        if (!shared_.fleet->available()) {
+            sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::serviceBusy});
+            return true;
+        }
+        s.finding = true;
+        shared_.fleet->findRoom(s.appKey, {worker_, peer, s.serial, FleetAnswer::Result::none, {}});
+        return true;
+    }
     if (!seat) {
         sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
         return true;
     }
-    if (seat->worker != worker_) {
-        Ticket ticket;
-        ticket.worker = seat->worker;
-        ticket.appKey = s.appKey;
-        ticket.roomId = seat->roomId;
-        redirect(peer, std::move(ticket));
+    takeSeat(peer, s, *seat, RoomRequest::joinRandom);
+    return true;
+}
+
+// Only this server's rooms are searched: a peer that names a room is sent to the host that holds it.
+bool ServerCore::onJoinNamed(PeerId peer, Session& s, const wire::JoinNamed& m) {
+    if (s.room) return kick(peer, KickReason::alreadyInRoom, s.room->name);
+    if (s.finding) return kick(peer, KickReason::alreadyInRoom, "a random join is on its way");
+    if (!isValidName(m.name)) return kick(peer, KickReason::badName, "room name");
+    const std::optional<Seat> seat = directory_.reserveSeatIn(s.appKey, m.name);
+    if (!seat) {
+        sendTo(peer, wire::JoinFailed{RoomRequest::joinNamed, JoinFailure::noOpenRoom});
         return true;
     }
-    directory_.seatTaken(seat->roomId);
-    join(peer, s, *rooms_.at(seat->roomId));
+    takeSeat(peer, s, *seat, RoomRequest::joinNamed);
     return true;
+}
+
+void ServerCore::takeSeat(PeerId peer, Session& s, const Seat& seat, RoomRequest request) {
+    if (seat.worker != worker_) {
+        Ticket ticket;
+        ticket.request = request;
+        ticket.worker = seat.worker;
+        ticket.appKey = s.appKey;
+        ticket.roomId = seat.roomId;
+        redirect(peer, std::move(ticket));
+        return;
+    }
+    directory_.seatTaken(seat.roomId);
+    join(peer, s, *rooms_.at(seat.roomId));
 }
 
 bool ServerCore::onCreateRoom(PeerId peer, Session& s, const wire::CreateRoom& m) {
@@ -46,6 +76,19 @@ bool ServerCore::onCreateRoom(PeerId peer, Session& s, const wire::CreateRoom& m
     if (m.maxPlayers < 1 || m.maxPlayers > kMaxPlayersPerRoom)
         return kick(peer, KickReason::badRoomOptions, fmt::format("{} players", m.maxPlayers));
     if (!m.name.empty() && !isValidName(m.name)) return kick(peer, KickReason::badName, "room name");
+    if (s.finding) return kick(peer, KickReason::alreadyInRoom, "a random join is on its way");
+    if (shared_.fleet && !s.fromFleet) {
+        if (!shared_.fleet->available()) {
+            sendTo(peer, wire::JoinFailed{RoomRequest::create, JoinFailure::serviceBusy});
+            return true;
+        }
+        // The peer asks the lighter server itself, with the same options.
+        if (const auto lighter = shared_.fleet->lighterServer(shared_.workers.totalPeers())) {
+            sendTo(peer, wire::Redirect{RoomRequest::create, lighter->address, lighter->port, wire::kFleetHop});
+            ++counters_.redirects;
+            return true;
+        }
+    }
     const int worker = shared_.workers.placeRoom(worker_);
     if (worker == worker_) {
         createHere(peer, s, m);
@@ -83,8 +126,42 @@ void ServerCore::redirect(PeerId peer, Ticket ticket) {
     ++counters_.redirects;
 }
 
+void ServerCore::fleetAnswered(const FleetAnswer& answer) {
+    if (!isConnected(answer.peer)) return;
+    Session& s = sessions_[answer.peer];
+    if (s.serial != answer.session || !s.finding || s.kicked) return;  // the peer is gone
+    s.finding = false;
+    // A room of this server may have opened while the fleet was searched (the search passes over
+    // this server's own listings, taking them for full ones): it is taken before anyone is told
+    // there is none, or both would open a room and each wait alone.
+    if (answer.result != FleetAnswer::Result::found)
+        if (const std::optional<Seat> seat = directory_.reserveSeat(s.appKey)) {
+            takeSeat(answer.peer, s, *seat, RoomRequest::joinRandom);
+            outbox_.flush();
+            return;
+        }
+    switch (answer.result) {
+        case FleetAnswer::Result::found:
+            sendTo(answer.peer,
+                   wire::Redirect{RoomRequest::joinRandom, answer.place.address, answer.place.port, wire::kFleetHop});
+            ++counters_.redirects;
+            break;
+        case FleetAnswer::Result::none:
+            sendTo(answer.peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
+            break;
+        case FleetAnswer::Result::busy:
+            sendTo(answer.peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::serviceBusy});
+            break;
+    }
+    outbox_.flush();
+}
+
 bool ServerCore::onJoinTicket(PeerId peer, Session& s, const wire::JoinTicket& m) {
     if (s.room) return kick(peer, KickReason::alreadyInRoom, s.room->name);
+    if (m.ticket & wire::kFleetHop) {  // the peer's request follows
+        s.fromFleet = true;
+        return true;
+    }
     const std::optional<Ticket> ticket = shared_.tickets.claim(m.ticket, worker_, s.appKey, now_);
     if (!ticket) {
         sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
@@ -97,7 +174,7 @@ bool ServerCore::onJoinTicket(PeerId peer, Session& s, const wire::JoinTicket& m
     }
     const auto room = rooms_.find(ticket->roomId);
     if (room == rooms_.end()) {  // the room ended while the player was on its way
-        sendTo(peer, wire::JoinFailed{RoomRequest::joinRandom, JoinFailure::noOpenRoom});
+        sendTo(peer, wire::JoinFailed{ticket->request, JoinFailure::noOpenRoom});
         return true;
     }
     directory_.seatTaken(ticket->roomId);

@@ -38,6 +38,8 @@ void ServerCore::peerConnected(PeerId peer, double now) {
     s = Session{};
     s.connected = true;
     s.connectedAt = now;
+    s.serial = nextSerial_++;
+    now_ = now;
     const RateLimits& l = config_.limits;
     s.packets = TokenBucket(l.packetsPerSecond, l.packetBurst);
     s.messages = TokenBucket(l.messagesPerSecond, l.messageBurst);
@@ -66,6 +68,7 @@ void ServerCore::forget(Session& s) {
 // A peer that connects and stays silent holds a slot; past the deadline the slot is freed at
 // once, without waiting for an answer that a silent peer would not give.
 void ServerCore::checkDeadlines(double now) {
+    now_ = now;
     const double deadline = config_.peerLimits.greetingSeconds;
     for (PeerId peer = 0; peer < sessions_.size(); ++peer) {
         const Session& s = sessions_[peer];
@@ -74,7 +77,7 @@ void ServerCore::checkDeadlines(double now) {
     }
     for (const Ticket& lost : shared_.tickets.expire(now)) {
         shared_.workers.arrivedOrLost(lost.worker);
-        if (lost.request == RoomRequest::joinRandom) directory_.seatReleased(lost.roomId);
+        if (lost.request != RoomRequest::create) directory_.seatReleased(lost.roomId);
     }
     outbox_.flush();
 }
@@ -161,6 +164,8 @@ bool ServerCore::handle(PeerId peer, Session& s, const wire::ClientMessage& mess
                 return onCall(peer, s, m);
             else if constexpr (std::is_same_v<M, wire::JoinTicket>)
                 return onJoinTicket(peer, s, m);
+            else if constexpr (std::is_same_v<M, wire::JoinNamed>)
+                return onJoinNamed(peer, s, m);
             else
                 return onStreamBatch(peer, s, m);
         },
@@ -172,6 +177,7 @@ bool ServerCore::kick(PeerId peer, KickReason reason, const std::string& detail,
     if (s.kicked) return false;
     s.kicked = true;
     ++counters_.kicks;
+    ++counters_.kicksBy[static_cast<uint8_t>(reason)];
     engine::logInfo("peer {} disconnected: {}{}{}", peer, kickReasonText(reason), detail.empty() ? "" : ": ",
                     detail);
     leaveRoom(s);
@@ -198,6 +204,8 @@ void ServerCore::sendToOthers(const Room& room, PeerId except, const wire::Serve
 }
 
 Room& ServerCore::makeRoom(uint32_t id, std::string name, const Session& creator, const wire::CreateRoom& m) {
+    engine::logInfo("room {} opened on worker {} for {} players", name, worker_, m.maxPlayers);
+    ++counters_.roomsOpened;
     auto room = std::make_unique<Room>();
     room->id = id;
     room->name = std::move(name);
@@ -205,6 +213,7 @@ Room& ServerCore::makeRoom(uint32_t id, std::string name, const Session& creator
     room->maxPlayers = m.maxPlayers;
     room->visible = m.visible;
     room->open = m.open;
+    room->openedAt = now_;
     Room& made = *room;
     rooms_.emplace(id, std::move(room));
     return made;
@@ -235,6 +244,9 @@ void ServerCore::leaveRoom(Session& s) {
     s.room = nullptr;
     s.actor = 0;
     if (room.members.empty()) {
+        engine::logInfo("room {} ended after {:.0f} s; {} players came", room.name, now_ - room.openedAt,
+                        room.nextActor - 1);
+        ++counters_.roomsEnded;
         directory_.close(room.id);
         rooms_.erase(room.id);
         return;

@@ -23,6 +23,9 @@ struct ServerCounters {
     uint64_t kicks = 0;
     uint64_t dropped = 0;    // stale or racing messages dropped without blame
     uint64_t redirects = 0;  // players sent on to the worker that holds (or will hold) their room
+    uint64_t bytesOut = 0;
+    uint64_t roomsOpened = 0, roomsEnded = 0;
+    uint64_t kicksBy[kKickReasonCount] = {};
 };
 
 class ServerCore {
@@ -42,12 +45,19 @@ class ServerCore {
     // Drops the peers that have not greeted in time and frees seats kept for players who did
     // not come.
     void checkDeadlines(double now);
+    // The fleet's answer to a random join that found no room on this server.
+    void fleetAnswered(const FleetAnswer& answer);
     // Refuses a peer for what the network layer saw (an oversized packet, a queue over its cap).
     void refuse(PeerId peer, KickReason reason, const std::string& detail, DisconnectMode mode);
     // Disconnects every peer with `reason` (the server is stopping).
     void kickAll(KickReason reason);
 
-    const ServerCounters& counters() const { return counters_; }
+    // The counts so far; reliable bytes are counted as they leave the outbox.
+    ServerCounters counters() const {
+        ServerCounters c = counters_;
+        c.bytesOut += outbox_.bytesSent();
+        return c;
+    }
     std::size_t peerCount() const { return peers_; }
     std::size_t roomCount() const { return rooms_.size(); }
     bool isConnected(PeerId peer) const { return peer < sessions_.size() && sessions_[peer].connected; }
@@ -68,6 +78,9 @@ class ServerCore {
     bool onCall(PeerId peer, Session& s, const wire::Call& m);
     bool onStreamBatch(PeerId peer, Session& s, const wire::StreamBatch& m);
     bool onJoinTicket(PeerId peer, Session& s, const wire::JoinTicket& m);
+    bool onJoinNamed(PeerId peer, Session& s, const wire::JoinNamed& m);
+    // Into the room of a kept seat: here, or on the worker that holds the room.
+    void takeSeat(PeerId peer, Session& s, const Seat& seat, RoomRequest request);
     // Sends the peer on to `worker` with a ticket.
     void redirect(PeerId peer, Ticket ticket);
     void createHere(PeerId peer, Session& s, const wire::CreateRoom& m);
@@ -96,6 +109,7 @@ class ServerCore {
     std::unordered_map<uint32_t, std::unique_ptr<Room>> rooms_;  // the rooms this worker holds
     std::vector<Session> sessions_;                              // by peer id
     std::size_t peers_ = 0;
+    uint64_t nextSerial_ = 1;
     ServerCounters counters_;
     std::vector<uint8_t> streamOut_;
 };

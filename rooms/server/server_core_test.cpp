@@ -189,6 +189,37 @@ TEST_F(ServerCoreTest, OnlyOpenVisibleRoomsWithRoomAndTheSameVersionAreJoinedAtR
     }
 }
 
+// A peer that names a room gets that room, not the one random matchmaking would pick (the
+// oldest), and an invisible room too; a room it cannot have is a failed named join.
+TEST_F(ServerCoreTest, ANamedJoinTakesThatRoomOrFails) {
+    greet(kA, "Alice");
+    send(kA, CreateRoom{"", 2, true, true});  // room-1, first in line for random joins
+    greet(kB, "Bob");
+    send(kB, CreateRoom{"", 2, false, true});  // room-2, found only by name
+    greet(kC, "Carl");
+    send(kC, JoinNamed{"room-2"});
+    EXPECT_EQ(take(kC), (Lines{"welcome", "joined room-2 actor=2 master=1 scene= players 1:Bob 2:Carl"}));
+    EXPECT_EQ(take(kB).back(), "entered 2:Carl");
+
+    struct Case {
+        const char* why;
+        std::string_view room, version;
+    };
+    const Case refused[] = {{"full", "room-2", "1"}, {"no such room", "room-9", "1"}, {"another version", "room-1", "2"}};
+    PeerId next = 10;
+    for (const Case& c : refused) {
+        greet(next, "Dora", c.version);
+        send(next, JoinNamed{c.room});
+        EXPECT_EQ(take(next), (Lines{"welcome", "join failed: no open room"})) << c.why;
+        ++next;
+    }
+    send(kC, JoinNamed{"room-1"});
+    EXPECT_EQ(take(kC), (Lines{"kicked: already in a room"}));
+    greet(20, "Eve");
+    send(20, JoinNamed{"bad\nname"});
+    EXPECT_EQ(take(20), (Lines{"welcome", "kicked: name empty, too long or with forbidden characters"}));
+}
+
 TEST_F(ServerCoreTest, ALateJoinerGetsTheSceneAndOnlyTheLiveViewsInOrder) {
     greet(kA, "Alice");
     send(kA, CreateRoom{"", 2, true, true});
@@ -559,6 +590,21 @@ TEST(ServerWorkers, ATicketIsGoodOnceOnItsOwnWorkerAndAnUnusedSeatIsFreedWhenItE
 
 namespace rooms {
 namespace {
+TEST(ServerWorkers, ANamedJoinOnTheFrontDeskIsSentToTheRoomsWorkerWithItsSeatKept) {
+    ThreeWorkers s;
+    s.greet(0, kA, "Alice");
+    s.send(0, kA, CreateRoom{"", 2, true, true});
+    s.arrive(1, kA, "Alice");
+    s.greet(0, kB, "Computer");
+    s.send(0, kB, JoinNamed{"room-1"});
+    EXPECT_EQ(s.take(0, kB), (Lines{"welcome", "redirect join to port 27451"}));
+    s.greet(0, kC, "Carl");
+    s.send(0, kC, JoinRandom{});
+    EXPECT_EQ(s.take(0, kC), (Lines{"welcome", "join failed: no open room"})) << "the seat is kept";
+    s.arrive(1, kB, "Computer");
+    EXPECT_EQ(s.take(1, kB), (Lines{"welcome", "joined room-1 actor=2 master=1 scene= players 1:Alice 2:Computer"}));
+}
+
 TEST(ServerWorkers, RoomsCreatedTogetherSpreadOverTheWorkersBeforeTheirPlayersArrive) {
     ThreeWorkers s;
     Lines ports;
@@ -569,6 +615,64 @@ TEST(ServerWorkers, RoomsCreatedTogetherSpreadOverTheWorkersBeforeTheirPlayersAr
     }
     EXPECT_EQ(ports, (Lines{"redirect create to port 27451", "redirect create to port 27452",
                             "redirect create to port 27451"}));
+}
+
+// A fleet whose searches the test answers by hand.
+struct HeldFleet : FleetLink {
+    std::vector<FleetAnswer> asked;
+    bool available() const override { return true; }
+    void listRoom(uint32_t, const std::string&, uint16_t) override {}
+    void unlistRoom(uint32_t) override {}
+    void findRoom(const std::string&, FleetAnswer ask) override { asked.push_back(ask); }
+    std::optional<FleetPlace> lighterServer(int) const override { return std::nullopt; }
+};
+
+// Alice's random join finds no room here and goes to the fleet; while it is out, Bob may open a
+// room here. Whatever the fleet then answers but a room elsewhere, Alice takes Bob's room: told
+// "none", she would open a second room, and the two would wait alone side by side.
+TEST(ServerFleet, ARoomOpenedHereWhileTheFleetIsSearchedIsTakenBeforeAnyoneIsToldThereIsNone) {
+    struct Case {
+        FleetAnswer::Result answer;
+        bool bobOpensARoom;
+        std::string alice;
+    };
+    const Case cases[] = {
+        {FleetAnswer::Result::none, true, "joined room-1 actor=2 master=1 scene= players 1:Bob 2:Alice"},
+        {FleetAnswer::Result::busy, true, "joined room-1 actor=2 master=1 scene= players 1:Bob 2:Alice"},
+        {FleetAnswer::Result::none, false, "join failed: no open room"},
+        {FleetAnswer::Result::busy, false, "join failed: the service is busy, try again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("answer {}, Bob opens a room: {}", int(c.answer), c.bobOpensARoom));
+        ServerConfig config;
+        ServerShared shared{config};
+        HeldFleet fleet;
+        shared.joinFleet(fleet);
+        Recorder net;
+        ServerCore core{config, net, shared, 0};
+        auto send = [&](PeerId peer, const ClientMessage& m) {
+            std::vector<uint8_t> bytes;
+            ByteWriter out(bytes);
+            encode(out, m);
+            core.packetReceived(peer, kReliableChannel, bytes, 0);
+        };
+        core.peerConnected(kA, 0);
+        send(kA, Hello{kProtocolVersion, "sandkeep", "1", "Alice"});
+        send(kA, JoinRandom{});
+        ASSERT_EQ(fleet.asked.size(), 1u);
+        if (c.bobOpensARoom) {
+            core.peerConnected(kB, 0);
+            send(kB, Hello{kProtocolVersion, "sandkeep", "1", "Bob"});
+            send(kB, CreateRoom{"", 2, true, true});
+        }
+        FleetAnswer answer = fleet.asked[0];
+        answer.result = c.answer;
+        core.fleetAnswered(answer);
+        EXPECT_EQ(net.lines[kA], (Lines{"welcome", c.alice}));
+        if (c.bobOpensARoom) {
+            EXPECT_EQ(net.lines[kB].back(), "entered 2:Alice");
+        }
+    }
 }
 }  // namespace
 }  // namespace rooms

@@ -12,6 +12,9 @@ struct Session {
     bool welcomed = false;
     bool kicked = false;  // refused: nothing more is read from it
     double connectedAt = 0;
+    uint64_t serial = 0;   // tells this session from a later one in the same slot
+    bool finding = false;     // a random join waits for the fleet's answer
+    bool fromFleet = false;   // sent here by another server: matched here, never sent on
     std::string appKey;
     std::string nickname;
     Room* room = nullptr;

@@ -4,12 +4,16 @@
 
 #include <stdexcept>
 
+#include "rooms/codec/client_messages.hpp"
+
 namespace rooms {
 namespace {
 uint64_t randomTicket() {
     uint64_t id = 0;
-    while (id == 0)
+    while (id == 0) {
         if (getrandom(&id, sizeof id, 0) != sizeof id) throw std::runtime_error("no random numbers");
+        id &= ~wire::kFleetHop;
+    }
     return id;
 }
 }  // namespace

@@ -103,6 +103,7 @@ void ServerCore::relayStream(PeerId peer, const Session& s, const wire::StreamBa
             if (member.peer == peer) continue;
             transport_.sendOn(member.peer, kStreamChannel, current_);
             ++counters_.messagesOut;
+            counters_.bytesOut += current_.bytes.size();
         }
         return;
     }
@@ -117,6 +118,7 @@ void ServerCore::relayStream(PeerId peer, const Session& s, const wire::StreamBa
         if (member.peer == peer) continue;
         transport_.send(member.peer, kStreamChannel, streamOut_);
         ++counters_.messagesOut;
+        counters_.bytesOut += streamOut_.size();
     }
 }
 }  // namespace rooms

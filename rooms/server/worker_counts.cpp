@@ -3,38 +3,12 @@
 #include <algorithm>
 
 namespace rooms {
-namespace {
-constexpr auto kRelaxed = std::memory_order_relaxed;
-}
-
-void WorkerCounts::publish(const CountsSnapshot& now) {
-    const ServerCounters& c = now.counters;
-    packetsIn_.store(c.packetsIn, kRelaxed);
-    messagesIn_.store(c.messagesIn, kRelaxed);
-    bytesIn_.store(c.bytesIn, kRelaxed);
-    messagesOut_.store(c.messagesOut, kRelaxed);
-    kicks_.store(c.kicks, kRelaxed);
-    dropped_.store(c.dropped, kRelaxed);
-    redirects_.store(c.redirects, kRelaxed);
-    peers_.store(now.peers, kRelaxed);
-    rooms_.store(now.rooms, kRelaxed);
-    largestQueue_.store(now.largestQueue, kRelaxed);
-}
-
-CountsSnapshot WorkerCounts::read() const {
-    CountsSnapshot s;
-    ServerCounters& c = s.counters;
-    c.packetsIn = packetsIn_.load(kRelaxed);
-    c.messagesIn = messagesIn_.load(kRelaxed);
-    c.bytesIn = bytesIn_.load(kRelaxed);
-    c.messagesOut = messagesOut_.load(kRelaxed);
-    c.kicks = kicks_.load(kRelaxed);
-    c.dropped = dropped_.load(kRelaxed);
-    c.redirects = redirects_.load(kRelaxed);
-    s.peers = peers_.load(kRelaxed);
-    s.rooms = rooms_.load(kRelaxed);
-    s.largestQueue = largestQueue_.load(kRelaxed);
-    return s;
+CountRates ratesBetween(const CountsSnapshot& before, const CountsSnapshot& after, double seconds) {
+    if (seconds <= 0) return {};
+    const ServerCounters& a = before.counters;
+    const ServerCounters& b = after.counters;
+    return {double(b.messagesIn - a.messagesIn) / seconds, double(b.messagesOut - a.messagesOut) / seconds,
+            double(b.bytesIn - a.bytesIn) / seconds, double(b.bytesOut - a.bytesOut) / seconds};
 }
 
 CountsSnapshot& operator+=(CountsSnapshot& into, const CountsSnapshot& from) {
@@ -44,9 +18,13 @@ CountsSnapshot& operator+=(CountsSnapshot& into, const CountsSnapshot& from) {
     a.messagesIn += b.messagesIn;
     a.bytesIn += b.bytesIn;
     a.messagesOut += b.messagesOut;
+    a.bytesOut += b.bytesOut;
     a.kicks += b.kicks;
     a.dropped += b.dropped;
     a.redirects += b.redirects;
+    a.roomsOpened += b.roomsOpened;
+    a.roomsEnded += b.roomsEnded;
+    for (std::size_t r = 0; r < kKickReasonCount; ++r) a.kicksBy[r] += b.kicksBy[r];
     into.peers += from.peers;
     into.rooms += from.rooms;
     into.largestQueue = std::max(into.largestQueue, from.largestQueue);

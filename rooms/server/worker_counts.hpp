@@ -1,9 +1,9 @@
 #pragma once
 // A worker's counts as other threads may read them: the worker keeps plain counters while it
-// handles messages and copies them here ten times a second.
-#include <atomic>
+// handles messages and copies them here ten times a second (the only time it takes this lock).
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include "rooms/server/server_core.hpp"
 
@@ -15,14 +15,25 @@ struct CountsSnapshot {
 
 class WorkerCounts {
   public:
-    void publish(const CountsSnapshot& now);
-    CountsSnapshot read() const;
+    void publish(const CountsSnapshot& now) {
+        std::lock_guard lock(mutex_);
+        counts_ = now;
+    }
+    CountsSnapshot read() const {
+        std::lock_guard lock(mutex_);
+        return counts_;
+    }
 
   private:
-    std::atomic<uint64_t> packetsIn_{0}, messagesIn_{0}, bytesIn_{0}, messagesOut_{0}, kicks_{0}, dropped_{0},
-        redirects_{0};
-    std::atomic<std::size_t> peers_{0}, rooms_{0}, largestQueue_{0};
+    mutable std::mutex mutex_;
+    CountsSnapshot counts_;
 };
+
+// Messages and bytes per second between two snapshots.
+struct CountRates {
+    double messagesIn = 0, messagesOut = 0, bytesIn = 0, bytesOut = 0;
+};
+CountRates ratesBetween(const CountsSnapshot& before, const CountsSnapshot& after, double seconds);
 
 // The sum over workers.
 CountsSnapshot& operator+=(CountsSnapshot& into, const CountsSnapshot& from);

@@ -135,8 +135,8 @@ TEST_F(BattleField, ATapPlacesTheTroopOnTheBattleGroundOnlyAndNeverThroughTheInt
     EXPECT_NEAR(unit->position().z, -30, 0.3f);
     EXPECT_EQ(game::battle::CharacterManager::gold, gold - deployment().troops[0].troopCosts);
 
-    world.tap(centreOf(world, "Surrender button") + engine::Vec2(0, 60));  // the minimap view, over the field
-    world.tap(screenOf({0, 3, -50}));  // the player's castle gate is no battle ground
+    world.tap(centreOf(world, "Show/hide minimap"));  // a button over the field
+    world.tap(screenOf({0, 5.5f, -49}));  // the top of the player's castle gate is no battle ground
     EXPECT_EQ(troopsOnField(), 1u);
 }
 

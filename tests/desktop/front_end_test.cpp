@@ -68,6 +68,20 @@ TEST_F(FrontEndWindow, AScreenshotIsWrittenAfterTheAskedFrames) {
     stbi_image_free(png);
 }
 
+// Seconds end the run by the frame times given to the game, not by a count of 60 frames a second.
+TEST_F(FrontEndWindow, SecondsEndAtTheFrameThatReachesThemWithItsPicture) {
+    engine::testing::TestWorld world;
+    engine::testing::TempAssets out;
+    desktop::DesktopOptions o = hiddenWindow(320, 200);
+    o.screenshot = out.dir() + "/shot.png";
+    o.seconds = 0.45;
+    o.fixedDelta = 0.1f;
+    desktop::FrontEnd frontEnd(world.engine(), o);
+    EXPECT_EQ(frontEnd.run(), 0);
+    EXPECT_EQ(world.engine().time().frame, 5u) << "0.5 s is the first frame end at or past 0.45 s";
+    EXPECT_TRUE(std::filesystem::exists(o.screenshot));
+}
+
 // The game program itself.
 struct ProcessResult {
     int exitCode;
@@ -134,7 +148,8 @@ TEST_F(GameWindow, WithoutADisplayTheGameSaysSoInOneLine) {
 // result as good as any for the window's loop (the headless tests play whole battles).
 TEST_F(GameWindow, AutoplayPlaysLevelOneInTheWindowToAResult) {
     const std::string shot = profile.dir() + "/result.png";
-    const ProcessResult r = runGame("", common() + " --level 1 --autoplay --json --size 640x360 --seconds 2"
+    // --frames: fixed frame times, so the player has had its frames when the press comes.
+    const ProcessResult r = runGame("", common() + " --level 1 --autoplay --json --size 640x360 --frames 120"
                                                    " --press 'Surrender button'@1.5 --screenshot " + shot);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::size_t line = r.output.find("{\"battleSeconds\"");
@@ -147,11 +162,26 @@ TEST_F(GameWindow, AutoplayPlaysLevelOneInTheWindowToAResult) {
 
 TEST_F(GameWindow, ScheduledPressesReachTheSettingsPanel) {
     // "Music tab" is on the screen only while the settings panel is open: the run fails otherwise.
-    const ProcessResult r = runGame("", common() + " --level 1 --size 640x360 --seconds 1.5 --press 'Start button'"
+    const ProcessResult r = runGame("", common() + " --level 1 --size 640x360 --frames 90 --press 'Start button'"
                                                    " --press 'Settings button'@1 --press 'Music tab'@1.2"
                                                    " --screenshot " + profile.dir() + "/settings.png");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(countLines(r.output, "--press: pressed '"), 3) << r.output;
+}
+
+// A window that draws slower than 60 frames a second still runs its seconds to the end: the
+// picture is of the frame that reaches them, and the battle has run about as long.
+TEST_F(GameWindow, SecondsInTheWindowEndWithTheirScreenshot) {
+    const std::string shot = profile.dir() + "/at-the-end.png";
+    const ProcessResult r =
+        runGame("", common() + " --level 1 --autoplay --json --size 640x360 --seconds 2.5 --screenshot " + shot);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(shot)) << r.output;
+    const std::size_t line = r.output.find("{\"battleSeconds\"");
+    ASSERT_NE(line, std::string::npos) << r.output;
+    const auto summary = nlohmann::json::parse(r.output.substr(line, r.output.find('\n', line) - line));
+    EXPECT_GT(summary["battleSeconds"].get<double>(), 1.5) << r.output;
+    EXPECT_LE(summary["battleSeconds"].get<double>(), 2.5) << r.output;
 }
 
 TEST_F(GameWindow, BadWindowOptionsAreRefused) {

@@ -3,10 +3,11 @@
 // the real input path (clicks on the battle screen's buttons and on the ground, drags, right
 // clicks) and reports what a player would see, one line each.
 //
-// Usage: online_player ASSETS NICKNAME [--short-battle] [--window WxH]
+// Usage: online_player ASSETS NICKNAME [--short-battle] [--window WxH] [--touch]
 //   --short-battle  a test's tuning of the castle template: castle parts of strength 5, gold and
 //                   a loaded bomb at once, troops anywhere on the field
 //   --window WxH    play in a window (needs a display), so that "shot" can take screenshots
+//   --touch         the battle's touch layout ("Mobile multiplayer"); the mouse acts as a finger
 //
 // Commands: quit | troop I | tap X Z | bomb X Z | select X1 Z1 X2 Z2 | move X Z | menu | shot PATH
 // Reports:  scene NAME (after "ads N", the full-screen ads asked for so far) | banner OWN vs OTHER |
@@ -212,6 +213,7 @@ class Hands {
 struct Settings {
     std::string assets, nickname;
     bool shortBattle = false;
+    bool touch = false;
     int width = 0, height = 0;  // a window when set
 };
 
@@ -222,6 +224,8 @@ std::optional<Settings> parse(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--short-battle")
             s.shortBattle = true;
+        else if (a == "--touch")
+            s.touch = true;
         else if (a == "--window" && i + 1 < argc && std::sscanf(argv[++i], "%dx%d", &s.width, &s.height) == 2)
             continue;
         else
@@ -234,11 +238,11 @@ std::optional<Settings> parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     const std::optional<Settings> settings = parse(argc, argv);
     if (!settings) {
-        std::fprintf(stderr, "usage: online_player ASSETS NICKNAME [--short-battle] [--window WxH]\n");
+        std::fprintf(stderr, "usage: online_player ASSETS NICKNAME [--short-battle] [--window WxH] [--touch]\n");
         return 2;
     }
     engine::Engine engine({.assetsDir = settings->assets}, sandkeep::makeRegistry());
-    sandkeep::installServices(engine, false);
+    sandkeep::installServices(engine, settings->touch);
     if (settings->shortBattle) shortenTheBattle(engine);
     engine.preferences().setString("Username", settings->nickname);
     Watcher watcher(engine);
@@ -250,6 +254,7 @@ int main(int argc, char** argv) {
         desktop::DesktopOptions options;
         options.width = settings->width;
         options.height = settings->height;
+        options.touch = settings->touch;
         options.beforeStep = [&hands] { hands.feed(); };
         window = std::make_unique<desktop::FrontEnd>(engine, options);
     }

@@ -78,6 +78,7 @@ class EventLog : public RoomListener, public ViewHost {
     }
     void onRandomJoinFailed(const std::string& reason) override { add("join random failed: " + reason); }
     void onCreateRoomFailed(const std::string& reason) override { add("create failed: " + reason); }
+    void onJoinRoomFailed(const std::string& reason) override { add("join room failed: " + reason); }
     void onRoomLeft() override { add("left room"); }
     void onPlayerEntered(const Player& p) override { add(fmt::format("entered {}:{}", p.actor, p.nickname)); }
     void onPlayerLeft(const Player& p) override {

@@ -31,8 +31,11 @@ class ServerProcess {
             if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
         return 0;
     }
+    ChildProcess& process() { return *process_; }
     // Asks the server to stop as an operator would; its exit code (0: a clean stop).
     int stop() {
+        if (stopped_) return -1;
+        stopped_ = true;
         kill(process_->pid(), SIGTERM);
         return process_->wait();
     }
@@ -40,5 +43,6 @@ class ServerProcess {
   private:
     std::unique_ptr<ChildProcess> process_;
     std::string port_;
+    bool stopped_ = false;
 };
 }  // namespace rooms::testing

@@ -2,22 +2,25 @@
 roofs, a gatehouse, a keep with turrets, flags in the side's colour; and a broken version of each.
 
 Every piece stands on the ground at its origin with its front towards +z (the player's castle
-faces the enemy; the enemy's pieces are the same turned round). Colours are named for what
-they are, and each side's templates map them: "stone", "stone dark", "roof", "flag" (also
-"wood", "iron", "window"). Footprints match the castle parts' colliders: wall 14 x 2, tower 5 x 5,
-gate 8 x 2, keep 10 x 8.
+faces the enemy; the enemy's pieces are the same turned round). Three colours are painted per
+side, each on nodes of its own: "stone" (with its darker courses), "roof" (the "Roof" nodes) and
+"flag" (the "Flag" nodes); wood, iron and windows keep their colours. Footprints match the castle
+parts' colliders: wall 14 x 2, tower 5 x 5, gate 8 x 2, keep 10 x 8.
 """
 import math
 
 from gltf_writer import Model
 from shapes import Part, box, prism, rock, rotate, translate
 
+STONE = (0.784, 0.584, 0.361)  # the player's sandstone
+PAINTS = {
+    "stone": ("stone", 1.0, STONE),
+    "stone dark": ("stone", 0.78, STONE),
+    "roof": ("roof", 1.0, (0.647, 0.271, 0.184)),
+    "flag": ("flag", 1.0, (0.184, 0.435, 0.839)),
+}
 COLOURS = {
-    "stone": (0.78, 0.58, 0.36),
-    "stone dark": (0.61, 0.42, 0.25),
-    "roof": (0.65, 0.27, 0.18),
-    "flag": (0.16, 0.40, 0.82),
-    "wood": (0.48, 0.32, 0.20),
+    "wood": (0.478, 0.322, 0.196),
     "iron": (0.22, 0.22, 0.24),
     "window": (0.16, 0.11, 0.08),
 }
@@ -25,9 +28,15 @@ COLOURS = {
 
 def _model(name):
     m = Model(name)
+    for n, p in PAINTS.items():
+        m.paint(n, *p)
     for n, c in COLOURS.items():
         m.colour(n, c)
     return m
+
+
+def _roof(m, parent, tris, name="Roof"):
+    m.node(name, parent).parts.append(Part("roof", tris))
 
 
 def _merlons(length, y, z, step=1.6, size=(0.9, 0.9, 0.5), centre_x=0.0):
@@ -79,8 +88,8 @@ def tower():
                 Part("stone dark", prism(10, 2.65, 0.9, (0, 0.45, 0))),
                 Part("stone dark", prism(10, 2.75, 0.6, (0, 9.2, 0), top_radius=2.85)),
                 Part("stone", _ring_merlons(2.55, 9.5, count=10)),
-                Part("roof", prism(10, 2.9, 4.6, (0, 12.2, 0), top_radius=0.0)),
                 Part("window", box((0.4, 1.2, 0.2), (0, 5.5, 2.4)) + rotate(box((0.4, 1.2, 0.2), (0, 3.0, 2.45)), (0, 70, 0)))]
+    _roof(m, t, prism(10, 2.9, 4.6, (0, 12.2, 0), top_radius=0.0))
     _flag(m, t, (0, 14.4, 0))
     return m
 
@@ -88,20 +97,22 @@ def tower():
 def gate():
     m = _model("castle gate")
     g = m.node("Gate")
+    roofs = []
     for side in (-1, 1):
         x = side * 2.85
         g.parts += [Part("stone", box((2.3, 7.4, 2.6), (x, 3.7, 0))),
                     Part("stone dark", box((2.5, 0.8, 2.8), (x, 0.4, 0))),
                     Part("stone dark", box((2.5, 0.35, 2.8), (x, 7.5, 0))),
-                    Part("roof", prism(4, 1.9, 2.6, (x, 8.95, 0), top_radius=0.0, angle=45)),
                     Part("window", box((0.35, 0.9, 0.1), (x, 5.4, 1.32)))]
+        roofs += prism(4, 1.9, 2.6, (x, 8.95, 0), top_radius=0.0, angle=45)
+    _roof(m, g, roofs, "Roofs")
     g.parts += [Part("stone", box((3.4, 2.3, 2.0), (0, 4.85, 0))),
                 Part("stone", _merlons(3.4, 6.0, 0.75, step=1.1, size=(0.7, 0.8, 0.45)) +
                      _merlons(3.4, 6.0, -0.75, step=1.1, size=(0.7, 0.8, 0.45))),
                 Part("stone dark", box((3.5, 0.3, 2.1), (0, 5.95, 0))),
                 Part("wood", box((3.3, 3.7, 0.3), (0, 1.85, 0.05))),
-                Part("iron", box((3.3, 0.14, 0.12), (0, 1.2, 0.3)) + box((3.3, 0.14, 0.12), (0, 2.6, 0.3))),
-                Part("flag", box((1.6, 1.5, 0.06), (0, 4.7, 1.05), top_scale=(1, 1)))]
+                Part("iron", box((3.3, 0.14, 0.12), (0, 1.2, 0.3)) + box((3.3, 0.14, 0.12), (0, 2.6, 0.3)))]
+    m.node("Flag", g).parts.append(Part("flag", box((1.6, 1.5, 0.06), (0, 4.7, 1.05))))
     return m
 
 
@@ -115,11 +126,13 @@ def keep():
                      rotate(_merlons(8, 11.3, 4.78) + _merlons(8, 11.3, -4.78), (0, 90, 0))),
                 Part("window", box((0.6, 1.6, 0.1), (-2.5, 7.5, 4.02)) + box((0.6, 1.6, 0.1), (2.5, 7.5, 4.02)) +
                      box((0.6, 1.6, 0.1), (0, 4.2, 4.02)))]
+    roofs = []
     for x in (-4.6, 4.6):
         for z in (-3.6, 3.6):
             k.parts += [Part("stone", prism(8, 1.25, 4.2, (x, 11.6, z), angle=22.5)),
-                        Part("stone dark", prism(8, 1.4, 0.4, (x, 13.7, z), angle=22.5)),
-                        Part("roof", prism(8, 1.6, 3.0, (x, 15.4, z), top_radius=0.0, angle=22.5))]
+                        Part("stone dark", prism(8, 1.4, 0.4, (x, 13.7, z), angle=22.5))]
+            roofs += prism(8, 1.6, 3.0, (x, 15.4, z), top_radius=0.0, angle=22.5)
+    _roof(m, k, roofs, "Roofs")
     _flag(m, k, (0, 11.3, 0), pole=5.0, size=(2.4, 1.4))
     return m
 
@@ -168,9 +181,9 @@ def tower_broken():
         stump += rotate(box((1.7, h, 0.9), (0, h / 2, 2.05)), (0, a, 0))
     t.parts += [Part("stone", stump + prism(10, 2.0, 1.8, (0, 0.9, 0))),
                 Part("stone dark", prism(10, 2.65, 0.9, (0, 0.45, 0))),
-                Part("roof", translate(rotate(prism(10, 2.5, 3.8, top_radius=0.0), (70, 25, 0)), (2.6, 1.6, 3.2))),
                 Part("stone", _heap(11, (-2.6, 0, 2.0), 2.2, 6, 0.7)),
                 Part("stone dark", _heap(13, (1.5, 0, -3.0), 2.0, 5, 0.6))]
+    _roof(m, t, translate(rotate(prism(10, 2.5, 3.8, top_radius=0.0), (70, 25, 0)), (2.6, 1.6, 3.2)))
     return m
 
 
@@ -193,9 +206,9 @@ def keep_broken():
                      rotate(translate(_jagged(5.2, 1.4, 2.0, [3.5, 1.0, 2.6]), (0, 0, 4.3)), (0, 90, 0)) +
                      rotate(translate(_jagged(5.2, 1.4, 2.0, [1.8, 4.4, 2.2]), (0, 0, -4.3)), (0, 90, 0))),
                 Part("stone dark", box((10.4, 1.0, 8.4), (0, 0.5, 0))),
-                Part("roof", translate(rotate(prism(8, 1.5, 2.8, top_radius=0.0), (-65, -30, 0)), (-5.2, 1.3, 5.5))),
                 Part("stone", _heap(23, (0, 0, 0), 3.0, 8, 1.0) + _heap(29, (5.5, 0, 4.8), 2.2, 5, 0.8)),
                 Part("stone dark", _heap(31, (-5.0, 0, -5.0), 2.4, 5, 0.8))]
+    _roof(m, k, translate(rotate(prism(8, 1.5, 2.8, top_radius=0.0), (-65, -30, 0)), (-5.2, 1.3, 5.5)))
     return m
 
 

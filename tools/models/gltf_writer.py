@@ -4,6 +4,11 @@ The game's axes are left-handed (x right, y up, z forward); glTF's are right-han
 asset facing +Z. Everything is mirrored in x on writing (positions, rotations, winding), so the
 files look right in any glTF viewer and the game's reader mirrors them back.
 
+Each node's mesh is one primitive with vertex colours (COLOR_0): the game draws a whole node in
+one go whatever its colours. Colours a side repaints ("team", "stone", "roof", "flag") are marked
+with the vertex attribute _PAINT = 1 and a shade in COLOR_0; the node's material is then named
+after them, and a template maps that name to its side's colour. A node holds at most one such.
+
 Output is byte-for-byte reproducible: no time stamps, no dictionaries in hash order, floats
 packed as 32-bit values.
 """
@@ -44,13 +49,15 @@ def mirror_quat(q):
 
 
 class Node:
-    def __init__(self, name, parent=None, position=(0, 0, 0), rotation=(0, 0, 0), parts=(), cast_shadows=True):
+    def __init__(self, name, parent=None, position=(0, 0, 0), rotation=(0, 0, 0), parts=(), cast_shadows=True,
+                 material="plain"):
         self.name = name
         self.parent = parent
         self.position = tuple(position)
         self.rotation = tuple(rotation)  # Euler degrees in the game's order
         self.parts = list(parts)         # Part objects: triangles with one colour each
         self.cast_shadows = cast_shadows
+        self.material = material         # for nodes with no painted part ("sky": a material file)
         self.children = []
         if parent is not None:
             parent.children.append(self)
@@ -64,13 +71,21 @@ class Model:
 
     def __init__(self, name):
         self.name = name
-        self.colours = {}  # name -> (r, g, b)
+        self.colours = {}  # name -> (r, g, b) fixed on the vertices
+        self.paints = {}   # name -> (material, shade, default (r, g, b)): repainted per side
         self.top = []
         self.nodes = []
         self.clips = []    # (name, loop, tracks); a track is (node, property, [(time, value)])
 
     def colour(self, name, rgb):
-        self.colours.setdefault(name, rgb)
+        if name not in self.paints:
+            self.colours.setdefault(name, rgb)
+        return name
+
+    def paint(self, name, material, shade, rgb):
+        """A colour drawn in the side's colour for `material`, times `shade`; `rgb` is the
+        material's colour where no side is given (and what a glTF viewer shows)."""
+        self.paints.setdefault(name, (material, shade, rgb))
         return name
 
     def node(self, name, parent=None, **kw):
@@ -100,11 +115,8 @@ class _GlbPacker:
 
     def pack(self):
         m = self.model
-        colour_names = sorted(m.colours)
-        materials = [{"name": n, "pbrMetallicRoughness": {
-            "baseColorFactor": [_f(c) for c in m.colours[n]] + [1.0],
-            "metallicFactor": 0.0, "roughnessFactor": 1.0}} for n in colour_names]
-        colour_index = {n: i for i, n in enumerate(colour_names)}
+        self.materials = []
+        self.material_index = {}
         order = []
         def visit(n):
             order.append(n)
@@ -123,7 +135,7 @@ class _GlbPacker:
             if n.children:
                 entry["children"] = [index_of[id(c)] for c in n.children]
             if n.parts:
-                entry["mesh"] = self.mesh(n.parts, colour_index, n.name)
+                entry["mesh"] = self.mesh(n)
             if not n.cast_shadows:
                 entry["extras"] = {"castShadows": False}
             nodes.append(entry)
@@ -133,7 +145,7 @@ class _GlbPacker:
             "scenes": [{"name": m.name, "nodes": [index_of[id(n)] for n in m.top]}],
             "nodes": nodes,
             "meshes": self.meshes,
-            "materials": materials,
+            "materials": self.materials,
         }
         animations = [self.animation(c, index_of) for c in m.clips]
         if animations:
@@ -163,25 +175,62 @@ class _GlbPacker:
         self.accessors.append(a)
         return len(self.accessors) - 1
 
-    def mesh(self, parts, colour_index, name):
-        key = tuple((p.colour, p.key()) for p in parts)
-        if key in self.mesh_of:
-            return self.mesh_of[key]
-        primitives = []
-        for p in parts:
-            positions, normals = [], []
+    def index_accessor(self, indices, count):
+        wide = count > 65535
+        data = struct.pack("<%d%s" % (len(indices), "I" if wide else "H"), *indices)
+        self.accessors.append({"bufferView": self.view(data, 34963), "componentType": 5125 if wide else 5123,
+                               "count": len(indices), "type": "SCALAR"})
+        return len(self.accessors) - 1
+
+    def material(self, name, rgb):
+        if name not in self.material_index:
+            self.material_index[name] = len(self.materials)
+            self.materials.append({"name": name, "pbrMetallicRoughness": {
+                "baseColorFactor": [_f(c) for c in rgb] + [1.0], "metallicFactor": 0.0, "roughnessFactor": 1.0}})
+        return self.material_index[name]
+
+    def mesh(self, node):
+        """All of a node's parts as one primitive: colours on the vertices, painted ones marked."""
+        m = self.model
+        painted = {m.paints[p.colour][0] for p in node.parts if p.colour in m.paints}
+        if len(painted) > 1:
+            raise SystemExit(f"{m.name}: node '{node.name}' mixes paints {sorted(painted)}; give each its own node")
+        if painted:
+            material = painted.pop()
+            default = next(m.paints[p.colour][2] for p in node.parts if m.paints.get(p.colour, ("",))[0] == material)
+        else:
+            material, default = node.material, (1.0, 1.0, 1.0)
+        # Shared corners, no normals: glTF readers then give every triangle its own flat normal,
+        # the faceted look, from a file a quarter of the size.
+        vertices, index_of, indices = [], {}, []
+        for p in node.parts:
+            if p.colour in m.paints:
+                shade = m.paints[p.colour][1]
+                rgb, weight = (shade, shade, shade), 1.0
+            else:
+                rgb, weight = m.colours[p.colour], 0.0
             for tri in p.triangles:
                 a, b, c = (mirror_point(v) for v in tri)
                 b, c = c, b  # mirroring turns the winding; turn it back
-                n = _normal(a, b, c)
                 for v in (a, b, c):
-                    positions.extend(_f(x) for x in v)
-                    normals.extend(n)
-            primitives.append({
-                "attributes": {"POSITION": self.accessor(positions, "VEC3", 3, 34962, bounds=True),
-                               "NORMAL": self.accessor(normals, "VEC3", 3, 34962)},
-                "material": colour_index[p.colour], "mode": 4})
-        self.meshes.append({"name": name, "primitives": primitives})
+                    key = (tuple(_f(x) for x in v), tuple(_f(x) for x in rgb), weight)
+                    if key not in index_of:
+                        index_of[key] = len(vertices)
+                        vertices.append(key)
+                    indices.append(index_of[key])
+        key = (material, tuple(vertices), tuple(indices))
+        if key in self.mesh_of:
+            return self.mesh_of[key]
+        positions = [x for v in vertices for x in v[0]]
+        colours = [x for v in vertices for x in v[1]]
+        paint = [v[2] for v in vertices]
+        attributes = {"POSITION": self.accessor(positions, "VEC3", 3, 34962, bounds=True),
+                      "COLOR_0": self.accessor(colours, "VEC3", 3, 34962)}
+        if any(paint):
+            attributes["_PAINT"] = self.accessor(paint, "SCALAR", 1, 34962)
+        primitive = {"attributes": attributes, "indices": self.index_accessor(indices, len(vertices)),
+                     "material": self.material(material, default), "mode": 4}
+        self.meshes.append({"name": node.name, "primitives": [primitive]})
         self.mesh_of[key] = len(self.meshes) - 1
         return self.mesh_of[key]
 
@@ -216,14 +265,6 @@ class _GlbPacker:
 def _f(v):
     """Rounded through a 32-bit float, so JSON numbers and packed values agree."""
     return struct.unpack("<f", struct.pack("<f", v))[0]
-
-
-def _normal(a, b, c):
-    u = [b[i] - a[i] for i in range(3)]
-    v = [c[i] - a[i] for i in range(3)]
-    n = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
-    length = math.sqrt(sum(x * x for x in n)) or 1.0
-    return [_f(x / length) for x in n]
 
 
 def _glb(json_bytes, bin_bytes):

@@ -2,19 +2,20 @@
 
 Node tree (names are what the game's templates and animation files refer to):
 
-    Body            hips; the torso and everything above
-      Head
-      ArmL          shoulder pivot; the hand is at the end of the arm
-        Shield      (if any)
-      ArmR
-        Weapon      (if any)
+    Body            hips; the torso and the head
+      ArmL          shoulder pivot; the hand, and a shield or a bow, at the end of the arm
+      ArmR          the weapon in the hand
     LegL, LegR      hip pivots
+
+The head, shields and weapons are pieces of the body and arms, not nodes of their own: every
+node is one draw for all units of its kind, so a unit is four (the legs share one mesh). A piece
+that must show and hide by itself (the archer's arrow in the hand) is a node.
 
 Sizes are given for a unit of scale 1 (about 2.1 tall) and multiplied by the unit's scale, so a
 brute is a bigger man, not a stretched one. Rotations are Euler degrees in the game's order; a
 negative x turn swings a hanging arm or leg forward.
 """
-from shapes import Part, box, prism, ball, translate, scale as scaled
+from shapes import Part, box, rotate, translate, scale as scaled
 
 HIP = 0.9
 SHOULDER = (0.42, 0.74)  # x from the middle, y above the hips
@@ -22,16 +23,25 @@ NECK = 0.8
 HAND = -0.68             # along the arm, below the shoulder
 
 
+class Piece:
+    """Parts placed in a node's space at a position and turn, merged into the node by finish()."""
+
+    def __init__(self, parent, position=(0, 0, 0), rotation=(0, 0, 0)):
+        self.parent = parent
+        self.position = position
+        self.rotation = rotation
+        self.parts = []
+
+
 class Humanoid:
     def __init__(self, model, s, shoulders=1.0, legs="team trim", arms="team", boots="boots"):
         self.model = model
         self.s = s
         self.w = shoulders
-        self.arm_colour = arms
-        self.nodes = {}
+        self.pieces = []
         m = model
         self.body = m.node("Body", position=(0, HIP * s, 0))
-        self.head = m.node("Head", self.body, position=(0, NECK * s, 0))
+        self.head = self.piece(self.body, position=(0, NECK * s, 0))
         self.arm_l = m.node("ArmL", self.body, position=(-SHOULDER[0] * s * shoulders, SHOULDER[1] * s, 0))
         self.arm_r = m.node("ArmR", self.body, position=(SHOULDER[0] * s * shoulders, SHOULDER[1] * s, 0))
         self.leg_l = m.node("LegL", position=(-0.17 * s * shoulders, HIP * s, 0))
@@ -46,7 +56,24 @@ class Humanoid:
 
     def part(self, colour, tris):
         """A part at this unit's scale."""
-        return Part(self.model.colour(colour, PALETTE[colour]), scaled(tris, (self.s,) * 3))
+        if colour in PAINTS:
+            self.model.paint(colour, *PAINTS[colour])
+        else:
+            self.model.colour(colour, PALETTE[colour])
+        return Part(colour, scaled(tris, (self.s,) * 3))
+
+    def piece(self, parent, position=(0, 0, 0), rotation=(0, 0, 0)):
+        p = Piece(parent, position, rotation)
+        self.pieces.append(p)
+        return p
+
+    def finish(self):
+        """Merges the pieces into their nodes."""
+        for p in self.pieces:
+            for part in p.parts:
+                tris = translate(rotate(part.triangles, p.rotation), p.position)
+                p.parent.parts.append(Part(part.colour, tris))
+        self.pieces = []
 
     def torso(self, colour="team", belt="leather", skirt=True, width=0.64, depth=0.38):
         w = width * self.w
@@ -60,9 +87,13 @@ class Humanoid:
                             self.part(eyes, box((0.07, 0.07, 0.02), (-0.09, 0.27, 0.2))),
                             self.part(eyes, box((0.07, 0.07, 0.02), (0.09, 0.27, 0.2)))]
 
-    def hand_node(self, name, arm, shift=(0, 0, 0), rotation=(0, 0, 0)):
+    def in_hand(self, arm, shift=(0, 0, 0), rotation=(0, 0, 0), node=None):
+        """What the hand holds: a piece of the arm, or a node of its own when named."""
         s = self.s
-        return self.model.node(name, arm, position=(shift[0] * s, (HAND + shift[1]) * s, shift[2] * s), rotation=rotation)
+        at = (shift[0] * s, (HAND + shift[1]) * s, shift[2] * s)
+        if node:
+            return self.model.node(node, arm, position=at, rotation=rotation)
+        return self.piece(arm, at, rotation)
 
     # Clips ---------------------------------------------------------------------------------
 
@@ -115,13 +146,15 @@ class Humanoid:
         }
         self.model.clip("Attack", self.stance(tracks, length, lunge=0.12, at=length * 0.62))
 
-    def thrust(self, weapon, length=0.7, guard=(-45, 0, -8)):
-        """A stab: the spear comes level, draws back and strikes straight ahead."""
+    def thrust(self, length=0.7, guard=(-45, 0, -8)):
+        """A stab with a levelled spear: drawn back, then driven straight ahead."""
+        shoulder = self.arm_r.position
+        back = (shoulder[0], shoulder[1], shoulder[2] - 0.25 * self.s)
+        ahead = (shoulder[0], shoulder[1], shoulder[2] + 0.3 * self.s)
         tracks = {
-            self.arm_r: {"rotation": [(0, (-55, 0, 8)), (length * 0.35, (-40, 0, 8)), (length * 0.55, (-95, 0, 4)),
-                                      (length, (-55, 0, 8))]},
-            weapon: {"rotation": [(0, (145, 0, 0)), (length * 0.35, (130, 0, 0)), (length * 0.55, (185, 0, 0)),
-                                  (length, (145, 0, 0))]},
+            self.arm_r: {"rotation": [(0, (-55, 0, 8)), (length * 0.35, (-48, 0, 8)), (length * 0.55, (-62, 0, 4)),
+                                      (length, (-55, 0, 8))],
+                         "position": [(0, shoulder), (length * 0.35, back), (length * 0.55, ahead), (length, shoulder)]},
             self.arm_l: {"rotation": [(0, guard), (length, guard)]},
             self.body: {"rotation": [(0, (8, -10, 0)), (length * 0.35, (0, -18, 0)), (length * 0.55, (16, 6, 0)),
                                      (length, (8, -10, 0))]},
@@ -141,7 +174,7 @@ class Humanoid:
         }
         self.model.clip("Attack", self.stance(tracks, length, lunge=0.1, at=length * 0.62))
 
-    def shoot(self, draw_arm_node, length=1.2):
+    def shoot(self, length=1.2):
         """Draw and loose (one arrow a cycle). The archer behaviour shows the arrow in the hand
         from a quarter of the cycle and looses at 95 %, so the pull fills that stretch."""
         s = self.s
@@ -163,7 +196,6 @@ class Humanoid:
         tracks = {
             self.arm_r: {"rotation": [(0, (-160, 0, 12)), (length / 2, (-172, 0, 22)), (length, (-160, 0, 12))]},
             self.arm_l: {"rotation": [(0, (-150, 0, -18)), (length / 2, (-165, 0, -30)), (length, (-150, 0, -18))]},
-            self.head: {"rotation": [(0, (-12, 0, 0)), (length / 2, (-22, 0, 0)), (length, (-12, 0, 0))]},
             self.body: {"position": [(0, hip), (length / 2, _up(hip, 0.06 * self.s)), (length, hip)],
                         "rotation": [(0, (-6, 0, 0)), (length, (-6, 0, 0))]},
         }
@@ -178,7 +210,6 @@ class Humanoid:
         tracks = {
             self.body: {"rotation": [(0, (0, 0, 0)), (fall * 0.6, (-50, 0, 4)), (fall, (-86, 0, 6)), (sink, (-86, 0, 6))],
                         "position": [(0, hip), (fall, down), (lie, down), (sink, _up(down, -1.0 * s))]},
-            self.head: {"rotation": [(0, (0, 0, 0)), (fall, (14, 8, 0)), (sink, (14, 8, 0))]},
             self.arm_l: {"rotation": [(0, (0, 0, -8)), (fall, (-20, 0, -75)), (sink, (-20, 0, -75))]},
             self.arm_r: {"rotation": [(0, (0, 0, 8)), (fall, (-30, 0, 70)), (sink, (-30, 0, 70))]},
         }
@@ -198,17 +229,21 @@ def _fwd(p, dz):
     return (p[0], p[1], p[2] + dz)
 
 
-# Colours the units share. A name that is also a material file of the game ("steel", "skin",
-# "wood", "gold", "bone") is drawn with that material; "team" and "team trim" are what each
-# template maps to its side's colours; the rest are the model's own.
+# The side's colours: "team" and its darker trim are painted in the colour each template gives
+# the material "team" (the player's blue by default).
+PAINTS = {
+    "team": ("team", 1.0, (0.184, 0.435, 0.839)),
+    "team trim": ("team", 0.55, (0.184, 0.435, 0.839)),
+}
+
+# Colours every unit shares, on the vertices; those named like a material file of the game
+# carry its colour, so a model's steel is the game's steel.
 PALETTE = {
-    "team": (0.16, 0.40, 0.82),
-    "team trim": (0.10, 0.22, 0.52),
-    "skin": (0.88, 0.71, 0.55),
-    "steel": (0.72, 0.74, 0.76),
-    "wood": (0.48, 0.32, 0.20),
-    "gold": (0.89, 0.71, 0.25),
-    "bone": (0.91, 0.89, 0.82),
+    "skin": (0.878, 0.706, 0.549),
+    "steel": (0.722, 0.737, 0.761),
+    "wood": (0.478, 0.322, 0.196),
+    "gold": (0.886, 0.710, 0.251),
+    "bone": (0.910, 0.886, 0.816),
     "leather": (0.40, 0.25, 0.13),
     "boots": (0.24, 0.16, 0.10),
     "eyes": (0.09, 0.07, 0.06),

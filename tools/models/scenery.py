@@ -5,18 +5,18 @@ import math
 from gltf_writer import Model
 from shapes import Part, box, prism, ball, rock, rotate, translate
 
-SAND = {"sand": (0.85, 0.73, 0.54), "dune": (0.79, 0.64, 0.42)}
+SAND = {"sand": (0.847, 0.725, 0.541), "dune": (0.788, 0.639, 0.420)}  # the game's "sand" and "dune"
 
 
 def sky():
-    """A dome of unlit bands from the hazy horizon to the blue above (the colours are material
-    files: "sky horizon" ... "sky top", drawn without light or fog). It reaches below the
-    horizon so that the desert's far edge always meets it."""
+    """A dome of bands from the hazy horizon to the blue above, drawn with the material "sky"
+    (no light, no fog). It reaches below the horizon so that the desert's far edge always
+    meets it; the lowest band is the fog's colour."""
     m = Model("sky")
     bands = [(-12, 2, "sky horizon"), (2, 7, "sky low"), (7, 16, "sky mid"), (16, 32, "sky high"), (32, 90, "sky top")]
-    colours = {"sky horizon": (0.93, 0.85, 0.72), "sky low": (0.86, 0.85, 0.80), "sky mid": (0.74, 0.82, 0.88),
+    colours = {"sky horizon": (0.937, 0.863, 0.737), "sky low": (0.86, 0.85, 0.80), "sky mid": (0.74, 0.82, 0.88),
                "sky high": (0.60, 0.75, 0.89), "sky top": (0.47, 0.66, 0.87)}
-    dome = m.node("Sky", cast_shadows=False)
+    dome = m.node("Sky", cast_shadows=False, material="sky")
     radius, segments = 1.0, 24
     for lo, hi, name in bands:
         m.colour(name, colours[name])
@@ -54,7 +54,7 @@ def desert():
     for n, c in SAND.items():
         m.colour(n, c)
     floor = m.node("Desert floor", cast_shadows=False)
-    extent, cell = 480.0, 16.0
+    extent, cell = 480.0, 20.0
     n = int(2 * extent / cell)
     def height(x, z):
         away = max(abs(x) - 46.0, abs(z) - 72.0, 0.0)
@@ -72,7 +72,7 @@ def desert():
             for tri in ((a, d, c), (a, c, b)):
                 tri = _upward(tri)
                 (high if max(v[1] for v in tri) > 3.0 else low).append(tri)
-    floor.parts += [Part("sand", low), Part("dune", high)]
+    floor.parts += [Part("sand", low), Part("dune", high)]  # corners shared within each colour
     return m
 
 
@@ -153,7 +153,7 @@ def selection_ring():
     """The marker under a selected unit: a bright ring on the sand."""
     m = Model("selection ring")
     m.colour("marker", (1.0, 0.88, 0.4))
-    ring = m.node("Ring", cast_shadows=False)
+    ring = m.node("Ring", cast_shadows=False, material="marker")
     pieces = []
     count = 16
     for i in range(count):
@@ -167,7 +167,7 @@ def order_flag():
     m = Model("order flag")
     m.colour("marker", (1.0, 0.88, 0.4))
     m.colour("wood", (0.48, 0.32, 0.20))
-    f = m.node("Order flag", cast_shadows=False)
+    f = m.node("Order flag", cast_shadows=False, material="marker")
     ring = []
     for i in range(12):
         ring += rotate(box((0.5, 0.05, 0.14), (0, 0.025, 1.1)), (0, 30.0 * i, 0))

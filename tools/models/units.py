@@ -18,16 +18,17 @@ def footman():
     h.face()
     h.head.parts.append(h.part("steel", ball(0.27, (0, 0.38, 0), rings=3, segments=8, squash=(1, 0.8, 1))))
     h.head.parts.append(h.part("steel", box((0.46, 0.05, 0.46), (0, 0.38, 0))))
-    shield = h.hand_node("Shield", h.arm_l, shift=(-0.1, 0.2, 0.06), rotation=(0, -70, 0))
+    shield = h.in_hand(h.arm_l, shift=(-0.1, 0.2, 0.06), rotation=(0, -70, 0))
     shield.parts += [h.part("team", prism(8, 0.36, 0.06, angle=22.5)),
                      h.part("team trim", prism(8, 0.38, 0.04, angle=22.5)),
                      h.part("steel", prism(8, 0.1, 0.1, (0, 0.04, 0), angle=22.5))]
     _rotate_parts(shield, (90, 0, 0))
-    sword = h.hand_node("Weapon", h.arm_r, rotation=(-35, 0, 0))
+    sword = h.in_hand(h.arm_r, rotation=(-35, 0, 0))
     sword.parts += _sword(h, 0.75)
     h.walk()
     h.swing()
     h.die()
+    h.finish()
     return m
 
 
@@ -39,16 +40,18 @@ def spearman():
     h.head.parts += [h.part("steel", prism(8, 0.25, 0.5, (0, 0.62, 0), top_radius=0.0, angle=22.5)),
                      h.part("steel", prism(8, 0.25, 0.12, (0, 0.4, 0), angle=22.5)),
                      h.part("steel", box((0.05, 0.2, 0.05), (0, 0.24, 0.21)))]
-    shield = h.hand_node("Shield", h.arm_l, shift=(-0.12, 0.25, 0.05))
+    shield = h.in_hand(h.arm_l, shift=(-0.12, 0.25, 0.05))
     shield.parts += [h.part("team", box((0.06, 0.95, 0.5), (0, 0, 0))),
                      h.part("team trim", box((0.08, 0.14, 0.52), (0, 0.25, 0))),
                      h.part("team trim", box((0.08, 0.14, 0.52), (0, -0.25, 0)))]
-    spear = h.hand_node("Weapon", h.arm_r, rotation=(0, 0, -8))
+    # Levelled: with the arm raised to -55 degrees the spear points straight ahead.
+    spear = h.in_hand(h.arm_r, rotation=(145, 0, 0))
     spear.parts += [h.part("wood", prism(6, 0.04, 2.5, (0, 0.55, 0))),
                     h.part("steel", prism(4, 0.085, 0.34, (0, 1.95, 0), top_radius=0.0))]
-    h.walk(carry_r=(-10, 0, 8))
-    h.thrust(spear)
+    h.walk(carry_r=(-55, 0, 8))
+    h.thrust()
     h.die()
+    h.finish()
     return m
 
 
@@ -68,16 +71,17 @@ def archer(name="archer", hood="team trim", robe=False):
                          h.part(hood, box((0.42, 0.16, 0.06), (0, 0.12, 0.21)))]
     h.body.parts += [h.part("leather", prism(6, 0.11, 0.66, (0.12, 0.5, -0.27), angle=30)),
                      h.part("feather", box((0.2, 0.1, 0.12), (0.12, 0.88, -0.27)))]
-    bow = h.hand_node("Bow", h.arm_l, shift=(0, 0.04, 0), rotation=(90, 0, 0))
+    bow = h.in_hand(h.arm_l, shift=(0, 0.04, 0), rotation=(90, 0, 0))
     bow.parts += _bow(h, recurve=(name != "archer"))
-    arrow = h.hand_node("Hand arrow", h.arm_r, shift=(0, 0.02, 0))
+    arrow = h.in_hand(h.arm_r, shift=(0, 0.02, 0), node="Hand arrow")
     arrow.parts += [h.part("wood", box((0.035, 0.85, 0.035), (0, -0.42, 0))),
                     h.part("steel", prism(4, 0.05, 0.12, (0, -0.9, 0), top_radius=0.0)),
                     h.part("feather", box((0.1, 0.14, 0.02), (0, -0.04, 0)))]
     m.node("Arrow spawner", position=(0.12 * h.s, 1.62 * h.s, 0.75 * h.s))
     h.walk(carry_l=(-10, 0, -10))
-    h.shoot(arrow)
+    h.shoot()
     h.die()
+    h.finish()
     return m
 
 
@@ -91,14 +95,15 @@ def wizard():
                      h.part("team trim", prism(10, 0.42, 0.05, (0, 0.45, 0))),
                      h.part("team trim", prism(8, 0.26, 0.62, (0, 0.78, -0.02), top_radius=0.06, angle=22.5)),
                      h.part("team trim", rotate(prism(6, 0.07, 0.26, (0, 1.14, -0.02), top_radius=0.0), (-30, 0, 0), (0, 1.05, -0.02)))]
-    staff = h.hand_node("Weapon", h.arm_r)
+    staff = h.in_hand(h.arm_r)
     staff.parts += [h.part("wood", prism(6, 0.05, 2.2, (0, 0.3, 0))),
                     h.part("wood", box((0.16, 0.2, 0.16), (0, 1.42, 0), top_scale=(1.4, 1.4))),
                     h.part("orb", ball(0.15, (0, 1.64, 0), rings=3, segments=6))]
     h.walk(carry_r=(-12, 0, 8))
-    h.thrust(staff, length=0.8)
+    h.swing(length=0.8, overhead=(-150, 0, 0), strike=(-60, 0, 6), twist=10)
     h.cast()
     h.die()
+    h.finish()
     return m
 
 
@@ -113,16 +118,17 @@ def knight():
     h.head.parts += [h.part("steel", box((0.44, 0.5, 0.44), (0, 0.25, 0), top_scale=(0.9, 0.9))),
                      h.part("eyes", box((0.34, 0.05, 0.03), (0, 0.3, 0.22))),
                      h.part("team", wedge((0.08, 0.3, 0.5), (0, 0.62, -0.05)))]
-    shield = h.hand_node("Shield", h.arm_l, shift=(-0.12, 0.28, 0.08))
+    shield = h.in_hand(h.arm_l, shift=(-0.12, 0.28, 0.08))
     shield.parts += [h.part("team", box((0.06, 0.5, 0.52), (0, 0.12, 0))),
                      h.part("team", box((0.06, 0.42, 0.12), (0, -0.34, 0), top_scale=(1, 4.3))),
                      h.part("cloth white", box((0.08, 0.7, 0.1), (0, -0.02, 0))),
                      h.part("cloth white", box((0.08, 0.1, 0.42), (0, 0.16, 0)))]
-    sword = h.hand_node("Weapon", h.arm_r, rotation=(-40, 0, 0))
+    sword = h.in_hand(h.arm_r, rotation=(-40, 0, 0))
     sword.parts += _sword(h, 1.05)
     h.walk()
     h.swing(length=0.7)
     h.die()
+    h.finish()
     return m
 
 
@@ -138,13 +144,14 @@ def champion():
     h.head.parts += [h.part("steel", box((0.46, 0.26, 0.46), (0, 0.42, 0), top_scale=(0.85, 0.85))),
                      h.part("bone", _horn(-50, (0.3, 0.55, 0))),
                      h.part("bone", _horn(50, (-0.3, 0.55, 0)))]
-    axe = h.hand_node("Weapon", h.arm_r, rotation=(-60, 0, 0))
+    axe = h.in_hand(h.arm_r, rotation=(-60, 0, 0))
     axe.parts += [h.part("wood", prism(6, 0.05, 1.7, (0, 0.45, 0))),
                   h.part("steel", box((0.05, 0.5, 0.36), (0, 1.1, 0.2), top_scale=(1, 1.3))),
                   h.part("steel", box((0.05, 0.24, 0.16), (0, 1.1, -0.1)))]
     h.walk(stride=22)
     h.smash(length=1.0)
     h.die()
+    h.finish()
     return m
 
 
@@ -167,11 +174,12 @@ def skeleton():
                      h.part("bone", box((0.26, 0.1, 0.3), (0, 0.05, 0.03))),
                      h.part("eyes", box((0.1, 0.1, 0.04), (-0.09, 0.27, 0.19))),
                      h.part("eyes", box((0.1, 0.1, 0.04), (0.09, 0.27, 0.19)))]
-    sword = h.hand_node("Weapon", h.arm_r, rotation=(-30, 0, 0))
+    sword = h.in_hand(h.arm_r, rotation=(-30, 0, 0))
     sword.parts += _sword(h, 0.7, blade="rust")
     h.walk(stride=30, arm_swing=30)
     h.swing(length=0.55)
     h.die()
+    h.finish()
     return m
 
 
@@ -183,11 +191,11 @@ def raider():
     h.head.parts += [h.part("cloth white", box((0.48, 0.26, 0.48), (0, 0.44, 0), top_scale=(1.08, 1.08))),
                      h.part("cloth white", ball(0.16, (0.0, 0.6, -0.04), rings=3, segments=6)),
                      h.part("team", box((0.42, 0.14, 0.05), (0, 0.13, 0.2)))]
-    buckler = h.hand_node("Shield", h.arm_l, shift=(-0.08, 0.1, 0.06), rotation=(0, -70, 0))
+    buckler = h.in_hand(h.arm_l, shift=(-0.08, 0.1, 0.06), rotation=(0, -70, 0))
     buckler.parts += [h.part("leather", prism(8, 0.24, 0.05, angle=22.5)),
                       h.part("steel", prism(6, 0.07, 0.09, (0, 0.03, 0)))]
     _rotate_parts(buckler, (90, 0, 0))
-    blade = h.hand_node("Weapon", h.arm_r, rotation=(-35, 0, 0))
+    blade = h.in_hand(h.arm_r, rotation=(-35, 0, 0))
     blade.parts += [h.part("leather", box((0.06, 0.06, 0.22), (0, 0, 0.06))),
                     h.part("gold", box((0.24, 0.05, 0.05), (0, 0, 0.18))),
                     h.part("steel", rotate(box((0.03, 0.1, 0.44), (0, 0, 0.42)), (-6, 0, 0), (0, 0, 0.2))),
@@ -195,6 +203,7 @@ def raider():
     h.walk()
     h.swing()
     h.die()
+    h.finish()
     return m
 
 
@@ -212,7 +221,7 @@ def brute():
     h.head.parts += [h.part("skin", box((0.38, 0.38, 0.4), (0, 0.2, 0.04), top_scale=(0.9, 0.9))),
                      h.part("eyes", box((0.26, 0.05, 0.02), (0, 0.27, 0.24))),
                      h.part("hair", box((0.3, 0.08, 0.06), (0, 0.08, 0.24)))]
-    club = h.hand_node("Weapon", h.arm_r, rotation=(-70, 0, 0))
+    club = h.in_hand(h.arm_r, rotation=(-70, 0, 0))
     club.parts += [h.part("wood", prism(6, 0.06, 0.6, (0, 0.2, 0), top_radius=0.09)),
                    h.part("wood", prism(6, 0.12, 0.6, (0, 0.75, 0), top_radius=0.2))]
     # Spikes pointing out of the club's head: +x, -x, +z, -z.
@@ -222,6 +231,7 @@ def brute():
     h.walk(stride=20, arm_swing=14)
     h.smash()
     h.die()
+    h.finish()
     return m
 
 

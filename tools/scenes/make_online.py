@@ -341,7 +341,7 @@ def troop_button():
         rect((96, 96), (0, 1), pivot=(0, 1)), {"type": "Image", "color": "#ffffff", "raycastTarget": True},
         {"type": "Outline", "color": [1, 0.85, 0.2, 1], "distance": [3, -3]}, {"type": "Button"}],
         "children": [image("Figures back", "#2b1d12c0", [label("Figures", "", 12, "#ffffff", 3)],
-                           size=(0, 38), anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0))]}
+                           size=(0, 44), anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0))]}
 
 
 def kill_line():
@@ -373,10 +373,11 @@ def touch_layout():
     buttons = {"name": "Buttons", "components": [fill_rect()], "children": [
         switch("Deploy units button", "deploy", "ToggleDeployMode", 206, ""),
         switch("Switch selection mode button", "select units", "SwitchSelectionMode", 280, ""),
-        arrow("left", anchor=(0, 0.45), pivot=(0, 0.5), offset=(24, 0)),
-        arrow("right", anchor=(1, 0.45), pivot=(1, 0.5), offset=(-190, 0)),
-        arrow("up", anchor=(0.5, 1), pivot=(0.5, 1), offset=(0, -110)),
-        arrow("down", anchor=(0.5, 0), pivot=(0.5, 0), offset=(-260, 20)),
+        # The camera arrows as a cross on the left, above the gold and the troops.
+        arrow("left", anchor=(0, 0), pivot=(0, 0), offset=(24, 380)),
+        arrow("right", anchor=(0, 0), pivot=(0, 0), offset=(164, 380)),
+        arrow("up", anchor=(0, 0), pivot=(0, 0), offset=(94, 450)),
+        arrow("down", anchor=(0, 0), pivot=(0, 0), offset=(94, 310)),
     ]}
     return {"name": "Mobile multiplayer", "components": [
         {"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 1}, fill_rect(),

@@ -172,6 +172,28 @@ def minimap():
     return c.finish()
 
 
+def turn_camera():
+    """A three-quarter circle with an arrow head: the camera's quarter turn round the field."""
+    c = Canvas(80, 80)
+    face(c)
+    cx, cy, r = 38, 38, 17
+    c.draw.arc(c.box(cx - r, cy - r, cx + r, cy + r), 200, 110 + 360, fill=INK, width=c.width(6))
+    a = math.radians(110)
+    tip = (cx + r * math.cos(a), cy + r * math.sin(a))
+    c.draw.polygon(c.points([(tip[0] - 10, tip[1] - 2), (tip[0] + 6, tip[1] - 10), (tip[0] + 4, tip[1] + 8)]), fill=INK)
+    return c.finish()
+
+
+def coin():
+    """A gold coin, beside the purse and on each troop card's price."""
+    c = Canvas(48, 48)
+    c.draw.ellipse(c.box(2, 2, 46, 46), fill=(150, 98, 24, 255))
+    c.draw.ellipse(c.box(5, 4, 43, 42), fill=(242, 190, 64, 255))
+    c.draw.ellipse(c.box(11, 10, 37, 36), outline=(176, 118, 30, 255), width=c.width(3))
+    c.draw.rectangle(c.box(21, 15, 27, 31), fill=(176, 118, 30, 255))
+    return c.finish()
+
+
 def all_icons():
     """Sprite name → picture."""
     return {
@@ -186,4 +208,6 @@ def all_icons():
         "bomb": bomb(),
         "units": units(),
         "map": minimap(),  # "minimap" is the minimap camera's own picture
+        "turn camera": turn_camera(),
+        "coin": coin(),
     }

@@ -129,7 +129,9 @@ std::optional<engine::Vec2> BattleDriver::groundNear(engine::Vec2 screen) const 
 }
 
 bool BattleDriver::moveSelected(const PlayerAction& action) {
-    const auto seen = onScreen(action.point);
+    // A goal beyond the picture (the enemy's castle far up the field) is sent towards, at the
+    // picture's edge, as a player taps as far as they can see.
+    const auto seen = screenPointTowards(engine_, action.point, 40);
     const auto goal = seen ? groundNear(*seen) : std::nullopt;
     if (!goal) return false;
     // The box around every own unit on the screen.
@@ -145,6 +147,11 @@ bool BattleDriver::moveSelected(const PlayerAction& action) {
     const engine::Vec2 screen = engine_.screenSize();
     lo = glm::max(lo - engine::Vec2(12, 12), engine::Vec2(1, 1));
     hi = glm::min(hi + engine::Vec2(12, 12), screen - engine::Vec2(1, 1));
+    // A corner over a button or panel moves in along the box's diagonal, as a player starts the
+    // box beside the troop cards rather than on them.
+    const engine::Vec2 middle = (lo + hi) * 0.5f;
+    for (int step = 0; step < 24 && overInterface(lo); ++step) lo += (middle - lo) * 0.12f;
+    for (int step = 0; step < 24 && overInterface(hi); ++step) hi += (middle - hi) * 0.12f;
     if (overInterface(lo) || overInterface(hi)) return false;
     if (touchLayout()) return moveSelectedByTaps(lo, hi, *goal);
     script_.key(engine::Key::space);  // selection mode on

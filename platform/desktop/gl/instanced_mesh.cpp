@@ -16,6 +16,8 @@ void vertexAttributes() {
     glVertexAttribPointer(aNormal, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(aUv);
     glVertexAttribPointer(aUv, 2, GL_FLOAT, GL_FALSE, stride, offset(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(aTint);
+    glVertexAttribPointer(aTint, 4, GL_FLOAT, GL_FALSE, stride, offset(offsetof(MeshVertex, tint)));
     for (GLuint column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(aModel + column);
         glVertexAttribDivisor(aModel + column, 1);

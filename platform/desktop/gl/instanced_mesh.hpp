@@ -14,6 +14,7 @@ struct MeshVertex {
     engine::Vec3 position;
     engine::Vec3 normal;
     engine::Vec2 uv;
+    engine::Vec4 tint{1, 1, 1, 1};  // see MeshGeometry::tints
 };
 
 // The render module's instances go to the GPU as they are: world matrix, then colour.
@@ -21,7 +22,7 @@ using Instance = engine::InstanceData;
 static_assert(sizeof(Instance) == sizeof(engine::Mat4) + 4 * sizeof(float));
 
 // Attribute locations shared by every scene shader.
-enum Attribute : GLuint { aPosition = 0, aNormal = 1, aUv = 2, aModel = 3 /* 3..6 */, aColour = 7 };
+enum Attribute : GLuint { aPosition = 0, aNormal = 1, aUv = 2, aModel = 3 /* 3..6 */, aColour = 7, aTint = 8 };
 
 // All instances of a frame in one buffer, uploaded once and drawn from in every pass.
 class InstanceStream {

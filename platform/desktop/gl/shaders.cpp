@@ -7,6 +7,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColour;
+layout(location = 8) in vec4 aTint;  // a vertex's own colour, and how much the renderer's paints it
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -17,7 +18,7 @@ void main() {
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(aModel))) * aNormal;
     vUv = aUv;
-    vColour = aColour;
+    vColour = vec4(aTint.rgb * mix(vec3(1.0), aColour.rgb, aTint.a), aColour.a);
     gl_Position = uViewProjection * world;
 }
 )";

@@ -1,0 +1,200 @@
+// The battle's interface at a desktop's 1280x720 and a phone's 800x360: the counts, gold and
+// strengths sit in the band above the battle, no control covers another, the touch arrows keep
+// off the castles, every text is large enough, inside its button and clear of the others, and a
+// modal panel hides what lies behind it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/physics/physics_shape.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/layout_rect.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "tests/desktop/battle_window.hpp"
+#include "tests/desktop/display_fixture.hpp"
+
+namespace {
+using desktop::testing::BattleWindow;
+using desktop::testing::ScreenSize;
+using engine::ui::Rect;
+
+class BattleInterface : public desktop::testing::DisplayTest, public ::testing::WithParamInterface<ScreenSize> {};
+
+// Where a label's text itself lies on the screen, as the interface measures it.
+Rect textBox(BattleWindow& battle, const engine::ui::Label& label) {
+    auto* ui = engine::ui::UiSystem::find(battle.engine());
+    const engine::SceneObject* canvas = ui->canvasObjectOf(label.object());
+    const float scale = canvas ? canvas->get<engine::ui::Canvas>()->scaleFactor() : 1.0f;
+    const Rect area = label.object().get<engine::ui::LayoutRect>()->screenRect();
+    return engine::ui::alignText(area, label.preferredSize() * scale, label.align);
+}
+
+float pixelSize(BattleWindow& battle, const engine::ui::Label& label) {
+    auto* ui = engine::ui::UiSystem::find(battle.engine());
+    const engine::SceneObject* canvas = ui->canvasObjectOf(label.object());
+    return label.fontSize * (canvas ? canvas->get<engine::ui::Canvas>()->scaleFactor() : 1.0f);
+}
+
+const engine::SceneObject* buttonAround(const engine::SceneObject& o) {
+    for (const engine::SceneObject* p = &o; p; p = p->parent())
+        if (p->get<engine::ui::Button>()) return p;
+    return nullptr;
+}
+
+// Every shown text under these roots: at least 9 pixels, inside its button, clear of the others.
+void expectTextsRead(BattleWindow& battle, const std::vector<std::string>& roots, const std::string& screen) {
+    std::vector<engine::ui::Label*> labels;
+    for (const std::string& root : roots) battle.find(root).getAllInChildren(labels);
+    std::vector<std::pair<Rect, std::string>> boxes;
+    for (engine::ui::Label* label : labels) {
+        if (label->text.empty() || label->color.a == 0) continue;
+        const std::string name = label->object().name() + " (\"" + label->text + "\") on " + screen;
+        EXPECT_GE(pixelSize(battle, *label), 9.0f) << name;
+        const Rect box = textBox(battle, *label);
+        if (const engine::SceneObject* button = buttonAround(label->object())) {
+            EXPECT_TRUE(desktop::testing::inside(box, button->get<engine::ui::LayoutRect>()->screenRect()))
+                << name << " runs out of its button";
+        }
+        for (const auto& [other, otherName] : boxes)
+            EXPECT_FALSE(desktop::testing::overlap(box, other)) << name << " overlaps " << otherName;
+        boxes.emplace_back(box, name);
+    }
+}
+
+TEST_P(BattleInterface, EveryTextReadsFitsItsButtonAndKeepsClearOfTheOthers) {
+    BattleWindow battle(GetParam());
+    expectTextsRead(battle, {"Start panel"}, "the start panel");
+    battle.press("Units button");
+    expectTextsRead(battle, {"shop panel"}, "the unit shop");
+    battle.press("Close shop button");
+    battle.start();
+    battle.show("gold warning");
+    battle.show("added gold text");
+    std::vector<std::string> hud = {"Game panel"};
+    if (GetParam().touch) hud.push_back("Buttons");
+    battle.frames();
+    expectTextsRead(battle, hud, "the battle");
+    engine::SceneObject& award = battle.show("Gem award");
+    battle.find("Gem award text").get<engine::ui::Label>()->text = "15";
+    battle.frames();
+    expectTextsRead(battle, {"Gem award"}, "the gem award");
+    award.setActive(false);
+    battle.press("Settings button");
+    for (const char* tab : {"General tab", "Music tab", "Lighting tab", "Camera tab"}) {
+        battle.press(tab);
+        expectTextsRead(battle, {"Settings window"}, std::string("the settings, ") + tab);
+    }
+}
+
+// The screen boxes of the castle parts, from their colliders.
+std::vector<Rect> castleOnScreen(BattleWindow& battle) {
+    std::vector<Rect> out;
+    const engine::Camera& camera = *engine::Camera::main(battle.engine());
+    for (const char* tag : {"Player Castle", "Enemy Castle"})
+        for (engine::SceneObject* part : battle.engine().objects().findAllWithTag(tag)) {
+            const auto* shape = part->get<engine::BoxShape>();
+            if (!shape) continue;
+            engine::Vec2 low{1e9f}, high{-1e9f};
+            bool inFront = false;
+            for (int corner = 0; corner < 8; ++corner) {
+                const engine::Vec3 half = shape->size() * 0.5f;
+                const engine::Vec3 local = shape->center() + engine::Vec3(corner & 1 ? half.x : -half.x,
+                                                                          corner & 2 ? half.y : -half.y,
+                                                                          corner & 4 ? half.z : -half.z);
+                const engine::Vec3 s = camera.worldToScreenPoint(part->position() + part->rotation() * local);
+                if (s.z <= 0) continue;
+                inFront = true;
+                low = glm::min(low, engine::Vec2(s));
+                high = glm::max(high, engine::Vec2(s));
+            }
+            if (inFront) out.push_back({low, high - low});
+        }
+    return out;
+}
+
+TEST_P(BattleInterface, TheBandHoldsTheCountsAndNoControlCoversAnotherOrTheCastles) {
+    BattleWindow battle(GetParam());
+    battle.start();
+    battle.show("gold warning");
+    battle.show("added gold text");
+    battle.frames();
+    const Rect band = battle.rectOf("Top band");
+    EXPECT_GE(band.min.y, battle.viewport().max().y - 1) << "the battle is drawn below the band, not under it";
+    for (const char* name : {"gold text", "added gold text", "gold warning", "Player castle strength text",
+                             "Enemy castle strength text", "Amount of units label"})
+        EXPECT_TRUE(desktop::testing::inside(textBox(battle, *battle.find(name).get<engine::ui::Label>()), band))
+            << name << " is not in the band";
+
+    std::vector<std::string> controls = {"Gold coin", "Player castle strength trough", "Enemy castle strength trough",
+                                         "Turn camera button", "Show/hide minimap", "Settings button",
+                                         "Character panel", "Show/hide units", "Bomb button",
+                                         "Character selection button", "Surrender button"};
+    const std::vector<std::string> arrows = {"Camera left button", "Camera right button", "Camera up button",
+                                             "Camera down button"};
+    if (GetParam().touch) {
+        controls.insert(controls.end(), arrows.begin(), arrows.end());
+        controls.insert(controls.end(), {"Deploy units button", "Switch selection mode button"});
+    }
+    std::vector<Rect> rects;
+    for (const std::string& name : controls) rects.push_back(battle.rectOf(name));
+    for (const char* label : {"gold text", "added gold text", "gold warning", "Player castle strength text",
+                              "Enemy castle strength text", "Amount of units label"}) {
+        controls.emplace_back(label);
+        rects.push_back(textBox(battle, *battle.find(label).get<engine::ui::Label>()));
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        for (std::size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_FALSE(desktop::testing::overlap(rects[i], rects[j])) << controls[i] << " and " << controls[j];
+    if (!GetParam().touch) return;
+
+    // At the start and with the camera moved up to the enemy's castle.
+    engine::SceneObject& view = battle.find("Main Camera");
+    for (float z : {view.position().z, 24.0f}) {
+        view.setPosition({0, view.position().y, z});
+        battle.frames();
+        for (const Rect& castle : castleOnScreen(battle))
+            for (const std::string& arrow : arrows)
+                EXPECT_FALSE(desktop::testing::overlap(battle.rectOf(arrow), castle))
+                    << arrow << " covers a castle part with the camera at z " << z;
+    }
+}
+
+// Inside a panel, clear of the edge pixels it covers only in part.
+Rect within(const Rect& r) {
+    return {r.min + engine::Vec2(2), r.size - engine::Vec2(4)};
+}
+
+// Drawn twice, with what lies behind the panel shown and hidden: inside the panel nothing changes.
+TEST_P(BattleInterface, AModalPanelHidesWhatLiesBehindIt) {
+    BattleWindow battle(GetParam());
+    battle.press("Units button");
+    const Rect shop = within(battle.rectOf("shop panel"));
+    std::vector<engine::SceneObject*> behind;
+    for (engine::SceneObject* child : battle.find("Start panel").children())
+        if (child->activeSelf()) behind.push_back(child);
+    const desktop::Pixels over = battle.capture();
+    for (engine::SceneObject* o : behind) o->setActive(false);
+    const Rect changed = desktop::testing::changedBetween(over, battle.capture(), shop, 6);
+    EXPECT_EQ(changed.size.x * changed.size.y, 0) << "the start panel shows through the shop";
+    for (engine::SceneObject* o : behind) o->setActive(true);
+    battle.press("Close shop button");
+
+    battle.start();
+    battle.press("Settings button");
+    const Rect window = within(battle.rectOf("Settings window"));
+    engine::SceneObject& game = battle.find("Game panel");
+    const desktop::Pixels withHud = battle.capture();
+    game.setActive(false);
+    const Rect showing = desktop::testing::changedBetween(withHud, battle.capture(), window, 6);
+    EXPECT_EQ(showing.size.x * showing.size.y, 0) << "the battle's interface shows through the settings";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BattleInterface,
+                         ::testing::Values(ScreenSize{1280, 720, false}, ScreenSize{800, 360, true}),
+                         [](const auto& info) { return info.param.name(); });
+}  // namespace

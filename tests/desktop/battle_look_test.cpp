@@ -1,0 +1,103 @@
+// The battle as a player sees it, at a desktop's 1280x720 and a phone's 800x360: a troop by the
+// castle is large enough to tell apart, its health bar and selection ring read, and no camera
+// position the controls allow shows anything but the world round the field.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/ui/layout_rect.hpp"
+#include "game/battle/character.hpp"
+#include "game/camera/camera_keys.hpp"
+#include "game/camera/camera_moves.hpp"
+#include "tests/desktop/battle_window.hpp"
+#include "tests/desktop/display_fixture.hpp"
+
+namespace {
+using desktop::testing::BattleWindow;
+using desktop::testing::ScreenSize;
+
+struct Sizes {
+    ScreenSize screen;
+    float troop;      // least height in pixels of a troop just in front of the player's gate
+    float healthBar;  // least height of its health bar
+    float ring;       // least width of its selection ring
+};
+
+class BattleLook : public desktop::testing::DisplayTest, public ::testing::WithParamInterface<Sizes> {};
+
+TEST_P(BattleLook, ATroopByTheCastleItsHealthBarAndItsRingAreLargeEnough) {
+    BattleWindow battle(GetParam().screen);
+    battle.start();
+    battle.engine().setTimeScale(0);  // a still picture: nobody walks between the captures
+    engine::SceneObject& troop = battle.engine().place("Footman", {0, 0, -44}, engine::Quat(1, 0, 0, 0));
+    battle.frames(2);
+    std::vector<engine::MeshRenderer*> parts;
+    troop.getAllInChildren(parts);
+    for (engine::MeshRenderer* r : parts) r->setCastShadows(false);  // the troop alone, not its shadow
+    battle.frames();
+    const desktop::Pixels with = battle.capture();
+    troop.setActive(false);
+    const desktop::Pixels without = battle.capture();
+    // Only the battle's picture: the unit count in the band above changes too.
+    const engine::ui::Rect drawn = desktop::testing::changedBetween(with, without, battle.viewport());
+    EXPECT_GE(drawn.size.y, GetParam().troop) << "a footman 4 units in front of the gate";
+    troop.setActive(true);
+
+    troop.get<game::battle::Character>()->lives -= 30;  // its health bar shows once it is hurt
+    battle.frames(2);
+    const engine::ui::Rect bar = troop.findChild("Health/Healthbar")->get<engine::ui::LayoutRect>()->screenRect();
+    EXPECT_GE(bar.size.y, GetParam().healthBar);
+    EXPECT_GE(bar.size.x, 3 * GetParam().healthBar);
+
+    engine::SceneObject& ring = *troop.findChild("selected object");
+    for (engine::SceneObject* part : {troop.findChild("Health"), troop.findChild("Body"), troop.findChild("LegL"),
+                                      troop.findChild("LegR")})
+        part->setActive(false);
+    ring.setActive(false);
+    const desktop::Pixels plain = battle.capture();
+    ring.setActive(true);
+    const engine::ui::Rect marker = desktop::testing::changedBetween(battle.capture(), plain, battle.viewport());
+    EXPECT_GE(marker.size.x, GetParam().ring) << "the selection ring round its feet";
+    battle.save("troop-by-the-castle");
+}
+
+// The camera goes to each border of its rectangle, in each of the four quarter turns, as high as
+// the wheel lets it: the edges of the picture show the world, never the colour behind it.
+TEST_P(BattleLook, NoCameraPositionTheControlsAllowShowsTheVoid) {
+    BattleWindow battle(GetParam().screen);
+    battle.start();
+    engine::SceneObject& view = battle.find("Main Camera");
+    const engine::Color voidColour{1, 0, 1, 1};
+    view.get<engine::Camera>()->clearColor = voidColour;
+    const float highest = view.get<game::camera::CameraKeys>()->highest;
+    const engine::Vec2 borders[] = {{-1000, 0}, {1000, 0}, {0, -1000}, {0, 1000}};
+    for (int turn = 0; turn < 4; ++turn) {
+        for (const engine::Vec2& beyond : borders) {
+            game::camera::zoomAlongView(view, -1000, 0, highest);
+            const engine::Vec3 at = view.position();
+            view.setPosition({beyond.x ? beyond.x : at.x, at.y, beyond.y ? beyond.y : at.z});
+            battle.frames();  // the border clamp brings it back onto the border
+            const desktop::Pixels& shot = battle.capture();
+            const engine::ui::Rect vp = battle.viewport();
+            int voids = 0;
+            const int x0 = static_cast<int>(vp.min.x), x1 = static_cast<int>(vp.max().x) - 1;
+            const int y0 = static_cast<int>(vp.min.y), y1 = static_cast<int>(vp.max().y) - 1;
+            const auto isVoid = [&](int x, int y) {
+                const auto p = desktop::testing::pixelAt(shot, x, y);
+                return p.r > 230 && p.g < 30 && p.b > 230;
+            };
+            for (int x = x0; x <= x1; ++x) voids += isVoid(x, y0) + isVoid(x, y1);
+            for (int y = y0; y <= y1; ++y) voids += isVoid(x0, y) + isVoid(x1, y);
+            EXPECT_EQ(voids, 0) << "turn " << turn << " towards (" << beyond.x << ", " << beyond.y << ") at "
+                                << view.position().x << ", " << view.position().y << ", " << view.position().z;
+            if (voids) battle.save("void");
+        }
+        game::camera::quarterTurn(view);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BattleLook,
+                         ::testing::Values(Sizes{{1280, 720, false}, 40, 9, 40}, Sizes{{800, 360, true}, 16, 5, 20}),
+                         [](const auto& info) { return info.param.screen.name(); });
+}  // namespace
