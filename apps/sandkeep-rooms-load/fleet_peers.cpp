@@ -25,7 +25,6 @@ namespace {
 constexpr int64_t kBusyRetryMicros = 500'000;
 constexpr int64_t kStartOverMicros = 200'000;
 constexpr int64_t kDrainMicros = 1'000'000;  // after the last send, for the last messages to land
-constexpr int kSocketBufferBytes = 4 << 20;
 // A player alone in a room this long (3 to 5 s, each its own) leaves it and presses Battle
 // again: two players who pressed Battle in the same instant may each have opened a room.
 constexpr int64_t kPatienceMicros = 3'000'000, kPatienceSpreadMicros = 2'000'000;
@@ -66,8 +65,7 @@ class FleetThread {
     void run() {
         host_ = enet_host_create(nullptr, peers_.size() + 16, kChannelCount, 0, 0);
         if (!host_) throw std::runtime_error("cannot create a host for fleet peers");
-        enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
-        enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
+        widenBuffers(host_);
         ENetEvent e;
         while (microsNow() < clock_.drainUntil) {
             int r = enet_host_service(host_, &e, 1);

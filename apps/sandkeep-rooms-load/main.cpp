@@ -158,11 +158,14 @@ int main(int argc, char** argv) {
     app.add_option("--warmup", config.warmup, "seconds of traffic before measuring")->capture_default_str();
     app.add_option("--units-min", config.unitsMin, "fewest units per side")->capture_default_str();
     app.add_option("--units-max", config.unitsMax, "most units per side")->capture_default_str();
-    app.add_option("--threads", config.threads, "load threads, one ENet host each (0: one per 1,500 peers, at least 4)")
+    app.add_option("--threads", config.threads, "load threads, one ENet host each (0: one per core it may use, or per 1,500 peers if more)")
         ->capture_default_str();
     app.add_option("--seed", config.seed, "seed for unit counts")->capture_default_str();
     app.add_flag("--baseline", o.baseline,
                  "also run the same traffic through a bare ENet forwarder (as many threads as workers) and compare");
+    app.add_flag("--steady-throttle", config.steadyThrottle,
+                 "the peers ask ENet (at both ends) to keep its packet throttle open, so that round trips "
+                 "that grow while threads wait for a core do not thin out the streams");
     app.add_option("--server", o.serverPath, "the room server program")->capture_default_str();
     app.add_option("--server-cpus", o.serverCpus, "pin the server (and forwarder) to these CPUs, e.g. 0-7");
     app.add_option("--load-cpus", loadCpus, "pin the load peers to these CPUs, e.g. 8-14");

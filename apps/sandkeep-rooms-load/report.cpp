@@ -8,14 +8,6 @@
 #include <thread>
 
 namespace rooms::load {
-namespace {
-int usableCores() {
-    cpu_set_t set;
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
-                                                       : int(std::thread::hardware_concurrency());
-}
-}  // namespace
-
 double deliveredPerSecond(const RunReport& r) {
     return double(r.traffic.calls.delivered + r.traffic.streams.delivered) / r.traffic.measuredSeconds;
 }
@@ -56,16 +48,16 @@ bool everythingDelivered(const TrafficResult& t) {
 void printReport(const TrafficConfig& config, const std::vector<RunReport>& runs) {
     fmt::print(
         "rooms={} peers={} units per side={}..{} sends/s={} stream updates/s={} measured={}s warm-up={}s "
-        "load cores={} of {}\n",
+        "load cores={} of {}{}\n",
         config.rooms, 2 * config.rooms, config.unitsMin, config.unitsMax, config.sendRate,
         config.sendRate / config.streamEvery, config.seconds, config.warmup, usableCores(),
-        std::thread::hardware_concurrency());
+        std::thread::hardware_concurrency(), config.steadyThrottle ? " steady throttle" : "");
     fmt::print("{:<30}", "");
-    for (const RunReport& r : runs) fmt::print("{:>18}", r.name);
+    for (const RunReport& r : runs) fmt::print("{:>24}", r.name);
     fmt::print("\n");
     auto row = [&](const char* label, auto value) {
         fmt::print("{:<30}", label);
-        for (const RunReport& r : runs) fmt::print("{:>18}", value(r));
+        for (const RunReport& r : runs) fmt::print("{:>24}", value(r));
         fmt::print("\n");
     };
     row("peers ready",

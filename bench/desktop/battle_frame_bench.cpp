@@ -5,6 +5,8 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -45,6 +47,15 @@ void placeCrowd(engine::Engine& engine, int units) {
     }
 }
 
+// CPU time of every thread of the process (the game's and the software renderer's): on a
+// machine shared with other work the wall time swings, the work done per frame much less.
+double processCpuSeconds() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
 void BattleFrame(benchmark::State& state) {
     desktop::testing::keepDisplayLibrariesLoaded();
     desktop::testing::XvfbDisplay display;
@@ -70,10 +81,13 @@ void BattleFrame(benchmark::State& state) {
             keepAlive(world->engine());
         }
         engine::renderSystem(world->engine()).quality().setVsyncCount(0);
+        const double cpuBefore = processCpuSeconds();
         for (auto _ : state) {
             frontEnd->frame(1.0f / 60);
             glFinish();
         }
+        state.counters["cpu_ms_per_frame"] =
+            (processCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
         const auto& frame = frontEnd->renderer().lastFrame();
         state.counters["draw_calls"] = frame.drawCalls;
         state.counters["instances"] = frame.instances;

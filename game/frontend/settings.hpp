@@ -2,6 +2,10 @@
 // The battles' settings menu: graphics quality and its details, brightness, master volume,
 // shadows and the four camera values. Every choice is stored at once and applied; each start
 // of a battle scene applies the stored values again and shows them on the controls.
+#include <set>
+#include <string>
+#include <string_view>
+
 #include "engine/core/engine.hpp"
 #include "engine/ui/dropdown.hpp"
 #include "engine/ui/slider.hpp"
@@ -39,7 +43,10 @@ class Settings : public engine::Behaviour {
 
     // The menu's content, shared with the battle overlays that hide while it is shown.
     static inline engine::ObjRef& settingsMenu = game::SettingsMenu::settingsMenu;
-    static void resetClassWide() { game::SettingsMenu::resetClassWide(); }
+    static void resetClassWide() {
+        game::SettingsMenu::resetClassWide();
+        unmappedWarned_.clear();
+    }
     // Found by name at start.
     engine::ObjRef generalPanel, musicPanel, lightingPanel, cameraPanel;
 
@@ -90,6 +97,11 @@ class Settings : public engine::Behaviour {
     void showShadowDistance();
     void showShadowCascades();
     void showShadowProjection();
+
+    // Warns once per key, for the game's whole run, that a stored value (another version's or a
+    // damaged store's) is none of the menu's choices, so the detail keeps the preset's setting.
+    void warnUnmapped(std::string_view key, int stored);
+    static inline std::set<std::string, std::less<>> unmappedWarned_;
 
     void setAmbient(float level);
     void setMasterVolume(float volume);

@@ -22,20 +22,29 @@ void Settings::applyQualityPreset() {
 
 void Settings::showAnisotropicFiltering() {
     const int stored = store().getInt(prefs::anisotropicFiltering);
-    if (auto mode = mapping::anisotropicForStored(stored)) quality().setAnisotropic(*mode);
+    if (auto mode = mapping::anisotropicForStored(stored))
+        quality().setAnisotropic(*mode);
+    else
+        warnUnmapped(prefs::anisotropicFiltering, stored);
     show(anisotropicFilteringDropdown, stored);
 }
 
 void Settings::showBlendWeights() {
     const int stored = store().getInt(prefs::blendWeights);
-    if (auto bones = mapping::bonesForStored(stored)) quality().setBonesPerVertex(*bones);
+    if (auto bones = mapping::bonesForStored(stored))
+        quality().setBonesPerVertex(*bones);
+    else
+        warnUnmapped(prefs::blendWeights, stored);
     show(blendWeightsDropdown, stored);
 }
 
 void Settings::showAntiAliasing() {
     const int samples = store().getInt(prefs::antiAliasing);
     quality().setMultisampleCount(samples);
-    if (auto index = mapping::indexForSamples(samples)) show(antiAliasingDropdown, *index);
+    if (auto index = mapping::indexForSamples(samples))
+        show(antiAliasingDropdown, *index);
+    else
+        warnUnmapped(prefs::antiAliasing, samples);
 }
 
 void Settings::showVsync() {
@@ -76,8 +85,18 @@ void Settings::showShadowCascades() {
 
 void Settings::showShadowProjection() {
     const int stored = store().getInt(prefs::shadowProjection);
-    if (auto projection = mapping::projectionForStored(stored)) quality().setShadowProjection(*projection);
+    if (auto projection = mapping::projectionForStored(stored))
+        quality().setShadowProjection(*projection);
+    else
+        warnUnmapped(prefs::shadowProjection, stored);
     show(shadowProjectionDropdown, stored);
+}
+
+void Settings::warnUnmapped(std::string_view key, int stored) {
+    if (unmappedWarned_.count(key)) return;
+    unmappedWarned_.emplace(key);
+    engine::logWarn("settings: the stored '{}' {} is none of the menu's choices; the quality preset's setting stays",
+                    key, stored);
 }
 
 void Settings::setAmbient(float level) {

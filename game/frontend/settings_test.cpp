@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <map>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "engine/core/log.hpp"
 #include "game/common/pref_keys.hpp"
 #include "game/frontend/settings_test_menu.hpp"
 
@@ -289,6 +296,33 @@ TEST_F(SettingsMenuTest, StoredValuesWithoutAMappingLeaveThePresetsSetting) {
     EXPECT_EQ(quality().bonesPerVertex(), 4);
     EXPECT_EQ(quality().anisotropic(), AnisotropicMode::perTexture);
     EXPECT_EQ(quality().shadowProjection(), ShadowProjection::stableFit);
+}
+
+TEST_F(SettingsMenuTest, AStoredValueWithoutAMappingIsWarnedOncePerKeyOnTheLog) {
+    const std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                      ("sandkeep-settings-" + std::to_string(::getpid()) + ".log");
+    std::filesystem::remove(log);
+    ASSERT_TRUE(engine::Log::instance().openFile(log.string()));
+    storeOwnSettings(prefs());
+    prefs().setInt(keys::blendWeights, 5);
+    prefs().setInt(keys::anisotropicFiltering, 3);
+    prefs().setInt(keys::shadowProjection, -1);
+    prefs().setInt(keys::antiAliasing, 3);
+    start();
+    start();  // the next battle scene applies them again
+    start().SetQuality(2);  // and a preset shows every detail again
+    engine::Log::instance().closeFile();
+
+    std::ifstream in(log);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(log);
+    for (const char* line : {"'blendWeights' 5 is none", "'anisotropicFiltering' 3 is none",
+                             "'shadowProjection' -1 is none", "'AntiAliasing' 3 is none"}) {
+        const std::size_t first = text.find(line);
+        EXPECT_NE(first, std::string::npos) << line << "\n" << text;
+        EXPECT_EQ(text.find(line, first + 1), std::string::npos) << "warned twice: " << line;
+    }
+    EXPECT_EQ(text.find("'shadowCascades'"), std::string::npos) << "a mapped value is no warning\n" << text;
 }
 
 TEST_F(SettingsMenuTest, EachControlStoresAndAppliesWhatThePlayerChose) {

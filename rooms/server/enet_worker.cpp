@@ -35,13 +35,16 @@ EnetWorker::EnetWorker(const ServerConfig& config, uint16_t port, std::size_t sl
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;
+    slots_.install(host_);
     oversized_.install(host_);
     transport_ = std::make_unique<EnetTransport>(host_, shared.addresses);
     core_ = std::make_unique<ServerCore>(config, *transport_, shared, index);
 }
 
 EnetWorker::~EnetWorker() {
-    if (host_) enet_host_destroy(host_);
+    if (!host_) return;
+    slots_.restore(host_);
+    enet_host_destroy(host_);
 }
 
 double EnetWorker::now() const {
@@ -50,12 +53,13 @@ double EnetWorker::now() const {
 
 void EnetWorker::serviceOnce(int timeoutMs) {
     handleEvents(timeoutMs);
+    const double t = now();
+    slots_.update(host_, t);
     for (const FleetAnswer& answer : shared_.mail.take(index_)) core_->fleetAnswered(answer);
     for (const OversizedPacket& o : oversized_.take())
         core_->refuse(o.peer, KickReason::oversized,
                       fmt::format("packet of {} bytes, {} at most", o.bytes, kMaxClientPacketBytes),
                       DisconnectMode::afterQueued);
-    const double t = now();
     if (t >= nextCheckAt_) {
         checkPeers(t);
         nextCheckAt_ = t + kCheckIntervalSeconds;

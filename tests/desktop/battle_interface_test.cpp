@@ -138,7 +138,7 @@ TEST_P(BattleInterface, TheBandHoldsTheCountsAndNoControlCoversAnotherOrTheCastl
                                              "Camera down button"};
     if (GetParam().touch) {
         controls.insert(controls.end(), arrows.begin(), arrows.end());
-        controls.insert(controls.end(), {"Deploy units button", "Switch selection mode button"});
+        controls.insert(controls.end(), {"Deploy units button", "Switch selection mode button", "Mobile units button"});
     }
     std::vector<Rect> rects;
     for (const std::string& name : controls) rects.push_back(battle.rectOf(name));
@@ -177,6 +177,9 @@ TEST_P(BattleInterface, AModalPanelHidesWhatLiesBehindIt) {
     std::vector<engine::SceneObject*> behind;
     for (engine::SceneObject* child : battle.find("Start panel").children())
         if (child->activeSelf()) behind.push_back(child);
+    if (GetParam().touch)  // and nothing of the touch layout's own layer may lie over it either
+        for (engine::SceneObject* child : battle.find("Mobile").children())
+            if (child->activeSelf()) behind.push_back(child);
     const desktop::Pixels over = battle.capture();
     for (engine::SceneObject* o : behind) o->setActive(false);
     const Rect changed = desktop::testing::changedBetween(over, battle.capture(), shop, 6);

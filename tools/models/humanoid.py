@@ -100,7 +100,7 @@ class Humanoid:
     def rest(self, node):
         return node.position, node.rotation
 
-    def walk(self, length=0.8, stride=26, arm_swing=22, carry_r=None, carry_l=None):
+    def walk(self, length=0.8, stride=26, arm_swing=22, carry_r=None, carry_l=None, extra=None):
         """Legs stride, the arms swing against them, the body bobs. carry_*: a held arm's own
         angle instead of a swing (a spear held upright, a bow at the side)."""
         t = [0, length / 4, length / 2, 3 * length / 4, length]
@@ -122,6 +122,7 @@ class Humanoid:
             else:
                 tracks[arm] = {"rotation": [(t[0], (sign * arm_swing, 0, roll)), (t[2], (-sign * arm_swing, 0, roll)),
                                             (t[4], (sign * arm_swing, 0, roll))]}
+        tracks.update(extra or {})
         self.model.clip("Walk", tracks)
 
     def stance(self, tracks, length, lunge=0.0, at=None):
@@ -174,7 +175,7 @@ class Humanoid:
         }
         self.model.clip("Attack", self.stance(tracks, length, lunge=0.1, at=length * 0.62))
 
-    def shoot(self, length=1.2):
+    def shoot(self, length=1.2, extra=None):
         """Draw and loose (one arrow a cycle). The archer behaviour shows the arrow in the hand
         from a quarter of the cycle and looses at 95 %, so the pull fills that stretch."""
         s = self.s
@@ -188,6 +189,7 @@ class Humanoid:
                                       (length * 0.97, shoulder), (length, shoulder)]},
             self.body: {"rotation": [(0, (2, -22, 0)), (length * 0.9, (0, -30, 0)), (length, (2, -22, 0))]},
         }
+        tracks.update(extra or {})
         self.model.clip("Shoot", self.stance(tracks, length))
 
     def cast(self, length=1.0):

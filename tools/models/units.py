@@ -71,15 +71,16 @@ def archer(name="archer", hood="team trim", robe=False):
                          h.part(hood, box((0.42, 0.16, 0.06), (0, 0.12, 0.21)))]
     h.body.parts += [h.part("leather", prism(6, 0.11, 0.66, (0.12, 0.5, -0.27), angle=30)),
                      h.part("feather", box((0.2, 0.1, 0.12), (0.12, 0.88, -0.27)))]
-    bow = h.in_hand(h.arm_l, shift=(0, 0.04, 0), rotation=(90, 0, 0))
+    # The bow turns in the hand: upright at the side while walking, upright ahead when drawn.
+    bow = h.in_hand(h.arm_l, shift=(0, 0.04, 0), node="Bow")
     bow.parts += _bow(h, recurve=(name != "archer"))
     arrow = h.in_hand(h.arm_r, shift=(0, 0.02, 0), node="Hand arrow")
     arrow.parts += [h.part("wood", box((0.035, 0.85, 0.035), (0, -0.42, 0))),
                     h.part("steel", prism(4, 0.05, 0.12, (0, -0.9, 0), top_radius=0.0)),
                     h.part("feather", box((0.1, 0.14, 0.02), (0, -0.04, 0)))]
     m.node("Arrow spawner", position=(0.12 * h.s, 1.62 * h.s, 0.75 * h.s))
-    h.walk(carry_l=(-10, 0, -10))
-    h.shoot()
+    h.walk(carry_l=(-10, 0, -10), extra={bow: {"rotation": [(0, (0, 0, 0)), (0.8, (0, 0, 0))]}})
+    h.shoot(extra={bow: {"rotation": [(0, (90, 0, 0)), (1.2, (90, 0, 0))]}})
     h.die()
     h.finish()
     return m
@@ -257,14 +258,20 @@ def _horn(roll, at):
 
 
 def _bow(h, recurve=False):
-    """A bow in the bow hand's frame after its turn: the limbs run along y, the string behind."""
+    """A bow in the bow hand: the limbs run along y and curve back from the grip, belly forward
+    (+z), the string straight behind from tip to tip; a recurve bow's tips flick forward again."""
     pieces = []
-    segments = [(-0.62, -0.35, 0.1), (-0.35, 0.0, 0.0), (0.0, 0.35, 0.0), (0.35, 0.62, 0.1)]
-    for y0, y1, bend in segments:
-        mid = (y0 + y1) / 2
-        pieces.append(h.part("wood", box((0.05, y1 - y0 + 0.02, 0.06), (0, mid, 0.12 - bend * (1.6 if recurve else 1.0)))))
-    pieces.append(h.part("leather", box((0.07, 0.14, 0.08), (0, 0, 0.12))))
-    pieces.append(h.part("string", box((0.015, 1.2, 0.015), (0, 0, -0.02))))
+    tip = 0.22 if not recurve else 0.16
+    segments = [(0.0, 0.3, 0.02), (0.3, 0.58, 0.09), (0.58, 0.8, tip)]
+    for y0, y1, back in segments:
+        for sign in (1, -1):
+            lo, hi = sorted((sign * y0, sign * y1))
+            pieces.append(h.part("wood", box((0.07, hi - lo + 0.03, 0.08), (0, (lo + hi) / 2, 0.1 - back))))
+    if recurve:
+        for sign in (1, -1):
+            pieces.append(h.part("wood", box((0.07, 0.1, 0.12), (0, sign * 0.84, 0.0))))
+    pieces.append(h.part("leather", box((0.09, 0.18, 0.11), (0, 0, 0.1))))
+    pieces.append(h.part("string", box((0.02, 1.62, 0.02), (0, 0, 0.1 - tip - 0.03))))
     return pieces
 
 

@@ -92,8 +92,10 @@ void main() {
     vec3 colour = base.rgb;
     if (!uUnlit) {
         vec3 light = uAmbient + uSunColour * max(dot(normal, -uSunDirection), 0.0) * sunShadow(normal);
-        for (int i = 0; i < 8; ++i)
-            if (i < uSpotCount) light += spotLight(i, normal);
+        for (int i = 0; i < 8; ++i) {
+            if (i >= uSpotCount) break;  // most frames have no spot light: no work for one
+            light += spotLight(i, normal);
+        }
         colour *= light;
     }
     if (uFogged && uFogRange.x >= 0.0) {
