@@ -28,6 +28,8 @@ struct AutoplayOptions {
     std::string scene = "scene1";
     // Called around every frame of the battle (benchmarks time frames and keep troops flowing).
     std::function<void()> beforeFrame, afterFrame;
+    // Ends the battle early when it answers true after a frame (a benchmark that has measured enough).
+    std::function<bool()> stopWhen;
 };
 
 // Frames a headless battle may take at most: paused frames (start screen, fades) count toward
