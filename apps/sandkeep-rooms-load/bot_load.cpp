@@ -46,6 +46,18 @@ std::vector<std::string> botArgv(const BotLoadConfig& c, uint16_t port, int i, c
     return argv;
 }
 
+// The player's log says it is in a room (made or joined), within `seconds`.
+bool inRoomSoon(const fs::path& log, double seconds) {
+    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < until) {
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("room service: joined ") != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 struct Bot {
     std::unique_ptr<platform::ChildProcess> process;
     fs::path output;
@@ -152,9 +164,15 @@ int runBotLoad(const BotLoadConfig& c) {
             return 1;
         }
         bots.push_back({std::move(process), profile / "out.txt", styleOf(c, i)});
-        // A few at a time, as players arrive: a crowd pressing Battle in one instant makes rooms
-        // for all of them before any can be found.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // One at a time, each in a room before the next comes: players 1 and 2 meet, then 3 and
+        // 4, so that the styles taken in turn face each other (a crowd pressing Battle in one
+        // instant would also make rooms for all of them before any could be found).
+        if (!inRoomSoon(profile / "sandkeep.log", 30))
+            fmt::print(stderr, "sandkeep-rooms-load: player {} is not in a room after 30 s\n", i + 1);
+        if ((i + 1) % 10 == 0 || i + 1 == c.bots) {
+            fmt::print("players in rooms: {}/{}\n", i + 1, c.bots);
+            std::fflush(stdout);
+        }
     }
     const auto start = Clock::now();
     const ProcessSample atStart = server.sample();

@@ -15,7 +15,7 @@ struct BotLoadConfig {
     double frameTime = 0.05;    // the players' fixed frame time (coarser frames: less CPU per player)
     int workers = 1;
     // How the players play, taken in turn (players 1, 3, 5 ... the first, 2, 4, 6 ... the second of
-    // two): "computer", "beginner" or "careful". Players arriving one after another meet in pairs.
+    // two): "computer", "beginner" or "careful". Players start one at a time and meet in pairs.
     std::vector<std::string> styles{"computer"};
     std::string serverPath, gamePath, assets;  // assets empty: the game's own
     std::string serverCpus;
