@@ -5,6 +5,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -152,6 +154,29 @@ TEST_F(ComputerPeers, TheWaitingRoomsButtonBringsAComputerOpponentThatLeavesAfte
     EXPECT_NE(said.find("online battle 1 as client against Player: victory"), std::string::npos) << said;
     kill(game->pid(), SIGTERM);
     game->wait(10);
+}
+
+// The load tool's players are the game itself: a pair of them finishes its battle, and the
+// report counts the calls and the stream entries they exchanged, each apart.
+TEST_F(ComputerPeers, TheLoadToolsPlayersFinishTheirBattleAndTheirTrafficIsCountedApart) {
+    ChildProcess load({ROOMS_LOAD, "--bots", "2", "--style", "computer,beginner", "--battle-seconds",
+                       std::to_string(battleSeconds), "--bot-dt", "0.033", "--game", SANDKEEP_GAME, "--server",
+                       ROOMS_SERVER, "--assets", content_.dir()});
+    const auto finished = load.waitFor("battles finished: ", battleSeconds + 90);
+    ASSERT_TRUE(finished) << shown(load);
+    EXPECT_TRUE(finished->starts_with("battles finished: 1 (")) << shown(load);
+    ASSERT_TRUE(load.waitFor("players that ended with an error: 0 of 2")) << shown(load);
+    // Each peer counts up to its own end of the battle, so the two sides may differ by a little.
+    for (const char* what : {"calls: ", "stream entries: "}) {
+        const auto line = load.waitFor(what);
+        ASSERT_TRUE(line) << what << "\n" << shown(load);
+        unsigned long sent = 0, received = 0;
+        ASSERT_EQ(std::sscanf(line->c_str() + std::strlen(what), "%lu sent, %lu received", &sent, &received), 2)
+            << *line;
+        EXPECT_GT(sent, 0u) << *line;
+        EXPECT_NEAR(double(received), double(sent), 0.1 * double(sent)) << *line;
+    }
+    EXPECT_EQ(load.wait(30), 0) << shown(load);
 }
 
 // However the game ends, its computer opponent ends with it: here the game is killed outright.

@@ -50,6 +50,7 @@ struct ComputerPeer::Battle {
     std::optional<nlohmann::json> ending;  // the end's figures, as the result panel shows them
     std::string endedAs;                   // "victory" or "defeat"
     std::vector<engine::ObjRef> ownSeen;   // own units on the field, to count those that fall
+    rooms::TrafficCounts trafficAtStart;
     int lost = 0;
     OnlineSummary last;                    // the last look, for a battle whose castle went
 };
@@ -179,8 +180,10 @@ void ComputerPeer::startBattle(CastleMultiplayer& own) {
     battle_ = std::make_unique<Battle>(own, options_.seed * 7919 + static_cast<std::uint64_t>(gamesPlayed_),
                                        options_.style);
     battle_->side = sideName(own.master);
-    if (rooms::views::RoomService* service = roomsOf(engine_))
+    if (rooms::views::RoomService* service = roomsOf(engine_)) {
         if (const auto other = service->client().nextPlayer()) battle_->opponent = other->nickname;
+        battle_->trafficAtStart = service->client().traffic();
+    }
     engine::logInfo("computer player: battle {} as the {} against {}", gamesPlayed_ + 1,
                     own.master ? "master client" : "client", battle_->opponent);
 }
@@ -241,6 +244,14 @@ OnlineSummary ComputerPeer::look() const {
     s.moveOrders = battle_->moveOrders;
     s.kills = recorder_->count("enemy killed");
     s.losses = battle_->lost;
+    if (const rooms::views::RoomService* service = roomsOf(engine_)) {
+        const rooms::TrafficCounts& now = service->client().traffic();
+        const rooms::TrafficCounts& then = battle_->trafficAtStart;
+        s.callsSent = now.callsSent - then.callsSent;
+        s.callsReceived = now.callsReceived - then.callsReceived;
+        s.entriesSent = now.entriesSent - then.entriesSent;
+        s.entriesReceived = now.entriesReceived - then.entriesReceived;
+    }
     const CastleMultiplayer* castle = battle_->castle.get();
     if (!castle) return s;
     const OnlineView v = onlineViewOf(engine_, *castle);

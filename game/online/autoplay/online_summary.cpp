@@ -28,7 +28,12 @@ nlohmann::json OnlineSummary::toJson() const {
             {"enemyCastle", tenths(enemyCastle)},
             {"enemyCastleStart", tenths(enemyCastleStart)},
             {"ownUnits", ownUnits},
-            {"enemyUnits", enemyUnits}};
+            {"enemyUnits", enemyUnits},
+            {"room",
+             {{"callsSent", callsSent},
+              {"callsReceived", callsReceived},
+              {"entriesSent", entriesSent},
+              {"entriesReceived", entriesReceived}}}};
 }
 
 std::string OnlineSummary::toText() const {

@@ -1,6 +1,7 @@
 #pragma once
 // What one online battle came to for the computer player, as a line for people and as one JSON
 // line; and the short line printed every 10 s of battle time.
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -16,6 +17,8 @@ struct OnlineSummary {
     float gold = 0;
     float ownCastle = 0, ownCastleStart = 0, enemyCastle = 0, enemyCastleStart = 0;
     int ownUnits = 0, enemyUnits = 0;
+    // This peer's room traffic in the battle: remote calls, and state-stream entries, sent and received.
+    std::uint64_t callsSent = 0, callsReceived = 0, entriesSent = 0, entriesReceived = 0;
 
     nlohmann::json toJson() const;
     std::string toText() const;
