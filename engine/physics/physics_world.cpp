@@ -142,6 +142,9 @@ void PhysicsWorld::standAlone(PhysicsShape& s) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (s.trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
+    // Asleep, as Bullet keeps its static bodies: a step then leaves its bounds alone, which are
+    // updated only when its object moves (followObject). Bodies still meet it.
+    object->setActivationState(ISLAND_SLEEPING);
     object->setUserPointer(&s);
     object->setUserIndex(static_cast<int>(link.id));
     object->setWorldTransform(poseOf(s.object(), link.offset));
