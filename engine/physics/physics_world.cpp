@@ -149,6 +149,7 @@ void PhysicsWorld::standAlone(PhysicsShape& s) {
     object->setUserIndex(static_cast<int>(link.id));
     object->setWorldTransform(poseOf(s.object(), link.offset));
     bullet_->world.addCollisionObject(object.get(), kStandAloneGroup, kBodyGroup);
+    bullet_->world.updateSingleAabb(object.get());  // with the margin for contacts, as after a move
     link.standAlone = std::move(object);
     link.seenVersion = s.object().transformVersion();
 }
