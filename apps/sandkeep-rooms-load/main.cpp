@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "apps/sandkeep-rooms-load/fleet_peers.hpp"
+#include "apps/sandkeep-rooms-load/bot_load.hpp"
 #include "apps/sandkeep-rooms-load/forwarder.hpp"
 #include "apps/sandkeep-rooms-load/report.hpp"
 #include "apps/sandkeep-rooms-load/slow_readers.hpp"
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     std::string directory;
     int servers = 0;
     std::vector<int> fleetPeers{200};
+    rooms::load::BotLoadConfig bots;
     CLI::App app{"sandkeep-rooms-load: synthetic online battles against the room server"};
     app.add_option("--rooms", o.rooms, "rooms of two peers; several counts (--rooms 1000,2000) run one after another "
                                        "and end with the rooms held")
@@ -187,6 +189,29 @@ int main(int argc, char** argv) {
         ->delimiter(',')
         ->capture_default_str()
         ->check(CLI::Range(2, 40000));
+    app.add_option("--bots", bots.bots,
+                   "instead of battles: N computer players, each the game in its own process, against one server; "
+                   "reports the battles and their results, the server's CPU and memory per room, and the players' "
+                   "calls and stream entries apart")
+        ->check(CLI::Range(2, 2000));
+    app.add_option("--games", bots.games, "with --bots: battles each player plays")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1000));
+    app.add_option("--battle-seconds", bots.battleSeconds, "with --bots: each player's bound on one battle")
+        ->capture_default_str()
+        ->check(CLI::Range(10.0, 3600.0));
+    app.add_option("--bot-dt", bots.frameTime, "with --bots: the players' frame time in seconds")
+        ->capture_default_str()
+        ->check(CLI::Range(0.005, 0.2));
+    app.add_option("--style", bots.styles,
+                   "with --bots: how the players play, computer, beginner or careful; several (computer,beginner) "
+                   "are taken in turn, so that each pair arriving together has one of each")
+        ->delimiter(',')
+        ->capture_default_str()
+        ->check(CLI::IsMember({"computer", "beginner", "careful"}));
+    bots.gamePath = (ownDirectory() / "sandkeep").string();
+    app.add_option("--game", bots.gamePath, "with --bots: the game program")->capture_default_str();
+    app.add_option("--assets", bots.assets, "with --bots: the game's content folder (default: the game's own)");
     app.add_flag("--forwarder", forwarder, "be the bare forwarder (used by --baseline)")->group("");
     app.add_option("--forwarder-peers", forwarderPeers, "forwarder peers per thread")->group("");
     CLI11_PARSE(app, argc, argv);
@@ -195,6 +220,17 @@ int main(int argc, char** argv) {
         std::signal(SIGTERM, onStopSignal);
         std::signal(SIGINT, onStopSignal);
         return rooms::load::runForwarder(o.workers, forwarderPeers, stopRequested);
+    }
+    if (app.count("--bots") > 0) {
+        bots.workers = o.workers;
+        bots.serverPath = o.serverPath;
+        bots.serverCpus = o.serverCpus;
+        try {
+            return rooms::load::runBotLoad(bots);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "sandkeep-rooms-load: %s\n", e.what());
+            return 1;
+        }
     }
     if (!loadCpus.empty() && !rooms::load::pinToCpus(0, loadCpus)) {
         std::fprintf(stderr, "cannot pin the load to %s\n", loadCpus.c_str());

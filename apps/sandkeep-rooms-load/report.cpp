@@ -32,10 +32,11 @@ double cpuPercent(const ProcessSample& from, const ProcessSample& to, double sec
 double perRoomKiB(const RunReport& r, std::size_t rooms) {
     return (r.atEnd.rssKiB - r.idle.rssKiB) / double(rooms);
 }
-double share(uint64_t part, uint64_t whole) {
+}  // namespace
+
+double percentOf(uint64_t part, uint64_t whole) {
     return whole ? 100.0 * double(part) / double(whole) : 0;
 }
-}  // namespace
 
 double p99Millis(const RunReport& r) {
     return percentileMillis(allLatencies(r), 0.99);
@@ -65,15 +66,15 @@ void printReport(const TrafficConfig& config, const std::vector<RunReport>& runs
     row("messages delivered/s",
         [](const RunReport& r) { return fmt::format("{:.0f}", deliveredPerSecond(r)); });
     row("calls delivered", [](const RunReport& r) {
-        return fmt::format("{:.3f}% of {}", share(r.traffic.calls.delivered, r.traffic.calls.sent),
+        return fmt::format("{:.3f}% of {}", percentOf(r.traffic.calls.delivered, r.traffic.calls.sent),
                            r.traffic.calls.sent);
     });
     row("stream batches delivered", [](const RunReport& r) {
-        return fmt::format("{:.3f}% of {}", share(r.traffic.streams.delivered, r.traffic.streams.sent),
+        return fmt::format("{:.3f}% of {}", percentOf(r.traffic.streams.delivered, r.traffic.streams.sent),
                            r.traffic.streams.sent);
     });
     row("stream entries delivered", [](const RunReport& r) {
-        return fmt::format("{:.3f}% of {}", share(r.traffic.entriesDelivered, r.traffic.entriesSent),
+        return fmt::format("{:.3f}% of {}", percentOf(r.traffic.entriesDelivered, r.traffic.entriesSent),
                            r.traffic.entriesSent);
     });
     row("relay latency p50 (ms)",
@@ -127,7 +128,7 @@ void printHeldSummary(int workers, const std::vector<HeldStep>& steps) {
         const TrafficResult& t = s.server.traffic;
         const double bareP99 = s.withBaseline ? p99Millis(s.bare) : 0;
         fmt::print("{:>7} {:>9.3f}% {:>9.3f}% {:>9.2f} ms {:>9.2f} ms {:>7.2f} {:>6}\n", s.rooms,
-                   share(t.calls.delivered, t.calls.sent), share(t.entriesDelivered, t.entriesSent),
+                   percentOf(t.calls.delivered, t.calls.sent), percentOf(t.entriesDelivered, t.entriesSent),
                    p99Millis(s.server), bareP99, bareP99 > 0 ? p99Millis(s.server) / bareP99 : 0.0,
                    holds(s) ? "yes" : "no");
         if (holds(s)) held = std::max(held, s.rooms);

@@ -24,6 +24,7 @@ struct AutoplayOptions {
     float frameTime = 1.0f / 60.0f;
     bool passive = false;  // a player who never acts (the castle falls)
     bool quiet = false;    // no progress lines
+    bool summaryLine = false;  // the session prints the summary itself when the battle ends
     std::string scene = "scene1";
     // Called around every frame of the battle (benchmarks time frames and keep troops flowing).
     std::function<void()> beforeFrame, afterFrame;
