@@ -1,6 +1,7 @@
 #include "apps/sandkeep-rooms-load/peer_thread.hpp"
 
 #include <enet/enet.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -17,9 +18,16 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point kEpoch = Clock::now();
 constexpr int kSocketBufferBytes = 4 << 20, kForcedBufferBytes = 32 << 20;
 // Each round of a load thread walks all its peers (and ENet walks them three times): a round
-// that had little to do waits out this long, so that rounds handle more datagrams each and the
-// tool leaves the cores to the server it measures.
+// that had little to do and finds nothing waiting waits out this long, so that rounds handle
+// more datagrams each and the tool leaves the cores to the server it measures.
 constexpr int64_t kShortestRoundMicros = 250;
+
+// ENet reads at most 256 datagrams in a service call: a thread that slept with more waiting
+// would fall behind for good once the system is slow to wake it, its socket full and dropping.
+bool datagramsWaiting(const ENetHost* host) {
+    int bytes = 0;
+    return ioctl(host->socket, FIONREAD, &bytes) == 0 && bytes > 0;
+}
 }  // namespace
 
 int64_t microsNow() {
@@ -64,7 +72,8 @@ void PeerThread::run() {
         for (std::size_t i = 0; i < connected_; ++i) step(peers_[i], now);
         enet_host_flush(host_);
         const int64_t spent = microsNow() - began;
-        if (spent < kShortestRoundMicros) std::this_thread::sleep_for(std::chrono::microseconds(kShortestRoundMicros - spent));
+        if (spent < kShortestRoundMicros && !datagramsWaiting(host_))
+            std::this_thread::sleep_for(std::chrono::microseconds(kShortestRoundMicros - spent));
     }
     for (const SimPeer& p : peers_) result.readyPeers += p.ready ? 1 : 0;
     enet_host_destroy(host_);

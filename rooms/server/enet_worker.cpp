@@ -2,12 +2,17 @@
 
 #include <enet/enet.h>
 #include <fmt/format.h>
+#include <sys/socket.h>
 
 #include <stdexcept>
 
 namespace rooms {
 namespace {
-constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
+// A worker's socket holds what arrives while the system gives its thread no core: at a few
+// thousand datagrams a second per hundred players, 4 MiB (the usual system cap) lasts well under
+// a second with a thousand players. Past the cap where the process may (as root or with
+// CAP_NET_ADMIN), else as large as the cap allows.
+constexpr int kSocketBufferBytes = 4 * 1024 * 1024, kForcedBufferBytes = 16 * 1024 * 1024;
 constexpr double kCheckIntervalSeconds = 0.1;  // greeting deadlines and queue caps
 
 void initialiseEnet() {
@@ -32,6 +37,7 @@ EnetWorker::EnetWorker(const ServerConfig& config, uint16_t port, std::size_t sl
     host_->maximumWaitingData = 1024 * 1024;
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
+    setsockopt(host_->socket, SOL_SOCKET, SO_RCVBUFFORCE, &kForcedBufferBytes, sizeof kForcedBufferBytes);
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;
