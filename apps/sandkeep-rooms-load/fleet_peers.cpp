@@ -225,6 +225,7 @@ class FleetThread {
             return;
         }
         if (e.type == ENET_EVENT_TYPE_CONNECT) {
+            if (run_.steadyThrottle) keepThrottleOpen(e.peer);
             ask(*p, true);
         } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
             read(*p, Bytes(e.packet->data, e.packet->dataLength));
@@ -399,8 +400,8 @@ bool fleetHolds(const FleetReport& r) {
 }
 
 void printFleetReport(const FleetRun& run, const FleetReport& r) {
-    fmt::print("fleet: {} servers, {} peers, {} s ({:.0f} s measured), {} load threads\n", run.servers.size(), r.peers,
-               run.seconds, r.windowSeconds, r.threads);
+    fmt::print("fleet: {} servers, {} peers, {} s ({:.0f} s measured), {} load threads{}\n", run.servers.size(), r.peers,
+               run.seconds, r.windowSeconds, r.threads, run.steadyThrottle ? ", steady throttle" : "");
     fmt::print("peers paired at the end: {} of {} ({} alone in a room)\n", r.paired, r.peers, r.waitingAlone);
     if (r.allPairedMillis >= 0)
         fmt::print("every peer was paired {:.0f} ms after the first pressed Battle\n", r.allPairedMillis);

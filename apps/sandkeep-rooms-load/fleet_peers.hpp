@@ -31,6 +31,7 @@ struct FleetRun {
     int unitsMin = 10, unitsMax = 40;
     uint32_t seed = 1;
     int threads = 0;  // 0: as threadsFor (one per core, or per 1,500 peers if more)
+    bool steadyThrottle = false;  // as TrafficConfig's
 };
 
 struct FleetReport {

@@ -116,6 +116,7 @@ int runFleet(const Options& o, const rooms::load::TrafficConfig& config, const s
         run.unitsMax = config.unitsMax;
         run.seed = config.seed;
         run.threads = config.threads;
+        run.steadyThrottle = config.steadyThrottle;
         for (const std::string& a : addresses) run.servers.push_back(parseAddress(a));
         std::vector<std::unique_ptr<rooms::load::ServerProcess>> started;
         for (int i = 0; !directory.empty() && i < std::max(1, servers); ++i) {

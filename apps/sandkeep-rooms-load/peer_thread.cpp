@@ -41,6 +41,10 @@ void widenBuffers(ENetHost* host) {
     setsockopt(host->socket, SOL_SOCKET, SO_SNDBUFFORCE, &kForcedBufferBytes, sizeof kForcedBufferBytes);
 }
 
+void keepThrottleOpen(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+}
+
 void PeerThread::connect(SimPeer& p, uint16_t port) {
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
@@ -105,8 +109,7 @@ void PeerThread::handle(const ENetEvent& e) {
     auto* p = static_cast<SimPeer*>(e.peer->data);
     switch (e.type) {
         case ENET_EVENT_TYPE_CONNECT:
-            if (clock_.config.steadyThrottle)
-                enet_peer_throttle_configure(e.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+            if (clock_.config.steadyThrottle) keepThrottleOpen(e.peer);
             if (clock_.config.roomProtocol) {
                 greet(*p);
             } else {

@@ -68,4 +68,8 @@ int64_t microsNow();
 // core: past the system's cap where this process may (as root), else as large as the cap allows.
 // The servers measured keep their own settings.
 void widenBuffers(_ENetHost* host);
+// Asks ENet, at both ends of the connection, to keep the packet throttle open: it would thin out
+// unreliable packets when round trips grow, which on a shared machine they do whenever a thread
+// waits for a core.
+void keepThrottleOpen(_ENetPeer* peer);
 }  // namespace rooms::load

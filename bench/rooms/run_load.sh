@@ -31,6 +31,11 @@ for w in "${workers[@]}"; do
   echo "== $w worker(s): server on CPUs 0-$last, load peers on CPUs $((last + 1))-$((cores - 1)); $(uptime) =="
   "$load" --rooms "$counts" --seconds "$seconds" --workers "$w" --baseline --steady-throttle \
     --server-cpus "0-$last" --load-cpus "$((last + 1))-$((cores - 1))"
+  if (( w >= 8 && cores >= 15 )); then  # the load peers need about as many cores as the server
+    echo "== $w worker(s): server on CPUs 0-5, load peers on CPUs 6-$((cores - 1)); $(uptime) =="
+    "$load" --rooms 2000,3000,4000 --seconds "$seconds" --workers "$w" --baseline --steady-throttle \
+      --server-cpus 0-5 --load-cpus "6-$((cores - 1))"
+  fi
 done
 echo "== slow readers: 15 readers for 60 s, one worker; $(uptime) =="
 "$load" --slow-readers 15 --seconds 60
@@ -43,7 +48,7 @@ sleep 0.5
 for servers in 1 3; do
   echo "== fleet: $servers server(s) of 2 workers, one Redis; $(uptime) =="
   "$load" --directory "redis://127.0.0.1:$redis_port" --servers "$servers" --workers 2 \
-    --peers 2000,4000,8000 --seconds "$seconds"
+    --peers 1000,2000,4000 --seconds "$seconds" --steady-throttle
 done
 echo "== per-message costs =="
 "$root/build/rooms_bench"
