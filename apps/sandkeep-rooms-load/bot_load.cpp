@@ -132,7 +132,8 @@ int running(std::vector<Bot>& bots) {
     return static_cast<int>(std::count_if(bots.begin(), bots.end(), [](Bot& b) { return b.process->running(); }));
 }
 
-void printReport(const BotLoadConfig& c, std::vector<Bot>& bots, const ProcessSample& idle,
+// Prints the report; the number of players that ended with an error.
+int printReport(const BotLoadConfig& c, std::vector<Bot>& bots, const ProcessSample& idle,
                  const ProcessSample& atStart, const ProcessSample& atEnd, double peakRssKiB, double seconds) {
     const Tally t = tally(summaries(bots));
     const int rooms = c.bots / 2;
@@ -158,6 +159,7 @@ void printReport(const BotLoadConfig& c, std::vector<Bot>& bots, const ProcessSa
                percentOf(t.callsReceived, t.callsSent), double(t.callsSent) / seconds);
     fmt::print("stream entries: {} sent, {} received ({:.3f}%), {:.0f}/s\n", t.entriesSent, t.entriesReceived,
                percentOf(t.entriesReceived, t.entriesSent), double(t.entriesSent) / seconds);
+    return failed;
 }
 }  // namespace
 
@@ -213,8 +215,8 @@ int runBotLoad(const BotLoadConfig& c, const std::atomic<bool>& stop) {
             b.stopped = true;
             b.process->stop(2);
         }
-    printReport(c, bots, idle, atStart, atEnd, peakRss, seconds);
+    const int failed = printReport(c, bots, idle, atStart, atEnd, peakRss, seconds);
     server.stop();
-    return 0;
+    return failed > 0 ? 1 : 0;
 }
 }  // namespace rooms::load

@@ -24,6 +24,6 @@ struct BotLoadConfig {
 };
 
 // Runs the players to the end of their games (or a bound of the whole run, or until `stop`); the
-// exit code.
+// exit code: 1 when a player ended with an error.
 int runBotLoad(const BotLoadConfig& config, const std::atomic<bool>& stop);
 }  // namespace rooms::load
