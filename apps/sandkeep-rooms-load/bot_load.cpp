@@ -58,10 +58,20 @@ bool inRoomSoon(const fs::path& log, double seconds) {
     return false;
 }
 
+// The players' folders go with the run, however it ends.
+struct RunFolder {
+    fs::path path;
+    ~RunFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
 struct Bot {
     std::unique_ptr<platform::ChildProcess> process;
     fs::path output;
     std::string style;
+    bool stopped = false;  // by this tool, at the end of the run
 };
 
 struct Summary {
@@ -122,12 +132,16 @@ int running(std::vector<Bot>& bots) {
     return static_cast<int>(std::count_if(bots.begin(), bots.end(), [](Bot& b) { return b.process->running(); }));
 }
 
-void printReport(const BotLoadConfig& c, std::vector<Bot>& bots, const ProcessSample& idle,
+// Prints the report; the number of players that ended with an error.
+int printReport(const BotLoadConfig& c, std::vector<Bot>& bots, const ProcessSample& idle,
                  const ProcessSample& atStart, const ProcessSample& atEnd, double peakRssKiB, double seconds) {
     const Tally t = tally(summaries(bots));
     const int rooms = c.bots / 2;
-    int failed = 0;
-    for (Bot& b : bots) failed += b.process->exitCode().value_or(0) != 0;
+    int failed = 0, stopped = 0;
+    for (Bot& b : bots) {
+        failed += !b.stopped && b.process->exitCode().value_or(0) != 0;
+        stopped += b.stopped;
+    }
     const double cpu = 100.0 * (atEnd.cpuSeconds - atStart.cpuSeconds) / seconds;
     fmt::print("\nbots={} games each={} rooms={} workers={} styles={} ran {:.0f} s\n", c.bots, c.games, rooms,
                c.workers, fmt::join(c.styles, ","), seconds);
@@ -136,7 +150,8 @@ void printReport(const BotLoadConfig& c, std::vector<Bot>& bots, const ProcessSa
                t.finished, t.masterWon, t.clientWon, t.finished ? t.seconds / t.finished : 0.0, t.unfinished);
     for (const std::string& style : std::set<std::string>(c.styles.begin(), c.styles.end()))
         fmt::print("  {}: won {}, lost {}\n", style, countOf(t.wonBy, style), countOf(t.lostBy, style));
-    fmt::print("players that ended with an error: {} of {}\n", failed, c.bots);
+    fmt::print("players that ended with an error: {} of {}; stopped at the end of the run: {}\n", failed, c.bots,
+               stopped);
     fmt::print("server CPU: {:.1f}% of a core, {:.2f}% per room; RSS {:.1f} MiB (peak {:.1f}), {:.1f} KiB per room\n",
                cpu, rooms ? cpu / rooms : 0.0, atEnd.rssKiB / 1024, peakRssKiB / 1024,
                rooms ? (peakRssKiB - idle.rssKiB) / rooms : 0.0);
@@ -144,16 +159,18 @@ void printReport(const BotLoadConfig& c, std::vector<Bot>& bots, const ProcessSa
                percentOf(t.callsReceived, t.callsSent), double(t.callsSent) / seconds);
     fmt::print("stream entries: {} sent, {} received ({:.3f}%), {:.0f}/s\n", t.entriesSent, t.entriesReceived,
                percentOf(t.entriesReceived, t.entriesSent), double(t.entriesSent) / seconds);
+    return failed;
 }
 }  // namespace
 
-int runBotLoad(const BotLoadConfig& c) {
+int runBotLoad(const BotLoadConfig& c, const std::atomic<bool>& stop) {
     ServerProcess server(serverArgv(c), c.serverCpus);
     const ProcessSample idle = server.sample();
     const fs::path folder = fs::temp_directory_path() / fmt::format("sandkeep-bots-{}", server.pid());
     fs::create_directories(folder);
-    std::vector<Bot> bots;
-    for (int i = 0; i < c.bots; ++i) {
+    const RunFolder removedAtTheEnd{folder};
+    std::vector<Bot> bots;  // after the folder: stopped before it goes
+    for (int i = 0; i < c.bots && !stop; ++i) {
         const fs::path profile = folder / fmt::format("bot-{}", i + 1);
         fs::create_directories(profile);
         std::string error;
@@ -179,7 +196,7 @@ int runBotLoad(const BotLoadConfig& c) {
     double peakRss = atStart.rssKiB;
     const double bound = c.games * (c.battleSeconds + 120) + 60;
     auto nextReport = start + std::chrono::duration<double>(c.reportEvery);
-    while (running(bots) > 0 && std::chrono::duration<double>(Clock::now() - start).count() < bound) {
+    while (!stop && running(bots) > 0 && std::chrono::duration<double>(Clock::now() - start).count() < bound) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         peakRss = std::max(peakRss, server.sample().rssKiB);
         if (Clock::now() < nextReport) continue;
@@ -193,11 +210,13 @@ int runBotLoad(const BotLoadConfig& c) {
     }
     const ProcessSample atEnd = server.sample();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    for (Bot& b : bots) b.process->stop(2);  // those still waiting for a partner (an odd number)
-    printReport(c, bots, idle, atStart, atEnd, peakRss, seconds);
+    for (Bot& b : bots)  // those still playing or waiting for a partner (an odd number)
+        if (b.process->running()) {
+            b.stopped = true;
+            b.process->stop(2);
+        }
+    const int failed = printReport(c, bots, idle, atStart, atEnd, peakRss, seconds);
     server.stop();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    return 0;
+    return failed > 0 ? 1 : 0;
 }
 }  // namespace rooms::load

@@ -4,6 +4,7 @@
 // through the server's matchmaking as players do and play their battles; the report gives the
 // battles finished and their results, the server's CPU and memory per room, and the players'
 // room traffic with calls and stream entries counted apart.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct BotLoadConfig {
     double reportEvery = 10;  // seconds between progress lines
 };
 
-// Runs the players to the end of their games (or a bound of the whole run); the exit code.
-int runBotLoad(const BotLoadConfig& config);
+// Runs the players to the end of their games (or a bound of the whole run, or until `stop`); the
+// exit code: 1 when a player ended with an error.
+int runBotLoad(const BotLoadConfig& config, const std::atomic<bool>& stop);
 }  // namespace rooms::load

@@ -226,8 +226,10 @@ int main(int argc, char** argv) {
         bots.workers = o.workers;
         bots.serverPath = o.serverPath;
         bots.serverCpus = o.serverCpus;
+        std::signal(SIGTERM, onStopSignal);  // the players and the server are stopped, the report printed
+        std::signal(SIGINT, onStopSignal);
         try {
-            return rooms::load::runBotLoad(bots);
+            return rooms::load::runBotLoad(bots, stopRequested);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "sandkeep-rooms-load: %s\n", e.what());
             return 1;

@@ -98,7 +98,9 @@ void AgentCrowd::makeCrowd(int capacity) {
     float widest = std::max(0.1f, settings_.agentRadius);
     for (const PathAgent* a : agents_) widest = std::max(widest, a->radius);
     crowd_.reset(dtAllocCrowd());
-    if (!crowd_->init(capacity, widest, &mesh_->navMesh())) {
+    // DetourCrowd makes its grid's cells 3 times the radius it is given.
+    const float cellRadius = widest * crowdSettings_.neighbourCellRadii / 3;
+    if (!crowd_->init(capacity, cellRadius, &mesh_->navMesh())) {
         logError("path agents: the crowd could not be made for {} agents", capacity);
         crowd_.reset();
         capacity_ = 0;
@@ -109,7 +111,9 @@ void AgentCrowd::makeCrowd(int capacity) {
 }
 
 void AgentCrowd::setCrowdSettings(const CrowdSettings& settings) {
+    const bool newCells = settings.neighbourCellRadii != crowdSettings_.neighbourCellRadii;
     crowdSettings_ = settings;
+    if (crowd_ && newCells) makeCrowd(capacity_);
     if (crowd_) sendAvoidance();
     for (PathAgent* a : agents_) a->state_.sentRadius = -1;  // every agent's parameters go again
 }

@@ -16,6 +16,7 @@ struct Range {
 constexpr Range kRanges[] = {
     {"neighbourRadii", &CrowdSettings::neighbourRadii, nullptr, 1, 100},
     {"pathLookaheadRadii", &CrowdSettings::pathLookaheadRadii, nullptr, 0, 1000},
+    {"neighbourCellRadii", &CrowdSettings::neighbourCellRadii, nullptr, 1, 30},
     {"avoidanceSectors", nullptr, &CrowdSettings::avoidanceSectors, 1, 32},
     {"avoidanceRings", nullptr, &CrowdSettings::avoidanceRings, 1, 4},
     {"avoidanceDepth", nullptr, &CrowdSettings::avoidanceDepth, 1, 10},

@@ -8,6 +8,9 @@ namespace engine {
 struct CrowdSettings {
     float neighbourRadii = 12;    // other agents and walls are looked for within this many radii
     float pathLookaheadRadii = 30;  // how far ahead, in radii, a path is straightened
+    // The crowd files its agents in square cells this many times the widest agent's radius wide
+    // for the neighbour search (DetourCrowd's own is 3): wider cells, fewer cells to walk.
+    float neighbourCellRadii = 3;
     // Obstacle avoidance samples velocities on rings of sectors, refining around the best one:
     // sectors × rings + 1 samples per refinement, `avoidanceDepth` refinements.
     int avoidanceSectors = 7;

@@ -67,20 +67,24 @@ TEST(PathAgentTest, WalksAroundAnObstacleCutOutOfTheMesh) {
 
 TEST(PathAgentTest, AgentsSentToOnePointDoNotOverlap) {
     // DetourCrowd's own sampling, and the battle's, which refines its samples once instead of five
-    // times; with it a crowd settles a little wider round the point (6 agents of radius 0.5 within
-    // 2.9 of it instead of 2.4), for about 40 % less time in the crowd update.
+    // times and files agents in cells three times as wide; with it a crowd settles a little wider
+    // round the point (6 agents of radius 0.5 within 2.9 of it instead of 2.4). The battle's
+    // settings also arrive once the crowd is made, which makes it again with the wider cells.
     CrowdSettings battle;
     battle.avoidanceDepth = 1;
+    battle.neighbourCellRadii = 9;
     struct Case {
         CrowdSettings steering;
         float packing;  // agents end within packing × radius × √count of the point
+        bool afterBaking;
     };
-    for (const Case& c : {Case{CrowdSettings{}, 2.0f}, Case{battle, 2.4f}})
+    for (const Case& c : {Case{CrowdSettings{}, 2.0f, false}, Case{battle, 2.4f, true}})
         for (const int count : {2, 6}) {
             SCOPED_TRACE(::testing::Message() << count << " agents, avoidance depth " << c.steering.avoidanceDepth);
             NavScene scene;
-            scene.crowd->setCrowdSettings(c.steering);
+            if (!c.afterBaking) scene.crowd->setCrowdSettings(c.steering);
             ASSERT_TRUE(scene.bake());
+            if (c.afterBaking) scene.crowd->setCrowdSettings(c.steering);
             std::vector<PathAgent*> agents;
             const Vec3 point(10, 0, 0);
             for (int i = 0; i < count; ++i) {

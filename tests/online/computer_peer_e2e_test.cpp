@@ -165,7 +165,7 @@ TEST_F(ComputerPeers, TheLoadToolsPlayersFinishTheirBattleAndTheirTrafficIsCount
     const auto finished = load.waitFor("battles finished: ", battleSeconds + 90);
     ASSERT_TRUE(finished) << shown(load);
     EXPECT_TRUE(finished->starts_with("battles finished: 1 (")) << shown(load);
-    ASSERT_TRUE(load.waitFor("players that ended with an error: 0 of 2")) << shown(load);
+    ASSERT_TRUE(load.waitFor("players that ended with an error: 0 of 2; stopped at the end of the run: 0")) << shown(load);
     // Each peer counts up to its own end of the battle, so the two sides may differ by a little.
     for (const char* what : {"calls: ", "stream entries: "}) {
         const auto line = load.waitFor(what);
