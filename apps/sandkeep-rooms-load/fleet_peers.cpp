@@ -25,7 +25,6 @@ namespace {
 constexpr int64_t kBusyRetryMicros = 500'000;
 constexpr int64_t kStartOverMicros = 200'000;
 constexpr int64_t kDrainMicros = 1'000'000;  // after the last send, for the last messages to land
-constexpr int kSocketBufferBytes = 4 << 20;
 // A player alone in a room this long (3 to 5 s, each its own) leaves it and presses Battle
 // again: two players who pressed Battle in the same instant may each have opened a room.
 constexpr int64_t kPatienceMicros = 3'000'000, kPatienceSpreadMicros = 2'000'000;
@@ -66,8 +65,7 @@ class FleetThread {
     void run() {
         host_ = enet_host_create(nullptr, peers_.size() + 16, kChannelCount, 0, 0);
         if (!host_) throw std::runtime_error("cannot create a host for fleet peers");
-        enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
-        enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
+        widenBuffers(host_);
         ENetEvent e;
         while (microsNow() < clock_.drainUntil) {
             int r = enet_host_service(host_, &e, 1);
@@ -227,6 +225,7 @@ class FleetThread {
             return;
         }
         if (e.type == ENET_EVENT_TYPE_CONNECT) {
+            if (run_.steadyThrottle) keepThrottleOpen(e.peer);
             ask(*p, true);
         } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
             read(*p, Bytes(e.packet->data, e.packet->dataLength));
@@ -401,8 +400,8 @@ bool fleetHolds(const FleetReport& r) {
 }
 
 void printFleetReport(const FleetRun& run, const FleetReport& r) {
-    fmt::print("fleet: {} servers, {} peers, {} s ({:.0f} s measured), {} load threads\n", run.servers.size(), r.peers,
-               run.seconds, r.windowSeconds, r.threads);
+    fmt::print("fleet: {} servers, {} peers, {} s ({:.0f} s measured), {} load threads{}\n", run.servers.size(), r.peers,
+               run.seconds, r.windowSeconds, r.threads, run.steadyThrottle ? ", steady throttle" : "");
     fmt::print("peers paired at the end: {} of {} ({} alone in a room)\n", r.paired, r.peers, r.waitingAlone);
     if (r.allPairedMillis >= 0)
         fmt::print("every peer was paired {:.0f} ms after the first pressed Battle\n", r.allPairedMillis);

@@ -30,7 +30,8 @@ struct FleetRun {
     int streamEvery = 10;  // sends per stream update
     int unitsMin = 10, unitsMax = 40;
     uint32_t seed = 1;
-    int threads = 0;  // 0: one per 1,500 peers, at least 4
+    int threads = 0;  // 0: as threadsFor (one per core, or per 1,500 peers if more)
+    bool steadyThrottle = false;  // as TrafficConfig's
 };
 
 struct FleetReport {

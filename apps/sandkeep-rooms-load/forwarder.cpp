@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "apps/sandkeep-rooms-load/peer_thread.hpp"
 #include "rooms/codec/limits.hpp"
 
 namespace rooms::load {
@@ -18,8 +19,7 @@ ENetHost* openHost(std::size_t peers) {
     address.port = 0;
     ENetHost* host = enet_host_create(&address, peers, kChannelCount, 0, 0);
     if (!host) return nullptr;
-    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
-    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
+    widenBuffers(host);  // as the load peers', and at least as the room server's
     return host;
 }
 

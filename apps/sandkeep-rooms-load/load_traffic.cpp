@@ -1,6 +1,7 @@
 #include "apps/sandkeep-rooms-load/load_traffic.hpp"
 
 #include <enet/enet.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +15,9 @@
 namespace rooms::load {
 namespace {
 constexpr std::size_t kPeersPerThread = 1500;
+// Players do not all connect in one instant; a burst of thousands would also overflow the
+// front desk's ENet host, which drops connects it has no slot for without a word.
+constexpr int64_t kConnectsPerSecond = 3000;
 
 void sleepUntil(int64_t t) {
     const int64_t now = microsNow();
@@ -34,15 +38,22 @@ std::vector<std::vector<SimPeer>> planPeers(const TrafficConfig& config, int thr
             p.master = master;
             p.units = u;
             p.sendPhase = int64_t(random() % uint64_t(sendInterval));
-            perThread[(room * 2 + (master ? 0 : 1)) % std::size_t(threads)].push_back(p);
+            p.connectAt = int64_t(room * 2 + (master ? 0 : 1)) * 1000000 / kConnectsPerSecond;
+            perThread[(room + (master ? 0 : 1)) % std::size_t(threads)].push_back(p);
         }
     }
     return perThread;
 }
 }  // namespace
 
+int usableCores() {
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : int(std::thread::hardware_concurrency());
+}
+
 int threadsFor(std::size_t rooms) {
-    return int(std::max<std::size_t>(4, (2 * rooms + kPeersPerThread - 1) / kPeersPerThread));
+    const std::size_t enough = std::max<std::size_t>(std::size_t(usableCores()), (2 * rooms + kPeersPerThread - 1) / kPeersPerThread);
+    return int(std::max<std::size_t>(1, std::min(2 * rooms, enough)));
 }
 
 void merge(TrafficResult& into, const TrafficResult& from) {
@@ -64,6 +75,7 @@ TrafficResult runTrafficWithHooks(const TrafficConfig& config, void (*onStart)(v
                                   void* context) {
     if (enet_initialize() != 0) throw std::runtime_error("ENet could not be initialised");
     RunClock clock{config};
+    clock.connectFrom = microsNow();
     const int threads = config.threads > 0 ? config.threads : threadsFor(config.rooms);
     std::vector<std::unique_ptr<PeerThread>> peerThreads;
     for (auto& peers : planPeers(config, threads))
@@ -79,7 +91,7 @@ TrafficResult runTrafficWithHooks(const TrafficConfig& config, void (*onStart)(v
             }
         });
 
-    const int64_t setupDeadline = microsNow() + 60'000'000;
+    const int64_t setupDeadline = microsNow() + int64_t(2 * config.rooms) * 1000000 / kConnectsPerSecond + 60'000'000;
     while (clock.ready.load() < 2 * config.rooms && microsNow() < setupDeadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const int64_t start = microsNow();

@@ -13,7 +13,7 @@ struct TrafficConfig {
     double seconds = 10;  // measured
     double warmup = 2;    // traffic before the measurement
     int unitsMin = 10, unitsMax = 40;
-    int threads = 0;  // load threads, one ENet host each; 0: enough for the peers (see threadsFor)
+    int threads = 0;  // load threads, one ENet host each; 0: see threadsFor
     uint16_t port = 0;
     // The bare forwarder: pair k connects to forwarderPorts[k % size], with k as connect data.
     bool roomProtocol = true;
@@ -21,10 +21,17 @@ struct TrafficConfig {
     uint32_t seed = 1;
     int sendRate = 30;
     int streamEvery = 10;  // sends per stream update: 3 per second at 30 sends
+    // The peers ask ENet, at both ends of their connections, to keep its packet throttle open:
+    // it thins out unreliable packets and narrows the reliable window when round trips grow,
+    // which on a shared machine they do whenever the scheduler makes a thread wait.
+    bool steadyThrottle = false;
 };
 
-// Load threads for `rooms` when none are asked for: a thread keeps up with about 1,500 peers.
+// Load threads for `rooms` when none are asked for: one per core this tool may run on, and more
+// when there are more than 1,500 peers per core; never more than peers.
 int threadsFor(std::size_t rooms);
+// Cores this process may run on (its affinity).
+int usableCores();
 
 struct Direction {
     uint64_t sent = 0, delivered = 0;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "apps/sandkeep-rooms-load/fleet_peers.hpp"
+#include "apps/sandkeep-rooms-load/bot_load.hpp"
 #include "apps/sandkeep-rooms-load/forwarder.hpp"
 #include "apps/sandkeep-rooms-load/report.hpp"
 #include "apps/sandkeep-rooms-load/slow_readers.hpp"
@@ -115,6 +116,7 @@ int runFleet(const Options& o, const rooms::load::TrafficConfig& config, const s
         run.unitsMax = config.unitsMax;
         run.seed = config.seed;
         run.threads = config.threads;
+        run.steadyThrottle = config.steadyThrottle;
         for (const std::string& a : addresses) run.servers.push_back(parseAddress(a));
         std::vector<std::unique_ptr<rooms::load::ServerProcess>> started;
         for (int i = 0; !directory.empty() && i < std::max(1, servers); ++i) {
@@ -143,6 +145,7 @@ int main(int argc, char** argv) {
     std::string directory;
     int servers = 0;
     std::vector<int> fleetPeers{200};
+    rooms::load::BotLoadConfig bots;
     CLI::App app{"sandkeep-rooms-load: synthetic online battles against the room server"};
     app.add_option("--rooms", o.rooms, "rooms of two peers; several counts (--rooms 1000,2000) run one after another "
                                        "and end with the rooms held")
@@ -158,11 +161,14 @@ int main(int argc, char** argv) {
     app.add_option("--warmup", config.warmup, "seconds of traffic before measuring")->capture_default_str();
     app.add_option("--units-min", config.unitsMin, "fewest units per side")->capture_default_str();
     app.add_option("--units-max", config.unitsMax, "most units per side")->capture_default_str();
-    app.add_option("--threads", config.threads, "load threads, one ENet host each (0: one per 1,500 peers, at least 4)")
+    app.add_option("--threads", config.threads, "load threads, one ENet host each (0: one per core it may use, or per 1,500 peers if more)")
         ->capture_default_str();
     app.add_option("--seed", config.seed, "seed for unit counts")->capture_default_str();
     app.add_flag("--baseline", o.baseline,
                  "also run the same traffic through a bare ENet forwarder (as many threads as workers) and compare");
+    app.add_flag("--steady-throttle", config.steadyThrottle,
+                 "the peers ask ENet (at both ends) to keep its packet throttle open, so that round trips "
+                 "that grow while threads wait for a core do not thin out the streams");
     app.add_option("--server", o.serverPath, "the room server program")->capture_default_str();
     app.add_option("--server-cpus", o.serverCpus, "pin the server (and forwarder) to these CPUs, e.g. 0-7");
     app.add_option("--load-cpus", loadCpus, "pin the load peers to these CPUs, e.g. 8-14");
@@ -184,6 +190,29 @@ int main(int argc, char** argv) {
         ->delimiter(',')
         ->capture_default_str()
         ->check(CLI::Range(2, 40000));
+    app.add_option("--bots", bots.bots,
+                   "instead of battles: N computer players, each the game in its own process, against one server; "
+                   "reports the battles and their results, the server's CPU and memory per room, and the players' "
+                   "calls and stream entries apart")
+        ->check(CLI::Range(2, 2000));
+    app.add_option("--games", bots.games, "with --bots: battles each player plays")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1000));
+    app.add_option("--battle-seconds", bots.battleSeconds, "with --bots: each player's bound on one battle")
+        ->capture_default_str()
+        ->check(CLI::Range(10.0, 3600.0));
+    app.add_option("--bot-dt", bots.frameTime, "with --bots: the players' frame time in seconds")
+        ->capture_default_str()
+        ->check(CLI::Range(0.005, 0.2));
+    app.add_option("--style", bots.styles,
+                   "with --bots: how the players play, computer, beginner or careful; several (computer,beginner) "
+                   "are taken in turn, so that each pair arriving together has one of each")
+        ->delimiter(',')
+        ->capture_default_str()
+        ->check(CLI::IsMember({"computer", "beginner", "careful"}));
+    bots.gamePath = (ownDirectory() / "sandkeep").string();
+    app.add_option("--game", bots.gamePath, "with --bots: the game program")->capture_default_str();
+    app.add_option("--assets", bots.assets, "with --bots: the game's content folder (default: the game's own)");
     app.add_flag("--forwarder", forwarder, "be the bare forwarder (used by --baseline)")->group("");
     app.add_option("--forwarder-peers", forwarderPeers, "forwarder peers per thread")->group("");
     CLI11_PARSE(app, argc, argv);
@@ -192,6 +221,19 @@ int main(int argc, char** argv) {
         std::signal(SIGTERM, onStopSignal);
         std::signal(SIGINT, onStopSignal);
         return rooms::load::runForwarder(o.workers, forwarderPeers, stopRequested);
+    }
+    if (app.count("--bots") > 0) {
+        bots.workers = o.workers;
+        bots.serverPath = o.serverPath;
+        bots.serverCpus = o.serverCpus;
+        std::signal(SIGTERM, onStopSignal);  // the players and the server are stopped, the report printed
+        std::signal(SIGINT, onStopSignal);
+        try {
+            return rooms::load::runBotLoad(bots, stopRequested);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "sandkeep-rooms-load: %s\n", e.what());
+            return 1;
+        }
     }
     if (!loadCpus.empty() && !rooms::load::pinToCpus(0, loadCpus)) {
         std::fprintf(stderr, "cannot pin the load to %s\n", loadCpus.c_str());

@@ -1,9 +1,12 @@
 #include "apps/sandkeep-rooms-load/peer_thread.hpp"
 
 #include <enet/enet.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "rooms/codec/limits.hpp"
@@ -13,11 +16,33 @@ namespace rooms::load {
 namespace {
 using Clock = std::chrono::steady_clock;
 const Clock::time_point kEpoch = Clock::now();
-constexpr int kSocketBufferBytes = 4 << 20;
+constexpr int kSocketBufferBytes = 4 << 20, kForcedBufferBytes = 32 << 20;
+// Each round of a load thread walks all its peers (and ENet walks them three times): a round
+// that had little to do and finds nothing waiting waits out this long, so that rounds handle
+// more datagrams each and the tool leaves the cores to the server it measures.
+constexpr int64_t kShortestRoundMicros = 250;
+
+// ENet reads at most 256 datagrams in a service call: a thread that slept with more waiting
+// would fall behind for good once the system is slow to wake it, its socket full and dropping.
+bool datagramsWaiting(const ENetHost* host) {
+    int bytes = 0;
+    return ioctl(host->socket, FIONREAD, &bytes) == 0 && bytes > 0;
+}
 }  // namespace
 
 int64_t microsNow() {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - kEpoch).count();
+}
+
+void widenBuffers(ENetHost* host) {
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
+    setsockopt(host->socket, SOL_SOCKET, SO_RCVBUFFORCE, &kForcedBufferBytes, sizeof kForcedBufferBytes);
+    setsockopt(host->socket, SOL_SOCKET, SO_SNDBUFFORCE, &kForcedBufferBytes, sizeof kForcedBufferBytes);
+}
+
+void keepThrottleOpen(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
 }
 
 void PeerThread::connect(SimPeer& p, uint16_t port) {
@@ -33,21 +58,26 @@ void PeerThread::run() {
     const TrafficConfig& c = clock_.config;
     host_ = enet_host_create(nullptr, peers_.size(), kChannelCount, 0, 0);
     if (!host_) throw std::runtime_error("cannot create a load host");
-    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
-    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
-    for (SimPeer& p : peers_)
-        connect(p, c.roomProtocol ? c.port : c.forwarderPorts[p.pair % c.forwarderPorts.size()]);
+    widenBuffers(host_);
     result.wantedPeers = peers_.size();
     ENetEvent event;
     while (!clock_.stop.load(std::memory_order_relaxed)) {
+        const int64_t began = microsNow();
+        for (; connected_ < peers_.size() && microsNow() >= clock_.connectFrom + peers_[connected_].connectAt; ++connected_) {
+            SimPeer& p = peers_[connected_];
+            connect(p, c.roomProtocol ? c.port : c.forwarderPorts[p.pair % c.forwarderPorts.size()]);
+        }
         int r = enet_host_service(host_, &event, 1);
         while (r > 0) {
             handle(event);
             r = enet_host_check_events(host_, &event);
         }
         const int64_t now = microsNow();
-        for (SimPeer& p : peers_) step(p, now);
+        for (std::size_t i = 0; i < connected_; ++i) step(peers_[i], now);
         enet_host_flush(host_);
+        const int64_t spent = microsNow() - began;
+        if (spent < kShortestRoundMicros && !datagramsWaiting(host_))
+            std::this_thread::sleep_for(std::chrono::microseconds(kShortestRoundMicros - spent));
     }
     for (const SimPeer& p : peers_) result.readyPeers += p.ready ? 1 : 0;
     enet_host_destroy(host_);
@@ -60,7 +90,9 @@ void PeerThread::send(SimPeer& p, uint8_t channel) {
     if (enet_peer_send(p.enet, channel, packet) != 0) enet_packet_destroy(packet);
 }
 
-// The master asks for a room at once; the other peer asks to join once every master has one.
+// The master asks for a room at once; the other peer of room k asks to join once more than k
+// masters have one, so that every join finds an open room and the joins follow the creations
+// instead of coming all at once.
 // After a redirect, the ticket stands for the request.
 void PeerThread::greet(SimPeer& p) {
     out_.clear();
@@ -77,6 +109,7 @@ void PeerThread::handle(const ENetEvent& e) {
     auto* p = static_cast<SimPeer*>(e.peer->data);
     switch (e.type) {
         case ENET_EVENT_TYPE_CONNECT:
+            if (clock_.config.steadyThrottle) keepThrottleOpen(e.peer);
             if (clock_.config.roomProtocol) {
                 greet(*p);
             } else {
@@ -165,7 +198,7 @@ void PeerThread::step(SimPeer& p, int64_t now) {
         return;
     }
     if (clock_.config.roomProtocol && !p.master && p.welcomed && !p.askedToJoin &&
-        clock_.mastersInRoom.load() == clock_.config.rooms) {
+        clock_.mastersInRoom.load() > p.pair) {
         p.askedToJoin = true;
         out_.clear();
         ByteWriter out(out_);

@@ -20,6 +20,7 @@ struct RunClock {
     std::atomic<std::size_t> mastersInRoom{0}, ready{0};
     std::atomic<bool> trafficOn{false}, stop{false};
     std::atomic<int64_t> trafficFrom{INT64_MAX}, measureFrom{INT64_MAX}, measureTo{INT64_MAX};
+    int64_t connectFrom = 0;  // the peers connect one after another from then
     bool inWindow(int64_t t) const { return t >= measureFrom && t <= measureTo; }
 };
 
@@ -34,6 +35,7 @@ struct SimPeer {
     BattleSender battle;
     int64_t sendPhase = 0;  // spreads the peers' sends over the send interval
     int64_t nextSend = -1;
+    int64_t connectAt = 0;  // after the clock's connectFrom
 };
 
 class PeerThread {
@@ -58,7 +60,16 @@ class PeerThread {
     std::vector<SimPeer> peers_;
     _ENetHost* host_ = nullptr;
     std::vector<uint8_t> out_;
+    std::size_t connected_ = 0;  // peers connected so far, in plan order
 };
 
 int64_t microsNow();
+// Gives a load host's socket buffers that outlast the moments the system gives its thread no
+// core: past the system's cap where this process may (as root), else as large as the cap allows.
+// The servers measured keep their own settings.
+void widenBuffers(_ENetHost* host);
+// Asks ENet, at both ends of the connection, to keep the packet throttle open: it would thin out
+// unreliable packets when round trips grow, which on a shared machine they do whenever a thread
+// waits for a core.
+void keepThrottleOpen(_ENetPeer* peer);
 }  // namespace rooms::load

@@ -8,14 +8,6 @@
 #include <thread>
 
 namespace rooms::load {
-namespace {
-int usableCores() {
-    cpu_set_t set;
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
-                                                       : int(std::thread::hardware_concurrency());
-}
-}  // namespace
-
 double deliveredPerSecond(const RunReport& r) {
     return double(r.traffic.calls.delivered + r.traffic.streams.delivered) / r.traffic.measuredSeconds;
 }
@@ -40,10 +32,11 @@ double cpuPercent(const ProcessSample& from, const ProcessSample& to, double sec
 double perRoomKiB(const RunReport& r, std::size_t rooms) {
     return (r.atEnd.rssKiB - r.idle.rssKiB) / double(rooms);
 }
-double share(uint64_t part, uint64_t whole) {
+}  // namespace
+
+double percentOf(uint64_t part, uint64_t whole) {
     return whole ? 100.0 * double(part) / double(whole) : 0;
 }
-}  // namespace
 
 double p99Millis(const RunReport& r) {
     return percentileMillis(allLatencies(r), 0.99);
@@ -56,16 +49,16 @@ bool everythingDelivered(const TrafficResult& t) {
 void printReport(const TrafficConfig& config, const std::vector<RunReport>& runs) {
     fmt::print(
         "rooms={} peers={} units per side={}..{} sends/s={} stream updates/s={} measured={}s warm-up={}s "
-        "load cores={} of {}\n",
+        "load cores={} of {}{}\n",
         config.rooms, 2 * config.rooms, config.unitsMin, config.unitsMax, config.sendRate,
         config.sendRate / config.streamEvery, config.seconds, config.warmup, usableCores(),
-        std::thread::hardware_concurrency());
+        std::thread::hardware_concurrency(), config.steadyThrottle ? " steady throttle" : "");
     fmt::print("{:<30}", "");
-    for (const RunReport& r : runs) fmt::print("{:>18}", r.name);
+    for (const RunReport& r : runs) fmt::print("{:>24}", r.name);
     fmt::print("\n");
     auto row = [&](const char* label, auto value) {
         fmt::print("{:<30}", label);
-        for (const RunReport& r : runs) fmt::print("{:>18}", value(r));
+        for (const RunReport& r : runs) fmt::print("{:>24}", value(r));
         fmt::print("\n");
     };
     row("peers ready",
@@ -73,15 +66,15 @@ void printReport(const TrafficConfig& config, const std::vector<RunReport>& runs
     row("messages delivered/s",
         [](const RunReport& r) { return fmt::format("{:.0f}", deliveredPerSecond(r)); });
     row("calls delivered", [](const RunReport& r) {
-        return fmt::format("{:.3f}% of {}", share(r.traffic.calls.delivered, r.traffic.calls.sent),
+        return fmt::format("{:.3f}% of {}", percentOf(r.traffic.calls.delivered, r.traffic.calls.sent),
                            r.traffic.calls.sent);
     });
     row("stream batches delivered", [](const RunReport& r) {
-        return fmt::format("{:.3f}% of {}", share(r.traffic.streams.delivered, r.traffic.streams.sent),
+        return fmt::format("{:.3f}% of {}", percentOf(r.traffic.streams.delivered, r.traffic.streams.sent),
                            r.traffic.streams.sent);
     });
     row("stream entries delivered", [](const RunReport& r) {
-        return fmt::format("{:.3f}% of {}", share(r.traffic.entriesDelivered, r.traffic.entriesSent),
+        return fmt::format("{:.3f}% of {}", percentOf(r.traffic.entriesDelivered, r.traffic.entriesSent),
                            r.traffic.entriesSent);
     });
     row("relay latency p50 (ms)",
@@ -135,7 +128,7 @@ void printHeldSummary(int workers, const std::vector<HeldStep>& steps) {
         const TrafficResult& t = s.server.traffic;
         const double bareP99 = s.withBaseline ? p99Millis(s.bare) : 0;
         fmt::print("{:>7} {:>9.3f}% {:>9.3f}% {:>9.2f} ms {:>9.2f} ms {:>7.2f} {:>6}\n", s.rooms,
-                   share(t.calls.delivered, t.calls.sent), share(t.entriesDelivered, t.entriesSent),
+                   percentOf(t.calls.delivered, t.calls.sent), percentOf(t.entriesDelivered, t.entriesSent),
                    p99Millis(s.server), bareP99, bareP99 > 0 ? p99Millis(s.server) / bareP99 : 0.0,
                    holds(s) ? "yes" : "no");
         if (holds(s)) held = std::max(held, s.rooms);

@@ -1,6 +1,7 @@
 #pragma once
 // One measured run against one server, the table that compares the room server with the bare
 // forwarder at one room count, and the summary of rooms held over several room counts.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct RunReport {
     int loadThreads = 0;
 };
 
+// `part` as a percentage of `whole` (0 of nothing).
+double percentOf(uint64_t part, uint64_t whole);
 double deliveredPerSecond(const RunReport& r);
 double percentileMillis(std::vector<uint32_t> micros, double p);
 double p99Millis(const RunReport& r);

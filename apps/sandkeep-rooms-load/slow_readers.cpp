@@ -13,6 +13,7 @@
 
 #include "apps/sandkeep-rooms-load/server_process.hpp"
 #include "rooms/codec/client_messages.hpp"
+#include "rooms/codec/limits.hpp"
 #include "rooms/codec/server_messages.hpp"
 #include "rooms/codec/view_ids.hpp"
 

@@ -11,6 +11,8 @@
 #include "engine/core/log.hpp"
 #include "engine/prefs/sqlite_preferences.hpp"
 #include "game/composition/composition.hpp"
+#include "game/online/computer_opponents.hpp"
+#include "game/online/room_access.hpp"
 
 namespace {
 int checkAssets(engine::Engine& engine) {
@@ -21,9 +23,15 @@ int checkAssets(engine::Engine& engine) {
     return report.errors.empty() ? 0 : 1;
 }
 
+// The computer opponent keeps a profile of its own, so that it never takes the player's name.
+std::filesystem::path profileDir(const sandkeep::Options& o) {
+    if (!o.profile.empty()) return o.profile;
+    const std::filesystem::path own = engine::Preferences::defaultProfileDir();
+    return o.online && o.autoplay ? own / "computer opponent" : own;
+}
+
 std::filesystem::path openProfile(const sandkeep::Options& o) {
-    const std::filesystem::path dir =
-        o.profile.empty() ? engine::Preferences::defaultProfileDir() : std::filesystem::path(o.profile);
+    const std::filesystem::path dir = profileDir(o);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!engine::Log::instance().openFile((dir / "sandkeep.log").string()))
@@ -35,6 +43,8 @@ std::filesystem::path openProfile(const sandkeep::Options& o) {
 int main(int argc, char** argv) {
     sandkeep::Options options;
     if (auto exitCode = sandkeep::parseOptions(argc, argv, options)) return *exitCode;
+    game::online::useRoomServer(options.server);
+    game::online::joinRoomNamed(options.room);
     engine::Log::instance().setStderrLevel(engine::Log::parseLevel(options.logLevel, engine::LogLevel::info));
 
     engine::EngineConfig config;
@@ -62,6 +72,13 @@ int main(int argc, char** argv) {
         engine.setPreferences(std::make_unique<engine::SqlitePreferences>(profile));
         engine::logInfo("Sandkeep starting; profile {}, content {}", profile.string(), config.assetsDir);
         if (options.level) engine.preferences().setString("CurrentLevel", std::to_string(*options.level));
+        // A player may ask the waiting room for a computer opponent: this program, headless.
+        std::error_code ec;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec && !(options.online && options.autoplay))
+            engine.addSystem<game::online::ComputerOpponents>(game::online::OpponentLaunch{
+                program.string(), std::filesystem::absolute(config.assetsDir).string(),
+                (profile / "computer opponent").string()});
         return sandkeep::run(engine, options);
     } catch (const engine::ContentError& e) {
         std::fprintf(stderr, "The game's content is broken:\n%s", e.what());

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "apps/sandkeep/option_checks.hpp"
+#include "game/online/room_access.hpp"
+#include "rooms/codec/text_rules.hpp"
 
 namespace sandkeep {
 namespace {
@@ -18,6 +20,23 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
     width = w;
     height = h;
     return true;
+}
+}  // namespace
+
+namespace {
+// The online options, checked together; the message for a mistake.
+std::optional<std::string> onlineProblem(const Options& o, const CLI::App& app) {
+    const bool peerOnly = !o.name.empty() || app.count("--games") > 0 || app.count("--style") > 0;
+    if (peerOnly && !(o.online && o.autoplay)) return "--name, --games and --style go with --online --autoplay";
+    if ((!o.server.empty() || !o.room.empty()) && !o.online) return "--server and --room go with --online";
+    if (o.online && (o.level || !o.scene.empty())) return "--online starts at the online menu; it takes no --level or --scene";
+    if (!o.server.empty() && !game::online::isServerSetting(o.server))
+        return "--server takes host or host:port with a port from 1 to 65535; '" + o.server + "' is not one";
+    if (!o.room.empty() && !rooms::isValidName(o.room))
+        return "--room takes a room's name (1 to 64 bytes, no control characters); '" + o.room + "' is not one";
+    if (!o.name.empty() && !rooms::isValidNickname(o.name))
+        return "--name takes a nickname of 1 to 32 bytes without control characters; '" + o.name + "' is not one";
+    return std::nullopt;
 }
 }  // namespace
 
@@ -55,6 +74,22 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     app.add_option("--max-seconds", o.maxSeconds, "With --autoplay: bound on battle seconds")
         ->check(secondsBetween(0.001))
         ->capture_default_str();
+    app.add_flag("--online", o.online,
+                 "Play online: start at the online menu; with --autoplay the computer opponent plays, through the "
+                 "menu, the waiting room and the battle");
+    app.add_option("--server", o.server,
+                   "The room server, host[:port] (default: SANDKEEP_ROOM_SERVER, else the embedded server on this "
+                   "machine)");
+    app.add_option("--room", o.room, "Online: join the room of this name instead of matchmaking");
+    app.add_option("--name", o.name, "With --online --autoplay: the computer opponent's nickname (default Computer)");
+    app.add_option("--games", o.games, "With --online --autoplay: battles to play, one after another")
+        ->check(wholeNumber(1, 100000))
+        ->capture_default_str();
+    app.add_option("--style", o.style,
+                   "With --online --autoplay: how the computer plays: computer, beginner (the cheapest troop at one "
+                   "spot), careful (strong waves spread wide)")
+        ->check(CLI::IsMember({"computer", "beginner", "careful"}))
+        ->capture_default_str();
     std::vector<std::string> presses;
     app.add_option("--press", presses,
                    "Press this interface button (by object name) at SECONDS since the start, NAME[@SECONDS]; "
@@ -80,7 +115,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     }
     for (const std::string& text : presses) {
         std::string error;
-        const auto press = game::battle::parsePress(text, error);
+        const auto press = game::autoplay::parsePress(text, error);
         if (!press) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
@@ -89,6 +124,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     }
     if ((o.json || !o.eventsFile.empty()) && !o.autoplay) {
         std::fprintf(stderr, "--json and --events go with --autoplay\n");
+        return 2;
+    }
+    if (auto problem = onlineProblem(o, app)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
         return 2;
     }
     if (!size.empty() && !parseWindowSize(size, o.width, o.height)) {

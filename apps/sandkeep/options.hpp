@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/autoplay/press_schedule.hpp"
+#include "game/common/autoplay/press_schedule.hpp"
 
 namespace sandkeep {
 struct Options {
@@ -19,13 +19,20 @@ struct Options {
     std::string assets;       // content folder
     std::string logLevel = "info";
     std::optional<int> level; // stored under "CurrentLevel" before the first scene loads
-    std::vector<game::battle::ScheduledPress> presses;  // --press NAME[@SECONDS]
+    std::vector<game::autoplay::ScheduledPress> presses;  // --press NAME[@SECONDS]
     // Autoplay of a campaign battle (headless or in the window)
     bool autoplay = false;
     bool json = false;               // the summary as one JSON line
     std::string eventsFile;          // one JSON line per battle event
     std::uint64_t seed = 1;          // fixes every random choice
     float maxSeconds = 900;          // bound on battle seconds
+    // Online (--online; with --autoplay the computer opponent plays)
+    bool online = false;
+    std::string server;              // host[:port] of the room server; empty: the usual setting
+    std::string room;                // join this room by name instead of matchmaking
+    std::string name;                // the online nickname of the computer opponent
+    int games = 1;                   // battles the computer opponent plays
+    std::string style = "computer";  // how it plays
     // The window (ignored headless)
     bool fullscreen = false;
     int width = 1280, height = 720;  // --size WxH

@@ -1,10 +1,15 @@
 #include "apps/sandkeep/run_loop.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <limits>
+#include <thread>
 
 #include "apps/sandkeep/scripted_play.hpp"
 #include "engine/core/log.hpp"
+#include "game/battle/autoplay/autoplay.hpp"
+#include "game/frontend/scene_names.hpp"
+#include "rooms/views/room_service.hpp"
 #if SANDKEEP_HAS_PLATFORM_DESKTOP
 #include "apps/sandkeep/desktop_links.hpp"
 #include "platform/desktop/front_end.hpp"
@@ -17,6 +22,7 @@ constexpr const char* battleScene = "scene1";
 
 std::string firstScene(engine::Engine& engine, const Options& options) {
     if (!options.scene.empty()) return options.scene;
+    if (options.online) return std::string(game::frontend::scenes::onlineMenu);
     if (options.level) return battleScene;  // --level plays that level at once, past the menus
     if (engine.buildList().empty()) throw engine::ContentError("the build list (assets/build.json) names no scene\n");
     return engine.buildList().front();
@@ -25,16 +31,44 @@ std::string firstScene(engine::Engine& engine, const Options& options) {
 long long frameBudget(const Options& options) {
     if (options.frames) return *options.frames;
     if (options.seconds) return static_cast<long long>(*options.seconds / options.dt + 0.5f);
-    if (options.autoplay) return game::battle::autoplayFrameBound(options.maxSeconds, options.dt);
+    if (options.autoplay && !options.online) return game::battle::autoplayFrameBound(options.maxSeconds, options.dt);
     return std::numeric_limits<long long>::max();
 }
 
+// A headless run that plays online keeps its frames to the clock: the other player, the send
+// rates and the server's deadlines all run in real time.
+class RealTimePacer {
+  public:
+    RealTimePacer(engine::Engine& engine, const Options& options)
+        : rooms_(engine.system<rooms::views::RoomService>()), always_(options.online), frame_(options.dt) {}
+    void afterFrame() {
+        const auto now = Clock::now();
+        if (!always_ && !(rooms_ && rooms_->client().isConnected())) {
+            due_ = now;
+            return;
+        }
+        due_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame_));
+        // Far behind (a slow machine, a stall): start again from now rather than racing to catch up.
+        if (now - due_ > std::chrono::milliseconds(250)) due_ = now;
+        if (due_ > now) std::this_thread::sleep_until(due_);
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    rooms::views::RoomService* rooms_;
+    bool always_;
+    double frame_;
+    Clock::time_point due_ = Clock::now();
+};
+
 int runHeadless(engine::Engine& engine, const Options& options, ScriptedPlay& play) {
     const long long frames = frameBudget(options);
+    RealTimePacer pacer(engine, options);
     for (long long i = 0; i < frames && !engine.quitRequested(); ++i) {
         play.beforeStep();
         engine.step(options.dt);
         if (!play.afterStep()) break;
+        pacer.afterFrame();
     }
     if (!options.autoplay)
         engine::logInfo("headless run ended after {} frames ({:.1f} s of game time) in scene '{}'",

@@ -1,136 +1,200 @@
-// Level 25 played headless for five minutes of battle time with troops kept flowing (the
-// autoplay player with a purse that never runs dry, and more troops of the fighting kinds
-// placed in front of the castle while the player has fewer than 600 units; wizards would
-// bury the field in skeletons): wall seconds per battle second, and the frame at
-// about 100, 500 and 1,000 units against the crowd update alone in the same frames. The
-// castles are held standing so that the battle lasts the five minutes.
-#include <benchmark/benchmark.h>
-
-#include <array>
+// A crowded campaign battle, band after band: level 25 played headless by the autoplay player
+// through the real input path (with the purse the game gives it), with both armies kept flowing
+// (troops placed inside the frame) until the field holds about 100, 500, 1,000, 2,000 and 5,000
+// units; each band is measured once the armies have had time to meet (20 s of battle after the
+// band is first reached). A band the field does not hold within three minutes of battle is
+// reported as not reached and the next one begins. The castles are held standing and the purse never runs dry, so the battle
+// lasts. For every band: where the frame's time goes (the crowd library's own update timed
+// apart from the path agents' code around it), the spread of frame times, and the wall time of
+// the headless loop per battle second. It ends with one line per band:
+//   band units=N tick_ms=T crowd_ms=C ratio=R
+// The castles are held standing, so that the battle lasts.
+//
+// usage: battle_bench [--bands 100,500,1000,2000,5000] [--frames 600] [--settle 20] [--level 25]
+//                     [--seed 1] [--assets DIR]
+#include <charconv>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "bench/game/band_report.hpp"
+#include "bench/game/troop_flow.hpp"
+#include "engine/anim/animation_system.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/frame_profile.hpp"
+#include "engine/effects/effects_system.hpp"
 #include "engine/nav/agent_crowd.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/battle/autoplay/autoplay.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
-#include "game/common/random.hpp"
+#include "game/battle/manager.hpp"
 #include "game/common/tags.hpp"
-#include "engine/anim/anim_types.hpp"
-#include "engine/audio/audio_device.hpp"
-#include "engine/audio/audio_types.hpp"
-#include "engine/effects/effects_types.hpp"
-#include "engine/nav/nav.hpp"
-#include "engine/physics/physics.hpp"
-#include "engine/render/render_types.hpp"
-#include "engine/ui/ui_system.hpp"
-#include "game/battle/touch_layout.hpp"
 #include "tests/battle/battle_world.hpp"
 
 namespace {
+using battle_bench::Band;
+using battle_bench::FrameRecord;
 using Clock = std::chrono::steady_clock;
 
-// Brackets the path agents' motion phase: the crowd update alone.
-class CrowdStopwatch : public engine::EngineSystem {
-  public:
-    CrowdStopwatch(bool start, Clock::time_point& mark, double& seconds)
-        : start_(start), mark_(mark), seconds_(seconds) {}
-    void runPhase(engine::FramePhase phase, engine::Engine&) override {
-        if (phase != engine::FramePhase::motion) return;
-        if (start_)
-            mark_ = Clock::now();
-        else
-            seconds_ = std::chrono::duration<double>(Clock::now() - mark_).count();
-    }
-
-  private:
-    bool start_;
-    Clock::time_point& mark_;
-    double& seconds_;
+struct Settings {
+    std::vector<int> bands{100, 500, 1000, 2000, 5000};
+    int framesPerBand = 600;
+    int settleSeconds = 20;
+    int level = 25;
+    unsigned seed = 1;
+    std::string assets = SANDKEEP_ASSETS;
 };
 
-struct Band {
-    int units;
-    double frameSeconds = 0, crowdSeconds = 0;
-    int frames = 0;
-};
-
-void BM_Level25FiveMinutes(benchmark::State& state) {
-    for (auto _ : state) {
-        engine::testing::TestWorld world(battle_e2e::registerAll, {.assetsDir = SANDKEEP_ASSETS});
-        engine::Engine& e = world.engine();
-        engine::installRender(e);
-        engine::installAnim(e);
-        engine::installEffects(e);
-        engine::installAudio(e);
-        engine::ui::installUi(e);
-        engine::installPhysics(e);
-        Clock::time_point mark;
-        double crowd = 0;
-        e.addSystem<CrowdStopwatch>(true, mark, crowd);
-        engine::installNav(e);
-        e.addSystem<CrowdStopwatch>(false, mark, crowd);
-        game::battle::installBattleSystems(e, false);
-
-        std::array<Band, 3> bands{{{100}, {500}, {1000}}};
-        int peak = 0;
-        Clock::time_point frameStart;
-        game::battle::AutoplayOptions o;
-        o.level = 25;
-        o.maxSeconds = 300;
-        o.quiet = true;
-        int frameNumber = 0;
-        int units = 0, knights = 0;
-        constexpr int fighters[] = {0, 1, 2, 4, 5};
-        o.beforeFrame = [&] {
-            game::battle::CharacterManager::gold = 100000;  // troops keep flowing
-            for (const auto side : {game::tags::playerCastle, game::tags::enemyCastle})
-                for (engine::SceneObject* part : e.objects().findAllWithTag(side))
-                    part->get<game::battle::Castle>()->lives = 1000;
-            auto* deployment = e.objects().findOfType<game::battle::CharacterManager>();
-            engine::SceneObject* ground = e.objects().find("Ground");
-            if (deployment && ground && ++frameNumber % 6 == 0 && knights < 600) {
-                const engine::Vec3 at{game::random::range(-25, 25), 0, game::random::range(-42, -25)};
-                const int chosen = deployment->selectedUnit;
-                deployment->selectedUnit = fighters[frameNumber / 6 % 5];
-                deployment->CreateUnit({ground, at, {0, 1, 0}});
-                deployment->selectedUnit = chosen;
-            }
-            frameStart = Clock::now();
-            crowd = 0;
-        };
-        o.afterFrame = [&] {
-            const double frame = std::chrono::duration<double>(Clock::now() - frameStart).count();
-            knights = static_cast<int>(e.objects().countWithTag(game::tags::knight));
-            units = knights + static_cast<int>(e.objects().countWithTag(game::tags::enemy));
-            peak = std::max(peak, units);
-            for (Band& b : bands)
-                if (units >= b.units * 9 / 10 && units <= b.units * 11 / 10) {
-                    b.frameSeconds += frame;
-                    b.crowdSeconds += crowd;
-                    ++b.frames;
-                }
-        };
-        const auto wallStart = Clock::now();
-        const auto summary = game::battle::playBattle(e, o);
-        const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-        if (!summary) {
-            state.SkipWithError("the battle could not be played");
-            return;
-        }
-        state.counters["battle_s"] = summary->battleSeconds;
-        state.counters["wall_per_battle_s"] = wall / std::max(summary->battleSeconds, 1e-3f);
-        state.counters["peak_units"] = peak;
-        for (const Band& b : bands) {
-            if (b.frames == 0) continue;
-            const std::string n = std::to_string(b.units);
-            state.counters["frame_ms_" + n] = 1000 * b.frameSeconds / b.frames;
-            state.counters["crowd_ms_" + n] = 1000 * b.crowdSeconds / b.frames;
-            state.counters["frame_per_crowd_" + n] = b.frameSeconds / std::max(b.crowdSeconds, 1e-9);
-            state.counters["frames_" + n] = b.frames;
-        }
-    }
+bool readInt(std::string_view text, int& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
 }
-BENCHMARK(BM_Level25FiveMinutes)->Iterations(1)->Unit(benchmark::kSecond);
+
+bool readSettings(int argc, char** argv, Settings& s) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string_view key = argv[i], value = argv[i + 1];
+        int n = 0;
+        if (key == "--bands") {
+            s.bands.clear();
+            for (std::size_t at = 0; at <= value.size();) {
+                const std::size_t comma = std::min(value.find(',', at), value.size());
+                if (!readInt(value.substr(at, comma - at), n) || n <= 0) return false;
+                s.bands.push_back(n);
+                at = comma + 1;
+            }
+        } else if (key == "--frames" && readInt(value, n) && n > 0) {
+            s.framesPerBand = n;
+        } else if (key == "--settle" && readInt(value, n) && n >= 0) {
+            s.settleSeconds = n;
+        } else if (key == "--level" && readInt(value, n)) {
+            s.level = n;
+        } else if (key == "--seed" && readInt(value, n)) {
+            s.seed = static_cast<unsigned>(n);
+        } else if (key == "--assets") {
+            s.assets = value;
+        } else {
+            return false;
+        }
+    }
+    return argc % 2 == 1;
+}
+
+double ms(double seconds) { return seconds * 1000; }
+
+// Battle seconds a band may take to be reached, settled and measured.
+constexpr double kBandBudget = 180;
+
+// The frame's profile sorted into the columns of the report.
+FrameRecord record(const engine::FrameProfile& p, engine::Engine& e) {
+    using engine::FrameStage;
+    const engine::AgentCrowd* crowd = engine::agentCrowd(e);
+    FrameRecord r;
+    r.tick = ms(p.total());
+    r.crowd = ms(crowd ? crowd->lastLibrarySeconds() : 0);
+    r.agents = ms(p.service(crowd)) - r.crowd;
+    r.physics = ms(p.stage(FrameStage::physics));
+    r.behaviours = ms(p.stage(FrameStage::firstActivations) + p.stage(FrameStage::ticks) +
+                      p.stage(FrameStage::routines) + p.stage(FrameStage::afterTicks) +
+                      p.stage(FrameStage::endOfFrame));
+    r.animation = ms(p.service(e.system<engine::AnimationSystem>()));
+    r.effects = ms(p.service(e.system<engine::EffectsSystem>()));
+    r.audio = ms(p.service(e.system<engine::AudioSystem>()));
+    r.interface = ms(p.stage(FrameStage::interface) + p.stage(FrameStage::interfaceHooks));
+    r.removals = ms(p.stage(FrameStage::removals));
+    r.other = r.tick - (r.physics + r.behaviours + r.crowd + r.agents + r.animation + r.effects + r.audio +
+                        r.interface + r.removals);
+    return r;
+}
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    Settings settings;
+    if (!readSettings(argc, argv, settings)) {
+        std::fprintf(stderr, "usage: battle_bench [--bands 100,500,1000,2000,5000] [--frames 600] "
+                             "[--settle 20] [--level 25] [--seed 1] [--assets DIR]\n");
+        return 2;
+    }
+    engine::testing::TestWorld world(
+        [](engine::Registry& r) {
+            battle_e2e::registerAll(r);
+            r.add<battle_bench::TroopFlow>("TroopFlow");
+        },
+        {.assetsDir = settings.assets});
+    engine::Engine& e = world.engine();
+    battle_e2e::installAll(e);  // the services the game itself installs
+    engine::FrameProfile profile;
+    e.setFrameProfile(&profile);
+
+    std::vector<Band> bands;
+    for (int n : settings.bands) bands.push_back({n, {}, 0, 0});
+    std::size_t current = 0;
+    battle_bench::FlowPlan plan;
+    engine::ObjRef flow;
+    Clock::time_point lastFrameEnd = Clock::now();
+    int killsBefore = 0;
+    double reachedAt = -1;  // battle time at which the band was first reached
+    double bandStart = -1;  // battle time at which the flow began to aim at the band
+
+    game::battle::AutoplayOptions o;
+    o.level = settings.level;
+    o.seed = settings.seed;
+    o.maxSeconds = 3600;
+    o.quiet = true;
+    o.beforeFrame = [&] {
+        for (const auto side : {game::tags::playerCastle, game::tags::enemyCastle})
+            for (engine::SceneObject* part : e.objects().findAllWithTag(side))
+                part->get<game::battle::Castle>()->lives = 1000;
+        if (!flow) {
+            engine::SceneObject& o = e.objects().create("Troop flow");
+            o.add<battle_bench::TroopFlow>(&plan, settings.seed);
+            flow = o;
+        }
+        plan.perSide = current < bands.size() ? bands[current].units / 2 : 0;
+        killsBefore = game::battle::Manager::enemiesKilled;
+    };
+    o.afterFrame = [&] {
+        const Clock::time_point now = Clock::now();
+        FrameRecord r = record(profile, e);
+        r.loop = std::chrono::duration<double, std::milli>(now - lastFrameEnd).count();
+        lastFrameEnd = now;
+        r.knights = static_cast<int>(e.objects().countWithTag(game::tags::knight));
+        r.units = r.knights + static_cast<int>(e.objects().countWithTag(game::tags::enemy));
+        if (current >= bands.size() || e.timeScale() <= 0) return;
+        Band& band = bands[current];
+        if (bandStart < 0) bandStart = e.time().time;
+        if (e.time().time - bandStart > kBandBudget) {
+            std::fprintf(stderr, "band %d not reached (%d units)\n", band.units, r.units);
+            band.frames.clear();
+            ++current;
+            reachedAt = bandStart = -1;
+            return;
+        }
+        if (!band.holds(r.units)) return;
+        if (reachedAt < 0) reachedAt = e.time().time;
+        if (e.time().time - reachedAt < settings.settleSeconds) return;
+        band.frames.push_back(r);
+        band.battleSeconds += e.time().delta;
+        band.kills += game::battle::Manager::enemiesKilled - killsBefore;
+        if (static_cast<int>(band.frames.size()) >= settings.framesPerBand) {
+            const battle_bench::BandSummary done = battle_bench::summarise(band, o.frameTime);
+            std::fprintf(stderr, "band %d measured at %.0f s of battle: tick_ms=%.3f crowd_ms=%.3f\n", band.units,
+                         e.time().time, done.mean.tick, done.mean.crowd);
+            ++current;
+            reachedAt = bandStart = -1;
+        }
+    };
+    o.stopWhen = [&] { return current >= bands.size(); };
+
+    const auto summary = game::battle::playBattle(e, o);
+    e.setFrameProfile(nullptr);
+    if (!summary) return 1;
+    std::printf("level %d, seed %u, %d frames per band, %d units placed by the flow, %.0f s of battle (%s)\n",
+                settings.level, settings.seed, settings.framesPerBand, plan.placed, summary->battleSeconds,
+                summary->result.c_str());
+    battle_bench::printReport(stdout, bands, o.frameTime);
+    return current >= bands.size() ? 0 : 1;
+}

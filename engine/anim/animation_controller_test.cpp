@@ -147,9 +147,20 @@ TEST_F(Animation, AMissingChildSkipsOnlyItsOwnTracks) {
 
 TEST_F(Animation, ARemovedChildIsNoLongerPosed) {
     SceneObject& knight = placeKnight();
+    world->stepSeconds(0.25f);  // posed once with the children bound
     world->objects().removeNow(*knight.findChild("LegL"));
-    world->stepSeconds(0.5f);
+    // Whatever takes the removed child's place in memory is not posed in its stead.
+    SceneObject& stranger = world->objects().create("stranger");
+    stranger.setLocalPosition({5, 5, 5});
+    world->stepSeconds(0.25f);
     EXPECT_NEAR(knight.get<AnimationController>()->normalizedTime(), 0.5f, 1e-4f);
+    EXPECT_EQ(stranger.localPosition(), Vec3(5, 5, 5));
+    // A child moved away is still the one the clip moves.
+    SceneObject& arm = *knight.findChild("Body/ArmR");
+    arm.setParent(&stranger);
+    world->objects().removeNow(*knight.findChild("Body"));
+    world->stepSeconds(0.25f);
+    EXPECT_GT(std::abs(glm::eulerAngles(arm.localRotation()).x), 0.1f);
 }
 
 TEST_F(Animation, ABoolMovesToTheStateAndBackAfterTheExitTime) {

@@ -8,6 +8,8 @@ namespace engine {
 void PoseBinding::bind(SceneObject& root, const ControllerAsset& asset, std::vector<std::string>& missing) {
     clear();
     asset_ = &asset;
+    root_ = &root;
+    departuresSeen_ = root.departures();
     for (const ClipAsset& clip : asset.clips) {
         clipStart_.push_back(static_cast<std::uint32_t>(targets_.size()));
         for (const TransformTrack& track : clip.tracks) {
@@ -15,22 +17,31 @@ void PoseBinding::bind(SceneObject& root, const ControllerAsset& asset, std::vec
             if (!target && std::find(missing.begin(), missing.end(), track.path) == missing.end())
                 missing.push_back(track.path);
             targets_.emplace_back(target);
+            bound_.push_back(target);
         }
     }
 }
 
 void PoseBinding::clear() {
     asset_ = nullptr;
+    root_ = nullptr;
     targets_.clear();
+    bound_.clear();
     clipStart_.clear();
 }
 
-void PoseBinding::apply(int clip, float time) const {
+void PoseBinding::recheck() {
+    departuresSeen_ = root_->departures();
+    for (std::size_t i = 0; i < targets_.size(); ++i) bound_[i] = targets_[i].get();
+}
+
+void PoseBinding::apply(int clip, float time) {
     if (!asset_ || clip < 0) return;
+    if (root_->departures() != departuresSeen_) recheck();
     const ClipAsset& c = asset_->clips[static_cast<std::size_t>(clip)];
     const std::uint32_t start = clipStart_[static_cast<std::size_t>(clip)];
     for (std::size_t i = 0; i < c.tracks.size(); ++i) {
-        SceneObject* target = targets_[start + i].get();
+        SceneObject* target = bound_[start + i];
         if (!target) continue;
         const TransformTrack& track = c.tracks[i];
         switch (track.property) {

@@ -1,6 +1,7 @@
 #pragma once
 // The children a controller's clips move, found once by path when the controller attaches,
-// and the per-frame pose: sampling every track of a clip onto its child, allocation free.
+// and the per-frame pose: sampling every track of a clip onto its child, allocation free. The
+// children are kept as plain pointers, checked again only after something left the subtree.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,12 +18,17 @@ class PoseBinding {
     void bind(SceneObject& root, const ControllerAsset& asset, std::vector<std::string>& missing);
     void clear();
     // Poses the children with `clip` at `time` seconds. Removed children are skipped.
-    void apply(int clip, float time) const;
+    void apply(int clip, float time);
     std::size_t boundTracks() const;
 
   private:
+    void recheck();
+
     const ControllerAsset* asset_ = nullptr;
+    SceneObject* root_ = nullptr;
+    std::uint32_t departuresSeen_ = 0;      // the root's departures when the targets were checked
     std::vector<ObjRef> targets_;           // one per track, clip after clip
+    std::vector<SceneObject*> bound_;       // the same, as checked; empty where the child is gone
     std::vector<std::uint32_t> clipStart_;  // first target of each clip
 };
 }  // namespace engine

@@ -99,7 +99,7 @@ private:
     friend class Engine;
     bool created_ = false;
     bool started_ = false;
-    bool queuedForStart_ = false;
+    std::uint32_t startSlot_ = UINT32_MAX;  // place in the queue of first activations while waiting
     std::uint32_t tickSlot_ = UINT32_MAX;
 };
 }  // namespace engine

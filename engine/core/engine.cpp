@@ -8,6 +8,30 @@
 namespace engine {
 namespace {
 Engine* currentEngine = nullptr;
+
+double secondsSince(FrameProfile::Clock::time_point start) {
+    return std::chrono::duration<double>(FrameProfile::Clock::now() - start).count();
+}
+
+// Splits a frame into its stages when a profile is attached; reads no clock otherwise.
+class StageTimer {
+public:
+    explicit StageTimer(FrameProfile* profile) : profile_(profile) {
+        if (!profile_) return;
+        profile_->clear();
+        mark_ = FrameProfile::Clock::now();
+    }
+    void lap(FrameStage stage) {
+        if (!profile_) return;
+        const auto now = FrameProfile::Clock::now();
+        profile_->stages[static_cast<std::size_t>(stage)] += std::chrono::duration<double>(now - mark_).count();
+        mark_ = now;
+    }
+
+private:
+    FrameProfile* profile_;
+    FrameProfile::Clock::time_point mark_;
+};
 }
 
 Engine::Engine(EngineConfig config, std::unique_ptr<Registry> registry)
@@ -44,7 +68,15 @@ void Engine::setPreferences(std::unique_ptr<PreferencesStore> store) {
 }
 
 void Engine::runPhase(FramePhase phase) {
-    for (auto& s : systems_) s.system->runPhase(phase, *this);
+    if (!profile_) {
+        for (auto& s : systems_) s.system->runPhase(phase, *this);
+        return;
+    }
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        const auto start = FrameProfile::Clock::now();
+        systems_[i].system->runPhase(phase, *this);
+        profile_->addService(i, systems_[i].system.get(), secondsSince(start));
+    }
 }
 
 // One frame. The order is part of the engine's contract; tests rely on it.
@@ -60,18 +92,30 @@ void Engine::runPhase(FramePhase phase) {
 // 10. Routines waiting for the end of the frame resume; end-of-frame removals; scene loads.
 // 11. Drawing (only when a renderer is attached).
 void Engine::step(float realDelta) {
+    StageTimer timer(profile_);
     time_.advance(realDelta < 0 ? 0 : realDelta);
     runPhase(FramePhase::events);
+    timer.lap(FrameStage::events);
     runPhase(FramePhase::physics);
+    timer.lap(FrameStage::physics);
     objects_.runFirstActivations();
+    timer.lap(FrameStage::firstActivations);
     objects_.tickAll();
+    timer.lap(FrameStage::ticks);
     scheduler_.resumeDue();
+    timer.lap(FrameStage::routines);
     objects_.afterTickAll();
+    timer.lap(FrameStage::afterTicks);
     runPhase(FramePhase::motion);
+    timer.lap(FrameStage::motion);
     runPhase(FramePhase::interface);
+    timer.lap(FrameStage::interface);
     objects_.interfaceAll();
+    timer.lap(FrameStage::interfaceHooks);
     scheduler_.resumeEndOfFrame();
+    timer.lap(FrameStage::endOfFrame);
     objects_.flushRemovals(time_.time);
+    timer.lap(FrameStage::removals);
     if (!pendingScene_.empty()) {
         const std::string name = std::exchange(pendingScene_, {});
         try {
@@ -81,8 +125,10 @@ void Engine::step(float realDelta) {
             ++failedSceneLoads_;
         }
     }
+    timer.lap(FrameStage::sceneLoad);
     runPhase(FramePhase::draw);
     input_.endFrame();
+    timer.lap(FrameStage::draw);
 }
 
 void Engine::readBuildList() {

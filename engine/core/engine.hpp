@@ -11,6 +11,7 @@
 
 #include "engine/core/asset_catalog.hpp"
 #include "engine/core/engine_system.hpp"
+#include "engine/core/frame_profile.hpp"
 #include "engine/core/game_time.hpp"
 #include "engine/core/input_state.hpp"
 #include "engine/core/object_store.hpp"
@@ -119,6 +120,9 @@ public:
     Vec2 screenSize() const { return screenSize_; }
     void setScreenSize(Vec2 size) { screenSize_ = size; }
 
+    // Where each frame's time goes, filled while a profile is attached (nullptr detaches).
+    void setFrameProfile(FrameProfile* profile) { profile_ = profile; }
+
     // Application
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -152,5 +156,6 @@ private:
     nlohmann::json sceneSettings_ = nlohmann::json::object();
     Vec2 screenSize_;
     bool quitRequested_ = false;
+    FrameProfile* profile_ = nullptr;
 };
 }  // namespace engine

@@ -185,6 +185,114 @@ TEST_F(Lifecycle, WorldTransformsFollowParents) {
 
 namespace engine {
 namespace {
+std::vector<std::string> childNames(const SceneObject& parent) {
+    std::vector<std::string> names;
+    for (const SceneObject* c : parent.children()) names.push_back(c->name());
+    return names;
+}
+}  // namespace
+
+TEST_F(Lifecycle, ChildrenKeepTheirOrderAsSiblingsComeAndGo) {
+    auto& objects = world.objects();
+    auto& row = objects.create("row");
+    auto& other = objects.create("other");
+    for (const char* n : {"a", "b", "c", "d", "e"}) objects.create(n, &row);
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(childNames(row), (Names{"a", "b", "c", "d", "e"}));
+    objects.removeNow(*row.findChild("c"));  // from the middle
+    objects.removeNow(*row.findChild("a"));  // the first
+    row.findChild("e")->setParent(&other);   // the last moves away
+    objects.create("f", &row);
+    EXPECT_EQ(childNames(row), (Names{"b", "d", "f"}));
+    EXPECT_EQ(row.childCount(), 3u);
+    EXPECT_EQ(childNames(other), (Names{"e"}));
+    objects.remove(*row.findChild("d"));  // end of frame
+    EXPECT_EQ(childNames(row), (Names{"b", "d", "f"}));
+    world.step();
+    EXPECT_EQ(childNames(row), (Names{"b", "f"}));
+    EXPECT_EQ(row.findChild("f"), row.children().back());
+    objects.removeNow(row);
+    EXPECT_EQ(childNames(other), (Names{"e"}));
+    auto& reused = objects.create("reused");  // a pooled slot comes back without old children
+    EXPECT_TRUE(reused.children().empty());
+}
+
+TEST_F(Lifecycle, QueuedFirstActivationsSurviveRemovalsAndSwitchingOnAndOff) {
+    auto& objects = world.objects();
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 6; ++i) made.push_back(&makeProbe(objects, "p" + std::to_string(i)));
+    objects.removeNow(*made[4]);
+    objects.removeNow(*made[0]);
+    made[2]->setActive(false);  // leaves the queue's order alone and is queued again when back
+    made[2]->setActive(true);
+    world.step();
+    for (int i : {1, 2, 3, 5}) EXPECT_EQ(std::count(Probe::journal.begin(), Probe::journal.end(),
+                                                    "p" + std::to_string(i) + ":first"), 1) << i;
+    for (int i : {0, 4}) EXPECT_EQ(indexOf("p" + std::to_string(i) + ":first"), -1) << i;
+    // A later frame's queue starts empty: a new object is its only entry.
+    SceneObject& late = makeProbe(objects, "late");
+    objects.removeNow(late);
+    makeProbe(objects, "later");
+    world.step();
+    EXPECT_EQ(indexOf("late:first"), -1);
+    EXPECT_GE(indexOf("later:first"), 0);
+}
+
+TEST_F(Lifecycle, DelayedRemovalsHappenEachAtItsOwnTime) {
+    auto& objects = world.objects();
+    std::vector<ObjRef> refs;
+    for (float delay : {0.3f, 0.1f, 0.2f}) {
+        SceneObject& o = objects.create("timed");
+        objects.removeAfter(o, delay);
+        refs.push_back(o.ref());
+    }
+    SceneObject& gone = objects.create("removed first");
+    objects.removeAfter(gone, 0.15f);
+    objects.removeNow(gone);
+    world.stepSeconds(0.12f);
+    EXPECT_TRUE(refs[0] && !refs[1] && refs[2]);
+    world.stepSeconds(0.1f);
+    EXPECT_TRUE(refs[0] && !refs[2]);
+    world.stepSeconds(0.1f);
+    EXPECT_FALSE(refs[0]);
+}
+}  // namespace engine
+
+namespace engine {
+// Parents that move again and again while only some of their descendants are read in between.
+TEST_F(Lifecycle, DescendantsFollowEveryMoveOfTheirParentsWhateverWasReadInBetween) {
+    auto& objects = world.objects();
+    auto& unit = objects.create("unit");
+    auto& body = objects.create("body", &unit);
+    auto& arm = objects.create("arm", &body);
+    auto& shield = objects.create("shield", &unit);
+    body.setLocalPosition({0, 1, 0});
+    arm.setLocalPosition({1, 0, 0});
+    shield.setLocalPosition({0, 0, 1});
+    for (int step = 1; step <= 6; ++step) {
+        const float x = static_cast<float>(step);
+        unit.setPosition({x, 0, 0});
+        if (step % 2) {  // read now and then
+            EXPECT_EQ(arm.position(), Vec3(x + 1, 1, 0)) << step;
+        }
+        if (step % 3 == 0) {
+            EXPECT_EQ(body.position(), Vec3(x, 1, 0)) << step;
+        }
+        unit.setPosition({x, 0, 10});  // and moved again before the next reading
+    }
+    EXPECT_EQ(arm.position(), Vec3(7, 1, 10));
+    EXPECT_EQ(shield.position(), Vec3(6, 0, 11));
+    auto& late = objects.create("late", &body);  // joins a parent whose children were all stale
+    late.setLocalPosition({0, 0, 0});
+    EXPECT_EQ(late.position(), Vec3(6, 1, 10));
+    unit.setPosition({0, 0, 0});
+    EXPECT_EQ(late.position(), Vec3(0, 1, 0));
+    EXPECT_EQ(arm.position(), Vec3(1, 1, 0));
+}
+}  // namespace engine
+
+namespace engine {
+namespace {
 // A behaviour with class-wide fields: a count that starts at 0 and a reference to a scene object.
 class Tally : public Behaviour {
 public:

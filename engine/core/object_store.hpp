@@ -1,6 +1,8 @@
 #pragma once
 // Where scene objects live: a pool with generations, the indices by name, tag and
-// component type, and the bookkeeping of the behaviours' moments and removals.
+// component type, and the bookkeeping of the behaviours' moments and removals. Its jobs sit in
+// one file each: making (object_creation.cpp), activity and the moments (object_activity.cpp),
+// the indices and finding (object_indexes.cpp), and removing (object_removal.cpp).
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +28,13 @@ using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>
 
 class ObjectStore {
 public:
+    // A removal asked for after a delay; kept in a heap by due time.
+    struct DelayedRemoval {
+        double due;
+        std::uint64_t order;
+        ObjRef object;
+    };
+
     ObjectStore(Engine& engine, Registry& registry);
     ~ObjectStore();
     ObjectStore(const ObjectStore&) = delete;
@@ -65,6 +74,12 @@ public:
     SceneObject* findIncludingInactive(std::string_view nameOrPath) const;
     const std::vector<SceneObject*>& findAllWithTag(std::string_view tag) const;  // active objects
     SceneObject* findWithTag(std::string_view tag) const;
+    // Changes whenever an object joins or leaves the tag's objects, or one of them moves; what
+    // is kept about those objects' places (a spatial index) is current while it stays the same.
+    std::uint64_t tagVersion(std::string_view tag) const;
+    // The same version as a counter that stays in place while the store lives (for holders that
+    // read it very often).
+    const std::uint64_t& tagVersionCounter(std::string_view tag);
     std::size_t countWithTag(std::string_view tag) const { return findAllWithTag(tag).size(); }
     // Components of a type (or of a type registered as derived from it) on active objects.
     const std::vector<Component*>& findAllOfType(TypeId id) const;
@@ -107,7 +122,10 @@ private:
     void leaveTypeIndex(Component& c);
     void enterTagIndex(SceneObject& o);
     void leaveTagIndex(SceneObject& o);
+    void enterLiveIndices(SceneObject& o);  // the live list and the name index
+    void leaveLiveIndices(SceneObject& o);
     void queueStart(Behaviour& b);
+    void unqueueStart(Behaviour& b);
     void detachComponent(Component& c);
     void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
     void release(SceneObject& object);
@@ -119,13 +137,18 @@ private:
     std::vector<SceneObject*> free_;
     std::vector<SceneObject*> live_;
     StringMap<std::vector<SceneObject*>> byName_;
-    StringMap<std::vector<SceneObject*>> byTag_;
+    struct TagBucket {
+        std::vector<SceneObject*> objects;
+        std::uint64_t version = 0;
+    };
+    StringMap<TagBucket> byTag_;
     std::vector<std::vector<Component*>> byType_;
     std::vector<Behaviour*> behaviours_;  // creation order; holes are compacted at the end of a frame
     std::size_t behaviourHoles_ = 0;
     std::vector<Behaviour*> startQueue_;
     std::vector<ObjRef> removeAtEnd_;
-    std::vector<std::pair<double, ObjRef>> removeLater_;
+    std::vector<DelayedRemoval> removeLater_;
+    std::uint64_t removalOrder_ = 0;
     std::vector<std::pair<ObjRef, Component*>> removeComponentsAtEnd_;
     Remap scratchRemap_;
     bool removing_ = false;

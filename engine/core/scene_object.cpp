@@ -34,9 +34,9 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldTransform) {
     if (parent == parent_ || parent == this || (parent && parent->isDescendantOf(*this))) return;
     const Vec3 worldPos = position();
     const Quat worldRot = rotation();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) parent_->unlinkChild(*this);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->linkChild(*this);
     if (keepWorldTransform) setPositionAndRotation(worldPos, worldRot);
     else markTransformDirty();
     store_->onParentChanged(*this);
@@ -48,7 +48,7 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
         const auto slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         const SceneObject* next = nullptr;
-        for (const SceneObject* c : at->children_)
+        for (const SceneObject* c = at->firstChild_; c; c = c->nextSibling_)
             if (c->name_ == part) {
                 next = c;
                 break;
@@ -58,6 +58,34 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     }
     return at == this ? nullptr : const_cast<SceneObject*>(at);
+}
+
+const std::vector<SceneObject*>& SceneObject::children() const {
+    if (childArrayStale_) {
+        childArray_.clear();
+        for (SceneObject* c = firstChild_; c; c = c->nextSibling_) childArray_.push_back(c);
+        childArrayStale_ = false;
+    }
+    return childArray_;
+}
+
+void SceneObject::linkChild(SceneObject& child) {
+    if (!child.worldDirty_) childrenDirty_ = false;
+    child.prevSibling_ = lastChild_;
+    child.nextSibling_ = nullptr;
+    (lastChild_ ? lastChild_->nextSibling_ : firstChild_) = &child;
+    lastChild_ = &child;
+    ++childCount_;
+    childArrayStale_ = true;
+}
+
+void SceneObject::unlinkChild(SceneObject& child) {
+    (child.prevSibling_ ? child.prevSibling_->nextSibling_ : firstChild_) = child.nextSibling_;
+    (child.nextSibling_ ? child.nextSibling_->prevSibling_ : lastChild_) = child.prevSibling_;
+    child.prevSibling_ = child.nextSibling_ = nullptr;
+    --childCount_;
+    childArrayStale_ = true;
+    for (SceneObject* o = this; o; o = o->parent_) ++o->departures_;
 }
 
 SceneObject* SceneObject::root() {
@@ -74,11 +102,27 @@ bool SceneObject::isDescendantOf(const SceneObject& other) const {
 
 // ---- transform ----------------------------------------------------------------------------
 
-void SceneObject::markTransformDirty() {
-    ++localVersion_;
-    if (worldDirty_) return;  // children of a dirty object are dirty already
+// A dirty object's descendants are all dirty; a clean one has been read since its last change.
+void SceneObject::markTransformDirty(bool moved) {
+    ++localVersion_;  // the descendants' versions follow, as they add up their parents'
+    // Whoever indexes this tag by position learns that it must look again; no move after a
+    // reading goes unseen.
+    if (moved && tagVersion_) ++*tagVersion_;
     worldDirty_ = true;
-    for (SceneObject* c : children_) c->markTransformDirty();
+    dirtyChildren();
+}
+
+void SceneObject::dirtyChildren() {
+    // Children dirtied before and not read since are not visited again (a unit walks every frame
+    // while nothing reads its body parts).
+    if (childrenDirty_) return;
+    childrenDirty_ = true;
+    for (SceneObject* c = firstChild_; c; c = c->nextSibling_) {
+        if (c->worldDirty_) continue;
+        if (c->tagVersion_) ++*c->tagVersion_;
+        c->worldDirty_ = true;
+        c->dirtyChildren();
+    }
 }
 
 void SceneObject::refreshWorld() const {
@@ -87,6 +131,7 @@ void SceneObject::refreshWorld() const {
     local = glm::scale(local, localScale_);
     world_ = parent_ ? parent_->worldMatrix() * local : local;
     worldDirty_ = false;
+    if (parent_) parent_->childrenDirty_ = false;
     ++worldVersion_;
 }
 
@@ -108,12 +153,12 @@ void SceneObject::setLocalPosition(const Vec3& p) {
 
 void SceneObject::setLocalRotation(const Quat& r) {
     localRotation_ = glm::normalize(r);
-    markTransformDirty();
+    markTransformDirty(false);
 }
 
 void SceneObject::setLocalScale(const Vec3& s) {
     localScale_ = s;
-    markTransformDirty();
+    markTransformDirty(false);
 }
 
 Vec3 SceneObject::position() const { return Vec3(worldMatrix()[3]); }
@@ -136,7 +181,7 @@ void SceneObject::setPosition(const Vec3& p) {
 
 void SceneObject::setRotation(const Quat& r) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
-    markTransformDirty();
+    markTransformDirty(false);
 }
 
 void SceneObject::setPositionAndRotation(const Vec3& p, const Quat& r) {

@@ -41,9 +41,14 @@ public:
     void setKeepAcrossScenes(bool keep);
     bool pendingRemoval() const { return pendingRemoval_; }
 
-    // Hierarchy
+    // Hierarchy. Children are kept in a list in the order they joined, so that one leaves in O(1);
+    // children() hands out the same order as an array, remade only after the children changed.
     SceneObject* parent() const { return parent_; }
-    const std::vector<SceneObject*>& children() const { return children_; }
+    const std::vector<SceneObject*>& children() const;
+    std::size_t childCount() const { return childCount_; }
+    // Counts the objects that left this object's subtree, removed or moved under another parent:
+    // whoever keeps plain pointers into the subtree checks them again only when it changed.
+    std::uint32_t departures() const { return departures_; }
     void setParent(SceneObject* parent, bool keepWorldTransform = true);
     // A direct child by name, or a path of names "a/b/c" below this object (inactive ones included).
     SceneObject* findChild(std::string_view nameOrPath) const;
@@ -100,8 +105,13 @@ public:
 private:
     friend class ObjectStore;
     SceneObject() = default;
-    void markTransformDirty();
+    // `moved`: this object's own world position may have changed (not so for a turn or a
+    // rescale of the object itself; always so for its descendants).
+    void markTransformDirty(bool moved = true);
+    void dirtyChildren();
     void refreshWorld() const;
+    void linkChild(SceneObject& child);
+    void unlinkChild(SceneObject& child);  // a departure for this object and its ancestors
 
     ObjectStore* store_ = nullptr;
     std::string name_;
@@ -115,7 +125,14 @@ private:
     bool pendingRemoval_ = false;
     bool created_ = false;
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
+    SceneObject* firstChild_ = nullptr;
+    SceneObject* lastChild_ = nullptr;
+    SceneObject* prevSibling_ = nullptr;
+    SceneObject* nextSibling_ = nullptr;
+    std::size_t childCount_ = 0;
+    std::uint32_t departures_ = 0;
+    mutable std::vector<SceneObject*> childArray_;  // children() as last handed out
+    mutable bool childArrayStale_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<Component>> removedComponents_;  // kept until the object goes, so refs stay safe
 
@@ -124,6 +141,7 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    mutable bool childrenDirty_ = false;  // every child is dirty (and so every descendant)
     mutable std::uint64_t worldVersion_ = 0;
     std::uint64_t localVersion_ = 0;
 
@@ -131,6 +149,7 @@ private:
     std::uint32_t liveSlot_ = UINT32_MAX;
     std::uint32_t tagSlot_ = UINT32_MAX;
     std::uint32_t nameSlot_ = UINT32_MAX;
+    std::uint64_t* tagVersion_ = nullptr;  // the tag bucket's version while in it
 };
 
 template <class T, class... Args>
@@ -152,7 +171,7 @@ template <class T>
 T* SceneObject::getInChildren(bool includeInactive) const {
     if (!includeInactive && live_ && !activeInHierarchy_) return nullptr;
     if (T* t = get<T>()) return t;
-    for (SceneObject* child : children_)
+    for (SceneObject* child = firstChild_; child; child = child->nextSibling_)
         if (T* t = child->getInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
@@ -169,6 +188,7 @@ void SceneObject::getAllInChildren(std::vector<T*>& out, bool includeInactive) c
     if (!includeInactive && live_ && !activeInHierarchy_) return;
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (SceneObject* child : children_) child->getAllInChildren<T>(out, includeInactive);
+    for (SceneObject* child = firstChild_; child; child = child->nextSibling_)
+        child->getAllInChildren<T>(out, includeInactive);
 }
 }  // namespace engine

@@ -83,3 +83,45 @@ TEST(TypeIndex, FindsBehavioursOfActiveObjectsOnly) {
     EXPECT_EQ(world.objects().findOfType<Probe>(), nullptr);
 }
 }  // namespace engine
+
+namespace engine {
+TEST(TagIndex, ItsVersionChangesWhenATaggedObjectJoinsLeavesOrMoves) {
+    testing::TestWorld world(testing::registerProbe);
+    auto& objects = world.objects();
+    auto& army = objects.create("army");
+    auto& a = objects.create("a", &army);
+    a.setTag("Knight");
+    auto& loose = objects.create("loose");
+    std::uint64_t seen = objects.tagVersion("Knight");
+    // Each case changes something and says whether the knights' places may have changed.
+    const auto changed = [&] {
+        const std::uint64_t now = objects.tagVersion("Knight");
+        const bool differs = now != seen;
+        seen = now;
+        (void)a.position();  // as an index would, read the places again
+        return differs;
+    };
+    a.setPosition({1, 0, 0});
+    EXPECT_TRUE(changed()) << "moved";
+    a.setEulerAngles({0, 90, 0});
+    EXPECT_FALSE(changed()) << "a turn on the spot";
+    army.setEulerAngles({0, 45, 0});
+    EXPECT_TRUE(changed()) << "its parent turned it round";
+    army.setPosition({0, 0, 5});
+    EXPECT_TRUE(changed()) << "its parent moved";
+    loose.setPosition({3, 0, 3});
+    EXPECT_FALSE(changed()) << "an object without the tag";
+    auto& b = objects.create("b");
+    b.setTag("Knight");
+    EXPECT_TRUE(changed()) << "joined";
+    b.setActive(false);
+    EXPECT_TRUE(changed()) << "left when hidden";
+    b.setPosition({9, 9, 9});
+    EXPECT_FALSE(changed()) << "moves of a hidden one are not the tag's";
+    objects.removeNow(a);
+    EXPECT_TRUE(changed()) << "removed";
+    auto& reused = objects.create("reused");  // the pooled slot of a, untagged now
+    reused.setPosition({4, 0, 0});
+    EXPECT_FALSE(changed());
+}
+}  // namespace engine

@@ -15,9 +15,19 @@ Color blend(const Color& a, const Color& b, float t) {
 }
 }  // namespace
 
+// Read only when a particle is emitted: most frames of a looping effect emit nothing.
 struct ParticleEffect::Frame {
+    const SceneObject* object = nullptr;  // in world space; none in the effect's own space
+    bool taken = false;
     Mat4 world{1.0f};
     Quat rotation{1, 0, 0, 0};
+
+    void take() {
+        if (taken || !object) return;
+        world = object->worldMatrix();
+        rotation = object->rotation();
+        taken = true;
+    }
 };
 
 ParticleEffect::ParticleEffect(const ParticleEffect& o)
@@ -71,10 +81,7 @@ void ParticleEffect::stop() {
 void ParticleEffect::simulate(float delta) {
     if (delta <= 0 && !burstDue_) return;
     Frame frame;
-    if (worldSpace) {
-        frame.world = object().worldMatrix();
-        frame.rotation = object().rotation();
-    }
+    if (worldSpace) frame.object = &object();
     // Gravity pulls down in the world; a locally simulated effect feels it in its own axes.
     const Vec3 down(0, -gravity * standardGravity, 0);
     const Vec3 pull = worldSpace ? down : glm::inverse(object().rotation()) * down;
@@ -100,7 +107,7 @@ void ParticleEffect::ageParticles(float delta, const Vec3& gravityStep) {
 
 // Bursts at the start of each cycle; the rate's particles whenever the cycle's clock passes
 // another 1/rate seconds.
-void ParticleEffect::emitDue(float delta, const Frame& frame) {
+void ParticleEffect::emitDue(float delta, Frame& frame) {
     const double length = std::max(duration, 1e-3f);
     double remaining = delta;
     for (;;) {
@@ -126,9 +133,10 @@ void ParticleEffect::emitDue(float delta, const Frame& frame) {
     }
 }
 
-void ParticleEffect::emit(int count, const Frame& frame) {
+void ParticleEffect::emit(int count, Frame& frame) {
     const int room = std::max(maxParticles, 0) - static_cast<int>(particles_.size());
     count = std::min(count, room);
+    if (count > 0) frame.take();
     for (int i = 0; i < count; ++i) {
         const EmitterSpot spot = sampleEmitterShape(shape, shapeRadius, shapeAngle, random_);
         Particle p;

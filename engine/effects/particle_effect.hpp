@@ -59,8 +59,8 @@ class ParticleEffect : public Component {
   private:
     struct Frame;  // the object's transform for this step
     void ageParticles(float delta, const Vec3& gravityStep);
-    void emitDue(float delta, const Frame& frame);
-    void emit(int count, const Frame& frame);
+    void emitDue(float delta, Frame& frame);
+    void emit(int count, Frame& frame);
 
     std::vector<Particle> particles_;
     ParticleRandom random_;

@@ -4,9 +4,11 @@
 #include <DetourCrowd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/frame_profile.hpp"
 #include "engine/core/log.hpp"
 #include "engine/nav/path_agent.hpp"
 #include "engine/nav/walk_mesh.hpp"
@@ -33,14 +35,14 @@ Vec3 placementReach(const PathAgent& a) {
     return {across, std::max(4.0f, a.height * 2), across};
 }
 
-dtCrowdAgentParams parametersFor(PathAgent& a, bool walking) {
+dtCrowdAgentParams parametersFor(PathAgent& a, bool walking, const CrowdSettings& crowd) {
     dtCrowdAgentParams p{};
     p.radius = a.radius;
     p.height = a.height;
     p.maxAcceleration = a.acceleration;
     p.maxSpeed = a.speed;
-    p.collisionQueryRange = a.radius * 12;
-    p.pathOptimizationRange = a.radius * 30;
+    p.collisionQueryRange = a.radius * crowd.neighbourRadii;
+    p.pathOptimizationRange = a.radius * crowd.pathLookaheadRadii;
     p.separationWeight = 2;
     p.updateFlags = static_cast<unsigned char>(walking ? kWalkingFlags : kHoldingFlags);
     p.obstacleAvoidanceType = 0;
@@ -96,13 +98,32 @@ void AgentCrowd::makeCrowd(int capacity) {
     float widest = std::max(0.1f, settings_.agentRadius);
     for (const PathAgent* a : agents_) widest = std::max(widest, a->radius);
     crowd_.reset(dtAllocCrowd());
-    if (!crowd_->init(capacity, widest, &mesh_->navMesh())) {
+    // DetourCrowd makes its grid's cells 3 times the radius it is given.
+    const float cellRadius = widest * crowdSettings_.neighbourCellRadii / 3;
+    if (!crowd_->init(capacity, cellRadius, &mesh_->navMesh())) {
         logError("path agents: the crowd could not be made for {} agents", capacity);
         crowd_.reset();
         capacity_ = 0;
         return;
     }
     capacity_ = capacity;
+    sendAvoidance();
+}
+
+void AgentCrowd::setCrowdSettings(const CrowdSettings& settings) {
+    const bool newCells = settings.neighbourCellRadii != crowdSettings_.neighbourCellRadii;
+    crowdSettings_ = settings;
+    if (crowd_ && newCells) makeCrowd(capacity_);
+    if (crowd_) sendAvoidance();
+    for (PathAgent* a : agents_) a->state_.sentRadius = -1;  // every agent's parameters go again
+}
+
+void AgentCrowd::sendAvoidance() {
+    dtObstacleAvoidanceParams q = *crowd_->getObstacleAvoidanceParams(0);
+    q.adaptiveDivs = static_cast<unsigned char>(crowdSettings_.avoidanceSectors);
+    q.adaptiveRings = static_cast<unsigned char>(crowdSettings_.avoidanceRings);
+    q.adaptiveDepth = static_cast<unsigned char>(crowdSettings_.avoidanceDepth);
+    crowd_->setObstacleAvoidanceParams(0, &q);
 }
 
 std::optional<Vec3> AgentCrowd::nearestPointOnWalkMesh(const Vec3& point) const {
@@ -153,7 +174,7 @@ bool AgentCrowd::join(PathAgent& a) {
         s.toldOffMesh = true;
         return false;
     }
-    const dtCrowdAgentParams p = parametersFor(a, false);
+    const dtCrowdAgentParams p = parametersFor(a, false, crowdSettings_);
     s.crowdIndex = crowd_->addAgent(&onMesh.x, &p);
     if (s.crowdIndex < 0) return false;
     s.motion = PathAgent::Motion::holding;
@@ -184,6 +205,7 @@ void AgentCrowd::runPhase(FramePhase phase, Engine& engine) {
 }
 
 void AgentCrowd::update(float dt) {
+    librarySeconds_ = 0;
     if (agents_.empty()) return;
     if (!crowd_) {
         if (!toldNoMesh_) logInfo("path agents: this scene has no walk mesh, so its agents stand still");
@@ -194,7 +216,9 @@ void AgentCrowd::update(float dt) {
     if (static_cast<int>(agents_.size()) > capacity_)
         makeCrowd(std::max(capacity_ * 2, static_cast<int>(agents_.size())));
     for (PathAgent* a : agents_) prepare(*a);
+    const auto start = ThreadClock::now();
     crowd_->update(dt, nullptr);
+    librarySeconds_ = std::chrono::duration<double>(ThreadClock::now() - start).count();
     for (PathAgent* a : agents_) finish(*a, dt);
 }
 
@@ -275,7 +299,7 @@ void AgentCrowd::sendParameters(PathAgent& a, bool walking) {
     if (s.avoiding == walking && s.sentSpeed == a.speed && s.sentAcceleration == a.acceleration &&
         s.sentRadius == a.radius && s.sentHeight == a.height)
         return;
-    const dtCrowdAgentParams p = parametersFor(a, walking);
+    const dtCrowdAgentParams p = parametersFor(a, walking, crowdSettings_);
     crowd_->updateAgentParameters(s.crowdIndex, &p);
     s.avoiding = walking;
     s.sentSpeed = a.speed;
@@ -342,6 +366,7 @@ void AgentCrowd::face(PathAgent& a, const Vec3& velocity, float dt) {
 // ---- scenes -------------------------------------------------------------------------------
 
 void AgentCrowd::sceneLoaded(Engine& engine, const nlohmann::json& settings) {
+    setCrowdSettings(CrowdSettings::fromScene(settings));
     bake(engine.objects(), WalkMeshSettings::fromScene(settings));
 }
 

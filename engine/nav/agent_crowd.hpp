@@ -7,6 +7,7 @@
 
 #include "engine/core/engine_system.hpp"
 #include "engine/core/math.hpp"
+#include "engine/nav/crowd_settings.hpp"
 #include "engine/nav/walk_mesh_settings.hpp"
 
 class dtCrowd;
@@ -29,12 +30,18 @@ class AgentCrowd : public EngineSystem {
     bool bake(const ObjectStore& objects, const WalkMeshSettings& settings);
     bool hasWalkMesh() const { return mesh_ != nullptr; }
     const WalkMeshSettings& settings() const { return settings_; }
+    // How walking agents steer (scene loads take them from the scene's settings).
+    const CrowdSettings& crowdSettings() const { return crowdSettings_; }
+    void setCrowdSettings(const CrowdSettings& settings);
     std::optional<Vec3> nearestPointOnWalkMesh(const Vec3& point) const;
     // Agents on the walk mesh right now.
     int agentsInCrowd() const;
 
     // One crowd update for `gameSeconds` (the motion phase calls this with the frame's game time).
     void update(float gameSeconds);
+    // Seconds the crowd library's own update took in the last update (our code around it apart), in
+    // the thread's CPU time, as the frame profile counts.
+    double lastLibrarySeconds() const { return librarySeconds_; }
 
     void runPhase(FramePhase phase, Engine& engine) override;
     void sceneLoaded(Engine& engine, const nlohmann::json& settings) override;
@@ -55,17 +62,20 @@ class AgentCrowd : public EngineSystem {
     void finish(PathAgent& agent, float dt);
     void takeDestination(PathAgent& agent);
     void sendParameters(PathAgent& agent, bool walking);
+    void sendAvoidance();
     void hold(PathAgent& agent);
     void walk(PathAgent& agent);
     float pathLeft(const PathAgent& agent) const;
     void face(PathAgent& agent, const Vec3& velocity, float dt);
 
     WalkMeshSettings settings_;
+    CrowdSettings crowdSettings_;
     std::unique_ptr<WalkMesh> mesh_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     int capacity_ = 0;
     std::vector<PathAgent*> agents_;
     bool toldNoMesh_ = false;
+    double librarySeconds_ = 0;
 };
 
 // The path agents' service of the running engine (nullptr when it was not installed).

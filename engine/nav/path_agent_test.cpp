@@ -66,29 +66,45 @@ TEST(PathAgentTest, WalksAroundAnObstacleCutOutOfTheMesh) {
 }
 
 TEST(PathAgentTest, AgentsSentToOnePointDoNotOverlap) {
-    for (const int count : {2, 6}) {
-        SCOPED_TRACE(::testing::Message() << count << " agents");
-        NavScene scene;
-        ASSERT_TRUE(scene.bake());
-        std::vector<PathAgent*> agents;
-        const Vec3 point(10, 0, 0);
-        for (int i = 0; i < count; ++i) {
-            agents.push_back(&scene.agent("a", {-10, 0, static_cast<float>(2 * i - count)}));
-            agents.back()->setDestination(point);
+    // DetourCrowd's own sampling, and the battle's, which refines its samples once instead of five
+    // times and files agents in cells three times as wide; with it a crowd settles a little wider
+    // round the point (6 agents of radius 0.5 within 2.9 of it instead of 2.4). The battle's
+    // settings also arrive once the crowd is made, which makes it again with the wider cells.
+    CrowdSettings battle;
+    battle.avoidanceDepth = 1;
+    battle.neighbourCellRadii = 9;
+    struct Case {
+        CrowdSettings steering;
+        float packing;  // agents end within packing × radius × √count of the point
+        bool afterBaking;
+    };
+    for (const Case& c : {Case{CrowdSettings{}, 2.0f, false}, Case{battle, 2.4f, true}})
+        for (const int count : {2, 6}) {
+            SCOPED_TRACE(::testing::Message() << count << " agents, avoidance depth " << c.steering.avoidanceDepth);
+            NavScene scene;
+            if (!c.afterBaking) scene.crowd->setCrowdSettings(c.steering);
+            ASSERT_TRUE(scene.bake());
+            if (c.afterBaking) scene.crowd->setCrowdSettings(c.steering);
+            std::vector<PathAgent*> agents;
+            const Vec3 point(10, 0, 0);
+            for (int i = 0; i < count; ++i) {
+                agents.push_back(&scene.agent("a", {-10, 0, static_cast<float>(2 * i - count)}));
+                agents.back()->setDestination(point);
+            }
+            float closest = 1e9f;
+            for (int frame = 0; frame < 30 * 15; ++frame) {
+                scene.world.step();
+                for (std::size_t i = 0; i < agents.size(); ++i)
+                    for (std::size_t j = i + 1; j < agents.size(); ++j)
+                        closest = std::min(closest, glm::distance(agents[i]->object().position(),
+                                                                  agents[j]->object().position()));
+            }
+            const float radius = agents[0]->radius;
+            EXPECT_GE(closest, 0.95f * 2 * radius);
+            for (const PathAgent* a : agents)  // packed around the point
+                EXPECT_LT(glm::distance(a->object().position(), point),
+                          c.packing * radius * std::sqrt(float(count)));
         }
-        float closest = 1e9f;
-        for (int frame = 0; frame < 30 * 15; ++frame) {
-            scene.world.step();
-            for (std::size_t i = 0; i < agents.size(); ++i)
-                for (std::size_t j = i + 1; j < agents.size(); ++j)
-                    closest = std::min(closest, glm::distance(agents[i]->object().position(),
-                                                              agents[j]->object().position()));
-        }
-        const float radius = agents[0]->radius;
-        EXPECT_GE(closest, 0.95f * 2 * radius);
-        for (const PathAgent* a : agents)  // packed around the point
-            EXPECT_LT(glm::distance(a->object().position(), point), 2 * radius * std::sqrt(float(count)));
-    }
 }
 
 TEST(PathAgentTest, AStoppedAgentStaysPutAndWalksOnWhenLetGo) {

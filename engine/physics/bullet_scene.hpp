@@ -2,13 +2,15 @@
 // The Bullet objects behind one physics world.
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/physics_links.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/physics/split_broadphase.hpp"
 
 namespace engine {
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    SplitBroadphase broadphase{kStandAloneGroup};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };

@@ -142,10 +142,14 @@ void PhysicsWorld::standAlone(PhysicsShape& s) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (s.trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
+    // Asleep, as Bullet keeps its static bodies: a step then leaves its bounds alone, which are
+    // updated only when its object moves (followObject). Bodies still meet it.
+    object->setActivationState(ISLAND_SLEEPING);
     object->setUserPointer(&s);
     object->setUserIndex(static_cast<int>(link.id));
     object->setWorldTransform(poseOf(s.object(), link.offset));
     bullet_->world.addCollisionObject(object.get(), kStandAloneGroup, kBodyGroup);
+    bullet_->world.updateSingleAabb(object.get());  // with the margin for contacts, as after a move
     link.standAlone = std::move(object);
     link.seenVersion = s.object().transformVersion();
 }

@@ -87,6 +87,30 @@ TEST_F(TriggerTest, ShapesWithoutBodiesDoNotReportToEachOther) {
     EXPECT_TRUE(log(post).empty());
 }
 
+// A unit walks (its object moved, no body) into an arrow that hangs still: the unit's move must
+// find the arrow, in a pack of other units that never meet each other.
+TEST_F(TriggerTest, AShapeWithoutABodyWalkingIntoAStillBodyIsHeard) {
+    SceneObject& arrow = scene.object("arrow", {0, 1, 6});
+    arrow.add<BoxShape>().setSize({0.1f, 0.1f, 0.8f});
+    arrow.get<BoxShape>()->setTrigger(true);
+    arrow.add<RigidBody>().setKinematic(true);
+    arrow.add<TriggerLog>();
+    for (int i = 0; i < 30; ++i) {
+        const float x = 0.3f * static_cast<float>(i % 6), z = 10.0f + 0.3f * static_cast<float>(i / 6);
+        scene.object("packed", {x, 1, z}).add<CapsuleShape>();
+    }
+    SceneObject& unit = scene.object("unit", {-5, 1, 6});
+    unit.add<CapsuleShape>();
+    unit.add<TriggerLog>();
+    scene.world.step(5);
+    for (int i = 0; i <= 40; ++i) {
+        unit.setPosition({-5 + 10 * static_cast<float>(i) / 40, 1, 6});
+        scene.world.step();
+    }
+    EXPECT_EQ(log(arrow), Names{"unit"});
+    EXPECT_EQ(log(unit), Names{"arrow"});
+}
+
 // Removing an object from inside its own entry moment, as an arrow that vanishes on the ground does.
 class VanishOnEntry : public Behaviour {
   public:

@@ -112,6 +112,9 @@ TEST(ArrowFlight, TurnsAlongItsFlightAndStopsDeadInItsTarget) {
     auto& a = world.objects().create("Arrow");
     a.setPosition({0, 5, 0});
     auto& body = a.add<engine::RigidBody>();
+    auto& volume = a.add<engine::BoxShape>();
+    volume.setSize({0.1f, 0.1f, 0.8f});
+    volume.setTrigger(true);
     auto& arrow = a.add<Arrow>();
     arrow.arrowOwner = owner;
     world.step();
@@ -121,10 +124,19 @@ TEST(ArrowFlight, TurnsAlongItsFlightAndStopsDeadInItsTarget) {
     EXPECT_LT(a.forward().y, 0.0f);
     auto& orc = world.objects().create("Orc");
     orc.setTag(std::string(tags::enemy));
+    const engine::PhysicsWorld& physics = *engine::physicsWorld(world.engine());
+    const engine::Ray down{a.position() + engine::Vec3(0, 1, 0), {0, -1, 0}};
+    ASSERT_TRUE(physics.castRay(down, 2));
+    EXPECT_EQ(physics.castRay(down, 2)->object, &a);
     arrow.onTriggerEnter(orc);
-    EXPECT_TRUE(body.kinematic());
     EXPECT_EQ(body.velocity(), engine::Vec3(0, 0, 0));
     EXPECT_EQ(a.parent(), &orc);
+    world.step();
+    // Carried by its unit, it has left the physics world: nothing meets it or hits it any more.
+    EXPECT_FALSE(physics.castRay({a.position() + engine::Vec3(0, 1, 0), {0, -1, 0}}, 2));
+    const engine::Vec3 before = a.position();
+    world.step(3);
+    EXPECT_EQ(a.position(), before);  // no longer falls
 }
 }  // namespace
 }  // namespace game::battle

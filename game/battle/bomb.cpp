@@ -1,6 +1,6 @@
 // The bomb of the deployment manager: its charge, its aim and where it falls.
 #include "engine/render/light.hpp"
-#include "game/battle/battle_events.hpp"
+#include "game/common/battle_events.hpp"
 #include "game/battle/character.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/effect_placement.hpp"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/battle/battle_events.hpp"
+#include "game/common/battle_events.hpp"
 
 namespace game::battle {
 void Castle::describe(engine::Registry& registry) {

@@ -3,12 +3,13 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/slider.hpp"
-#include "game/battle/battle_events.hpp"
+#include "game/common/battle_events.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/effect_placement.hpp"
 #include "game/battle/manager.hpp"
 #include "game/battle/mobile.hpp"
+#include "game/battle/target_index.hpp"
 #include "game/common/pointer_ray.hpp"
 #include "game/common/primary_pointer.hpp"
 #include "game/battle/targeting.hpp"
@@ -73,9 +74,28 @@ void Character::findClosestCastle() {
     if (castle) castleAttackPosition = castle->position();
 }
 
+std::uint64_t Character::versionOf(TagWatch& watch, const std::string& tag) {
+    if (!watch.version || watch.tag != tag) {
+        watch.tag = tag;
+        watch.version = &engine().objects().tagVersionCounter(tag);
+    }
+    return *watch.version;
+}
+
+// Every death and every placement makes every unit choose again, so the check that nothing
+// changed is two counters read through kept pointers.
 void Character::findCurrentTarget() {
-    const auto& candidates = engine().objects().findAllWithTag(attackTag);
-    currentTarget = chooseTarget(object().position(), currentTarget.get(), candidates);
+    const engine::ObjectStore& objects = engine().objects();
+    // The unit's own place is covered by its tag's version only while it is in that tag's index.
+    const bool placeTracked = !object().tag().empty() && object().activeInHierarchy();
+    const std::uint64_t own = versionOf(ownTag_, object().tag());
+    const std::uint64_t candidates = versionOf(candidateTag_, attackTag);
+    if (placeTracked && lastChoice_.made && lastChoice_.ownVersion == own &&
+        lastChoice_.candidatesVersion == candidates && lastChoice_.chosen == currentTarget)
+        return;
+    if (!targets_) targets_ = &targetIndex(engine());
+    currentTarget = targets_->chooseTarget(objects, attackTag, object().position(), currentTarget.get());
+    lastChoice_ = {placeTracked, own, candidates, currentTarget};
 }
 
 void Character::setDestination(const engine::Vec3& point) {

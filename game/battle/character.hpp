@@ -1,6 +1,7 @@
 #pragma once
 // Every fighting unit of a campaign battle, on both sides: targeting, walking, continuous
 // damage, castle attacks, move orders, wandering, skeleton bursts and death.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/nav/path_agent.hpp"
 
 namespace game::battle {
+class TargetIndex;
 class WalkArea;
 
 class Character : public engine::Behaviour {
@@ -78,7 +80,7 @@ class Character : public engine::Behaviour {
     engine::Routine spawnSkeletons();
     engine::Routine die();
 
-    // A move order to a point on the battle ground (the tap of Part of the player's input).
+    // A move order to a point on the battle ground (a tap or right-click of the player).
     void orderMoveTo(const engine::Vec3& point);
     bool dying() const { return dying_; }
 
@@ -96,5 +98,22 @@ class Character : public engine::Behaviour {
     void steer();
 
     bool dying_ = false;
+    // What the last target choice saw: the versions of the unit's own tag (its place) and of
+    // `attackTag` (the candidates' places), and what it chose. The same inputs choose the same
+    // target again, so a choice with nothing changed since is skipped.
+    struct TargetChoice {
+        bool made = false;
+        std::uint64_t ownVersion = 0, candidatesVersion = 0;
+        engine::ObjRef chosen;
+    };
+    // A tag's version counter, looked up again only when the tag's name changes.
+    struct TagWatch {
+        std::string tag;
+        const std::uint64_t* version = nullptr;
+    };
+    std::uint64_t versionOf(TagWatch& watch, const std::string& tag);
+    TargetChoice lastChoice_;
+    TagWatch ownTag_, candidateTag_;
+    TargetIndex* targets_ = nullptr;
 };
 }  // namespace game::battle

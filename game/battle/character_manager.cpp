@@ -1,7 +1,7 @@
 #include "game/battle/character_manager.hpp"
 
 #include "engine/render/render_system.hpp"
-#include "game/battle/battle_events.hpp"
+#include "game/common/battle_events.hpp"
 #include "game/battle/character.hpp"
 #include "game/battle/effect_placement.hpp"
 #include "game/battle/mobile.hpp"

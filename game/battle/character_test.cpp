@@ -70,6 +70,36 @@ TEST_F(UnitTest, ADeathMakesTheOthersRetarget) {
     EXPECT_EQ(knight.currentTarget.get(), farObject);
 }
 
+// A choice is skipped only when nothing it depends on changed since the last one.
+TEST_F(UnitTest, TargetsAreChosenAgainWhenAnythingTheyDependOnChanged) {
+    auto orc = world.unitTemplate("Orc", tags::enemy, 50);
+    Character& a = world.unit(orc, {0, 0, 6});
+    Character& b = world.unit(orc, {0, 0, 9});
+    Character& knight = world.unit(world.unitTemplate("Spearman", tags::knight, 50), {0, 0, 0});
+    world.world.step();
+    ASSERT_EQ(knight.currentTarget.get(), &a.object());
+    b.object().setPosition({0, 0, 3});  // no frame in between
+    knight.findCurrentTarget();
+    EXPECT_EQ(knight.currentTarget.get(), &b.object()) << "an enemy came nearer";
+    knight.currentTarget = a.object();  // set from outside
+    knight.findCurrentTarget();
+    EXPECT_EQ(knight.currentTarget.get(), &b.object());
+    knight.object().setPosition({0, 0, 7});
+    knight.findCurrentTarget();
+    EXPECT_EQ(knight.currentTarget.get(), &a.object()) << "the unit itself moved";
+    // A unit without a tag is not in any index: its own moves must still be seen.
+    knight.object().setTag("");
+    knight.object().setPosition({0, 0, 3.5f});
+    knight.findCurrentTarget();
+    knight.object().setPosition({0, 0, 5.5f});
+    knight.findCurrentTarget();
+    EXPECT_EQ(knight.currentTarget.get(), &a.object());
+    knight.object().setPosition({0, 0, 2.5f});
+    knight.currentTarget = {};
+    knight.findCurrentTarget();
+    EXPECT_EQ(knight.currentTarget.get(), &b.object());
+}
+
 TEST_F(UnitTest, DamageIsPerSecondWhileTheTargetIsInReach) {
     auto knightT = world.unitTemplate("Spearman", tags::knight, 50, 30);
     auto orcT = world.unitTemplate("Orc", tags::enemy, 200);

@@ -1,6 +1,6 @@
 #include "game/battle/enemy_spawner.hpp"
 
-#include "game/battle/battle_events.hpp"
+#include "game/common/battle_events.hpp"
 #include "game/battle/level_table.hpp"
 #include "game/common/level_number.hpp"
 #include "game/common/pref_keys.hpp"

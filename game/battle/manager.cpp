@@ -3,7 +3,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/ui/group_opacity.hpp"
 #include "engine/ui/image.hpp"
-#include "game/battle/battle_events.hpp"
+#include "game/common/battle_events.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/common/widgets.hpp"

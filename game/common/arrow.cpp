@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/physics_shape.hpp"
+
 namespace game {
 void Arrow::describe(engine::Registry& registry) {
     registry.add<Arrow>("Arrow");
@@ -25,10 +27,13 @@ void Arrow::onTriggerEnter(engine::SceneObject& other) {
                                   [&](const std::string& tag) { return !tag.empty() && other.compareTag(tag); });
     if (unit && other.tag() != archerTag) {
         stuck_ = true;
+        // Carried by the unit from now on: out of the physics world, where its volume would meet
+        // every unit the carrier walks past.
         if (rb) {
             rb->setVelocity({0, 0, 0});
-            rb->setKinematic(true);
+            rb->setEnabled(false);
         }
+        if (auto* volume = object().get<engine::PhysicsShape>()) volume->setEnabled(false);
         object().setParent(&other);
         return;
     }

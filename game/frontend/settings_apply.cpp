@@ -1,6 +1,7 @@
 // Applying the stored settings to the engine and showing them on the controls; the operations
 // the controls call.
 #include "engine/audio/audio_system.hpp"
+#include "engine/core/log.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/frontend/settings.hpp"
 #include "game/frontend/settings_camera_values.hpp"

@@ -1,6 +1,7 @@
 // The castle controller's bomb: charging, arming, aiming the light, dropping, and the blast on
 // the master client (for its own drops and for the client's "BombRPC").
 #include "engine/render/light.hpp"
+#include "game/common/battle_events.hpp"
 #include "game/common/bomb.hpp"
 #include "game/online/castle_multiplayer.hpp"
 #include "game/online/no_point.hpp"
@@ -37,6 +38,7 @@ void CastleMultiplayer::PlaceBomb() {
 void CastleMultiplayer::dropBomb(const engine::Vec3& at) {
     bombProgress = 0;
     gameUI->bombRange->setActive(false);
+    if (BattleEvents::listening()) BattleEvents::emit("bomb dropped", {{"x", at.x}, {"z", at.z}});
     if (master) return explode(at, clientUnit);
     if (rooms::views::RoomService* service = roomServiceOf(*this))
         wire::send(*service, *object().get<rooms::views::RoomView>(), wire::BombRPC, at);

@@ -6,6 +6,7 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/ui/layout_rect.hpp"
+#include "game/common/battle_events.hpp"
 #include "game/common/battle_texts.hpp"
 #include "game/common/widgets.hpp"
 #include "game/online/castle_multiplayer.hpp"
@@ -51,6 +52,7 @@ void CastleMultiplayer::ClientKillNotification(std::string type) {
 
 // Kill lines stand newest on top; the line template takes itself away after a while.
 void CastleMultiplayer::KillNotification(const std::string& unitType) {
+    if (BattleEvents::listening()) BattleEvents::emit("enemy killed", {{"unit", unitType}});
     if (!gameUI || !gameUI->killLabel || !gameUI->killList) return;
     engine::SceneObject& list = *gameUI->killList;
     for (engine::SceneObject* older : list.children())
@@ -91,6 +93,10 @@ void CastleMultiplayer::EndBattleLocally(float duration, bool masterWon, int mas
     keepTheViewOfTheField();
     for (engine::Component* c : engine().objects().findAllOfType(engine::typeId<CastleMultiplayer>()))
         static_cast<CastleMultiplayer*>(c)->battleEnded = true;
+    if (BattleEvents::listening())
+        BattleEvents::emit(lost ? "defeat" : "victory", {{"battleSeconds", duration},
+                                                         {"kills", master ? mastersKills : clientsKills},
+                                                         {"losses", master ? clientsKills : mastersKills}});
 }
 
 // Leaving the room takes the castles away, their cameras with them; the own one stays in the

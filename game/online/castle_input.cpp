@@ -3,6 +3,7 @@
 // move orders. Input comes through the engine's input state, so a bot drives it as a player.
 #include "engine/physics/physics_world.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/common/battle_events.hpp"
 #include "game/common/battle_texts.hpp"
 #include "game/common/pointer_ray.hpp"
 #include "game/common/primary_pointer.hpp"
@@ -89,6 +90,9 @@ void CastleMultiplayer::TrySpawn() {
         }
         gold -= static_cast<float>(troop->troopCosts);
         recolourTroopButtons();
+        if (BattleEvents::listening())
+            BattleEvents::emit("troop placed",
+                               {{"troop", selectedUnit}, {"x", at.x}, {"z", at.z}, {"gold", static_cast<int>(gold)}});
         return;
     }
     if (!bombArmed()) return;

@@ -5,6 +5,7 @@
 #include "engine/nav/agent_crowd.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/light.hpp"
+#include "game/common/battle_events.hpp"
 #include "game/online/box_select_units.hpp"
 #include "game/online/initialize_game.hpp"
 #include "game/online/room_access.hpp"
@@ -118,6 +119,7 @@ void CastleMultiplayer::Initialize() {
     takeStartStrengths();
     SetFlagColors();
     if (!ownCastle()) return;
+    if (BattleEvents::listening()) BattleEvents::emit("battle started", {{"side", sideName(master)}});
     callRepeating("AddGold", 1.0f, goldDelay);
     makeTroopButtons();
     if (boxSelection) boxSelection->Initialize(*gameUI, *this);

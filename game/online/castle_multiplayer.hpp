@@ -150,6 +150,11 @@ class CastleMultiplayer : public engine::Behaviour, public wire::SideTags, publi
     bool initialized_ = false;
 };
 
+// "master" or "client": a side as the battle's events and the computer player's summary name it.
+inline const char* sideName(bool mastersSide) {
+    return mastersSide ? "master" : "client";
+}
+
 // The castle controller on a castle part's parent object; none when there is none.
 CastleMultiplayer* castleOf(const engine::SceneObject& castlePart);
 }  // namespace game::online

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/render/mesh_renderer.hpp"
+#include "game/common/battle_events.hpp"
 #include "game/common/battle_texts.hpp"
 #include "game/common/tags.hpp"
 #include "game/online/castle_multiplayer.hpp"
@@ -111,6 +112,8 @@ void CastleMultiplayer::DestroyCastlePart(int castlePartIndex) {
     part.destroyed = true;
     engine::SceneObject* intact = part.castlePart.get();
     if (!intact) return;
+    if (BattleEvents::listening())
+        BattleEvents::emit("castle part fell", {{"part", intact->name()}, {"side", sideName(mastersCastle())}});
     if (part.fractured)
         wearSideColours(engine().place(part.fractured, intact->position(), intact->rotation()), mastersCastle());
     // Its ground opens at once: on the master client, whose units walk, the walk mesh is baked

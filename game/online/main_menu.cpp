@@ -131,7 +131,7 @@ void MainMenu::joinOrConnect() {
     if (!service) return;
     rooms::RoomClient& client = service->client();
     if (client.isConnected()) {
-        if (!client.joinRandomRoom()) backToIdle();
+        if (!joinChosenRoom(client)) backToIdle();
         return;
     }
     engine::logInfo("connecting to the room service (version {})", gameVersion);
@@ -146,7 +146,7 @@ void MainMenu::BacktoOnoff() {
 
 void MainMenu::onConnected() {
     rooms::views::RoomService* service = roomServiceOf(*this);
-    if (isConnecting && service && !service->client().joinRandomRoom()) backToIdle();
+    if (isConnecting && service && !joinChosenRoom(service->client())) backToIdle();
 }
 
 void MainMenu::onDisconnected(const rooms::DisconnectReason& reason) {
@@ -165,6 +165,12 @@ void MainMenu::onRandomJoinFailed(const std::string& reason) {
     engine::logInfo("no room to join ({}); creating one", reason);
     rooms::views::RoomService* service = roomServiceOf(*this);
     if (service && !service->client().createRoom(wire::roomOptions())) backToIdle();
+}
+
+// A room asked for by name (--room) that is gone, full or closed: nothing else is joined instead.
+void MainMenu::onJoinRoomFailed(const std::string& reason) {
+    engine::logWarn("the room '{}' cannot be joined: {}", roomToJoin(), reason);
+    backToIdle();
 }
 
 void MainMenu::onCreateRoomFailed(const std::string& reason) {

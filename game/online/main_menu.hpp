@@ -44,6 +44,7 @@ class MainMenu : public engine::Behaviour, public rooms::RoomListener {
     void onDisconnected(const rooms::DisconnectReason& reason) override;
     void onRandomJoinFailed(const std::string& reason) override;
     void onCreateRoomFailed(const std::string& reason) override;
+    void onJoinRoomFailed(const std::string& reason) override;
     void onRoomJoined() override;
 
   private:

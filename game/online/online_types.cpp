@@ -10,6 +10,7 @@
 #include "game/online/message_set.hpp"
 #include "game/online/mobile_multiplayer.hpp"
 #include "game/online/multiplayer_delete.hpp"
+#include "game/online/play_the_computer.hpp"
 #include "game/online/simple_rotation.hpp"
 #include "game/online/unit.hpp"
 
@@ -25,6 +26,7 @@ void registerOnlineTypes(engine::Registry& registry) {
     MainMenu::describe(registry);
     Lobby::describe(registry);
     InitializeGame::describe(registry);
+    PlayTheComputer::describe(registry);
     MultiplayerDelete::describe(registry);
 }
 

@@ -171,6 +171,7 @@ bool RoomClient::call(int32_t viewId, std::string_view method, Target target, st
     }
     if (!queueReliable([&](ByteWriter& out) { wire::encodeCall(out, viewId, target, method, args); }))
         return false;
+    ++traffic_.callsSent;
     if (target == Target::all) runLocally(viewId, method, args);
     return true;
 }

@@ -143,6 +143,7 @@ void RoomClient::onRemoved(int32_t viewId) {
 }
 
 void RoomClient::onCall(const wire::CallRelayed& m) {
+    ++traffic_.callsReceived;
     const wire::Call& c = m.call;
     if (!host_ || (!isSceneViewId(c.viewId) && !views_.contains(c.viewId))) return;
     decodeValues(c.args, args_.storage());
@@ -154,6 +155,7 @@ void RoomClient::onCall(const wire::CallRelayed& m) {
 }
 
 void RoomClient::onStream(const wire::StreamRelayed& m) {
+    traffic_.entriesReceived += m.entryCount;
     const auto last = lastSequence_.find(m.sender);
     if (last != lastSequence_.end() && !isNewer(m.sequence, last->second))
         return;  // late: a newer one came first

@@ -207,7 +207,10 @@ void RoomClient::sendDue(Clock::time_point now) {
     if (!streamOut_.empty()) {
         ENetPacket* p =
             enet_packet_create(streamOut_.data(), streamOut_.size(), ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
-        if (p && enet_peer_send(peer_, kStreamChannel, p) != 0) enet_packet_destroy(p);
+        if (p && enet_peer_send(peer_, kStreamChannel, p) != 0)
+            enet_packet_destroy(p);
+        else
+            traffic_.entriesSent += streamOutEntries_;
         streamOut_.clear();
         enet_host_flush(enet_);
     }
@@ -250,5 +253,6 @@ void RoomClient::writeStreams() {
         return;
     }
     wire::setEntryCount(streamOut_, countAt, entries.entries());
+    streamOutEntries_ = entries.entries();
 }
 }  // namespace rooms

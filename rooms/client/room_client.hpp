@@ -34,6 +34,13 @@ struct ViewInfo {
     std::string templateName;
 };
 
+// What this peer has put on the wire and taken from it, counted apart: remote calls, and the
+// entries (one per view) inside the state-stream batches.
+struct TrafficCounts {
+    uint64_t callsSent = 0, callsReceived = 0;
+    uint64_t entriesSent = 0, entriesReceived = 0;
+};
+
 class RoomClient {
   public:
     RoomClient();
@@ -99,6 +106,8 @@ class RoomClient {
     // Sends per second (batches), and state-stream updates per second.
     void setSendRate(int perSecond);
     void setStreamRate(int perSecond);
+
+    const TrafficCounts& traffic() const { return traffic_; }
 
   private:
     enum class Link { idle, connecting, greeting, connected, disconnecting };
@@ -166,6 +175,8 @@ class RoomClient {
     Args args_;
 
     std::vector<uint8_t> reliableOut_, streamOut_;
+    std::size_t streamOutEntries_ = 0;
+    TrafficCounts traffic_;
     uint32_t streamSequence_ = 0;
     Clock::duration sendInterval_, streamInterval_;
     Clock::time_point nextSendAt_, nextStreamAt_;

@@ -91,6 +91,12 @@ TEST_F(RoomClientTest, CallsRunWhereTheirTargetSaysInTheOrderSent) {
     const std::vector<std::string> bobCalls(bob.log.lines.end() - 2, bob.log.lines.end());
     EXPECT_EQ(bobCalls, (std::vector<std::string>{"call StartGame on 1 from 1 ()",
                                                   "call SetLocalState on 100001 from 1 (true)"}));
+    // Counted as they cross the wire: a call to the master client made by the master runs only here.
+    alice.client.call(castle, "ClientSpawn", Target::master, spawn);
+    EXPECT_EQ(alice.client.traffic().callsSent, 2u);
+    EXPECT_EQ(alice.client.traffic().callsReceived, 2u);
+    EXPECT_EQ(bob.client.traffic().callsSent, 2u);
+    EXPECT_EQ(bob.client.traffic().callsReceived, 2u);
 }
 
 TEST_F(RoomClientTest, TheOwnerStreamsItsViewsAndTheOthersReadThemInOrder) {
@@ -103,6 +109,12 @@ TEST_F(RoomClientTest, TheOwnerStreamsItsViewsAndTheOthersReadThemInOrder) {
     };
     bob.log.streamWriter = [&](int32_t, StreamWriter& out) { out.writeInt(7); };  // owns nothing: never asked
     ASSERT_TRUE(pumpUntil([&] { return bob.log.count("stream") >= 3; }));
+    // Every entry sent arrives on loopback; each update here is one entry, counted apart from calls.
+    alice.log.streamWriter = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return bob.client.traffic().entriesReceived == alice.client.traffic().entriesSent; }));
+    EXPECT_GE(alice.client.traffic().entriesSent, 3u);
+    EXPECT_EQ(bob.client.traffic().entriesSent, 0u);
+    EXPECT_EQ(bob.client.traffic().callsReceived, 0u);
     EXPECT_EQ(alice.log.count("stream"), 0u);
     float last = 0;
     for (const std::string& line : bob.log.lines) {

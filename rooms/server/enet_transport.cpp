@@ -1,5 +1,7 @@
 #include "rooms/server/enet_transport.hpp"
 
+#include "rooms/codec/limits.hpp"
+
 #include <enet/enet.h>
 
 namespace rooms {

@@ -2,12 +2,17 @@
 
 #include <enet/enet.h>
 #include <fmt/format.h>
+#include <sys/socket.h>
 
 #include <stdexcept>
 
 namespace rooms {
 namespace {
-constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
+// A worker's socket holds what arrives while the system gives its thread no core: at a few
+// thousand datagrams a second per hundred players, 4 MiB (the usual system cap) lasts well under
+// a second with a thousand players. Past the cap where the process may (as root or with
+// CAP_NET_ADMIN), else as large as the cap allows.
+constexpr int kSocketBufferBytes = 4 * 1024 * 1024, kForcedBufferBytes = 16 * 1024 * 1024;
 constexpr double kCheckIntervalSeconds = 0.1;  // greeting deadlines and queue caps
 
 void initialiseEnet() {
@@ -32,16 +37,20 @@ EnetWorker::EnetWorker(const ServerConfig& config, uint16_t port, std::size_t sl
     host_->maximumWaitingData = 1024 * 1024;
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
+    setsockopt(host_->socket, SOL_SOCKET, SO_RCVBUFFORCE, &kForcedBufferBytes, sizeof kForcedBufferBytes);
     ENetAddress bound{};
     enet_socket_get_address(host_->socket, &bound);
     port_ = bound.port;
+    slots_.install(host_);
     oversized_.install(host_);
     transport_ = std::make_unique<EnetTransport>(host_, shared.addresses);
     core_ = std::make_unique<ServerCore>(config, *transport_, shared, index);
 }
 
 EnetWorker::~EnetWorker() {
-    if (host_) enet_host_destroy(host_);
+    if (!host_) return;
+    slots_.restore(host_);
+    enet_host_destroy(host_);
 }
 
 double EnetWorker::now() const {
@@ -50,12 +59,13 @@ double EnetWorker::now() const {
 
 void EnetWorker::serviceOnce(int timeoutMs) {
     handleEvents(timeoutMs);
+    const double t = now();
+    slots_.update(host_, t);
     for (const FleetAnswer& answer : shared_.mail.take(index_)) core_->fleetAnswered(answer);
     for (const OversizedPacket& o : oversized_.take())
         core_->refuse(o.peer, KickReason::oversized,
                       fmt::format("packet of {} bytes, {} at most", o.bytes, kMaxClientPacketBytes),
                       DisconnectMode::afterQueued);
-    const double t = now();
     if (t >= nextCheckAt_) {
         checkPeers(t);
         nextCheckAt_ = t + kCheckIntervalSeconds;

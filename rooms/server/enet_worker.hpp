@@ -11,6 +11,7 @@
 #include "rooms/server/queue_watch.hpp"
 #include "rooms/server/server_core.hpp"
 #include "rooms/server/server_shared.hpp"
+#include "rooms/server/slot_window.hpp"
 #include "rooms/server/worker_counts.hpp"
 
 struct _ENetHost;
@@ -53,6 +54,7 @@ class EnetWorker {
     std::unique_ptr<ServerCore> core_;
     OversizeWatch oversized_;
     QueueWatch queues_;
+    SlotWindow slots_;
     WorkerCounts counts_;
     Clock::time_point start_;
     double nextCheckAt_ = 0;

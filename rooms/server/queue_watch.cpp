@@ -6,18 +6,14 @@
 #include "rooms/server/server_core.hpp"
 
 namespace rooms {
-namespace {
-std::size_t sumOf(const ENetList& commands) {
-    std::size_t bytes = 0;
-    for (ENetListIterator it = enet_list_begin(&commands); it != enet_list_end(&commands);
-         it = enet_list_next(it))
+// Sent and not yet acknowledged, as ENet counts it, then what waits to be sent, walked only until
+// it passes `enough`: a reader that fell behind may have thousands of commands waiting.
+std::size_t queuedBytes(const ENetPeer& peer, std::size_t enough) {
+    std::size_t bytes = peer.reliableDataInTransit;
+    for (ENetListIterator it = enet_list_begin(&peer.outgoingCommands);
+         it != enet_list_end(&peer.outgoingCommands) && bytes <= enough; it = enet_list_next(it))
         bytes += reinterpret_cast<const ENetOutgoingCommand*>(it)->fragmentLength;
     return bytes;
-}
-}  // namespace
-
-std::size_t queuedBytes(const ENetPeer& peer) {
-    return sumOf(peer.outgoingCommands) + sumOf(peer.sentReliableCommands);
 }
 
 void QueueWatch::check(ENetHost* host, ServerCore& core, double now) {
@@ -30,7 +26,7 @@ void QueueWatch::check(ENetHost* host, ServerCore& core, double now) {
             overSince_[id] = -1;
             continue;
         }
-        const std::size_t queued = queuedBytes(peer);
+        const std::size_t queued = queuedBytes(peer, limits_.queuedBytes);
         largest_ = std::max(largest_, queued);
         if (queued <= limits_.queuedBytes) {
             overSince_[id] = -1;

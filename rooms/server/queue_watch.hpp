@@ -14,8 +14,9 @@ struct _ENetPeer;
 namespace rooms {
 class ServerCore;
 
-// Bytes ENet holds for the peer: queued, and sent but not yet acknowledged.
-std::size_t queuedBytes(const _ENetPeer& peer);
+// Bytes ENet holds for the peer: sent but not yet acknowledged, and queued; counted up to a
+// little past `enough`.
+std::size_t queuedBytes(const _ENetPeer& peer, std::size_t enough);
 
 class QueueWatch {
   public:
@@ -23,7 +24,8 @@ class QueueWatch {
 
     // Looks at every connected peer of `host` at time `now` (seconds).
     void check(_ENetHost* host, ServerCore& core, double now);
-    // The largest queue seen in the last check, for the counts line.
+    // The largest queue seen in the last check (counted up to a little past the cap), for the
+    // counts line.
     std::size_t largestQueue() const { return largest_; }
 
   private:

@@ -99,28 +99,31 @@ TEST_F(BusyService, ThePlayerReadsThatTheServiceIsBusyAndTheMenuTriesAgainUntilI
 }
 
 // Each countdown starts at the wait before that try: 1, 2, 4, 8 and 8 s; then the player is told
-// to try again, with the Battle button back.
+// to try again, with the Battle button back. The game time of the countdowns is counted apart
+// from the tries themselves: an answer takes real time, which is any number of frames here.
 TEST_F(BusyService, AServiceThatStaysBusyIsTriedAgainMoreSlowlyAndThenLeftToThePlayer) {
     tap("Battle button");
     std::vector<std::string> countdowns;
     std::string last;
-    const double pressedAt = world.engine().time().unscaledTime;
+    double countingDown = 0;
+    double before = world.engine().time().unscaledTime;
     ASSERT_TRUE(stepUntil(
         [&] {
             const std::string text = busyText();
+            const double now = world.engine().time().unscaledTime;
+            if (last.ends_with(" s")) countingDown += now - before;
+            before = now;
             if (text != last && text.ends_with(" s") && !last.ends_with(" s")) countdowns.push_back(text);
             last = text;
             return !menu().isConnecting;
         },
         60));
-    const double waited = world.engine().time().unscaledTime - pressedAt;
     EXPECT_EQ(countdowns, (std::vector<std::string>{"The service is busy, trying again in 1 s",
                                                     "The service is busy, trying again in 2 s",
                                                     "The service is busy, trying again in 4 s",
                                                     "The service is busy, trying again in 8 s",
                                                     "The service is busy, trying again in 8 s"}));
-    EXPECT_GE(waited, 23.0);
-    EXPECT_LT(waited, 30.0);
+    EXPECT_NEAR(countingDown, 23.0, 0.5);
     EXPECT_EQ(busyText(), "The service is busy, try again.");
     EXPECT_TRUE(shown("Main panel"));
     EXPECT_FALSE(shown("Stop button"));

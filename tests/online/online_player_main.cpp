@@ -26,8 +26,8 @@
 #include <thread>
 
 #include "engine/ui/label.hpp"
-#include "game/battle/autoplay/input_script.hpp"
-#include "game/battle/autoplay/screen_point.hpp"
+#include "game/common/autoplay/input_script.hpp"
+#include "game/common/autoplay/screen_point.hpp"
 #include "game/common/ad_requests.hpp"
 #include "game/common/battle_texts.hpp"
 #include "game/composition/composition.hpp"
@@ -178,8 +178,8 @@ class Hands {
         if (verb == "move" && words >> x >> z) return click(x, z, 1);
         if (verb == "bomb" && words >> x >> z) return press("Bomb button") && (script_.wait(2), click(x, z, 0));
         if (verb == "select" && words >> x >> z >> x2 >> z2) {
-            const auto from = game::battle::screenPointOf(engine_, {x, 0, z});
-            const auto to = game::battle::screenPointOf(engine_, {x2, 0, z2});
+            const auto from = game::autoplay::screenPointOf(engine_, {x, 0, z});
+            const auto to = game::autoplay::screenPointOf(engine_, {x2, 0, z2});
             if (!from || !to || !press("Selection button")) return false;
             script_.wait(2);
             script_.drag(*from, *to, 8);
@@ -192,14 +192,14 @@ class Hands {
 
   private:
     bool press(const std::string& button) {
-        const auto at = game::battle::pressPointOf(engine_, engine_.objects().find(button));
+        const auto at = game::autoplay::pressPointOf(engine_, engine_.objects().find(button));
         if (!at) return false;
         script_.click(*at);
         script_.wait(1);
         return true;
     }
     bool click(float x, float z, int button) {
-        const auto at = game::battle::screenPointOf(engine_, {x, 0, z});
+        const auto at = game::autoplay::screenPointOf(engine_, {x, 0, z});
         if (!at) return false;
         script_.click(*at, button);
         script_.wait(1);
@@ -207,7 +207,7 @@ class Hands {
     }
 
     engine::Engine& engine_;
-    game::battle::InputScript script_;
+    game::autoplay::InputScript script_;
 };
 
 struct Settings {

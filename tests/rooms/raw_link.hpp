@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rooms/codec/client_messages.hpp"
+#include "rooms/codec/limits.hpp"
 
 namespace rooms::testing {
 void say(const std::string& line);

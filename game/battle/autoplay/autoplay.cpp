@@ -20,6 +20,7 @@ std::optional<BattleSummary> playBattle(engine::Engine& engine, const AutoplayOp
         engine.step(o.frameTime);
         if (o.afterFrame) o.afterFrame();
         if (!session.afterFrame()) break;
+        if (o.stopWhen && o.stopWhen()) break;
     }
     if (session.failed()) return std::nullopt;
     return session.summary();

@@ -24,9 +24,12 @@ struct AutoplayOptions {
     float frameTime = 1.0f / 60.0f;
     bool passive = false;  // a player who never acts (the castle falls)
     bool quiet = false;    // no progress lines
+    bool summaryLine = false;  // the session prints the summary itself when the battle ends
     std::string scene = "scene1";
     // Called around every frame of the battle (benchmarks time frames and keep troops flowing).
     std::function<void()> beforeFrame, afterFrame;
+    // Ends the battle early when it answers true after a frame (a benchmark that has measured enough).
+    std::function<bool()> stopWhen;
 };
 
 // Frames a headless battle may take at most: paused frames (start screen, fades) count toward

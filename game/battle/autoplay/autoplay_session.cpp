@@ -4,8 +4,6 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
-#include "game/battle/autoplay/event_log.hpp"
-#include "game/battle/battle_events.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
 #include "game/common/pref_keys.hpp"
@@ -21,33 +19,6 @@ constexpr float progressEvery = 10.0f;
 constexpr float secondsToFindTheStartButton = 2.0f;
 }  // namespace
 
-// Counts what the summary needs and writes the event file, for the length of one battle.
-class BattleListener {
-  public:
-    BattleListener(engine::Engine& engine, const std::string& eventsFile) : engine_(engine) {
-        if (!eventsFile.empty()) log_ = std::make_unique<EventLog>(eventsFile);
-        BattleEvents::listen([this](std::string_view event, const nlohmann::json& details) {
-            if (event == "troop placed") ++placed;
-            if (event == "bomb dropped") ++bombs;
-            if (log_) log_->record(event, details, engine_.time().time);
-        });
-    }
-    ~BattleListener() {
-        BattleEvents::listen({});
-        if (log_) log_->flush();
-    }
-    BattleListener(const BattleListener&) = delete;
-    BattleListener& operator=(const BattleListener&) = delete;
-    bool fileOk() const { return !log_ || log_->ok(); }
-
-    int placed = 0;
-    int bombs = 0;
-
-  private:
-    engine::Engine& engine_;
-    std::unique_ptr<EventLog> log_;
-};
-
 AutoplaySession::AutoplaySession(engine::Engine& engine, AutoplayOptions options)
     : engine_(engine), options_(std::move(options)), player_(options_.seed, options_.passive) {}
 
@@ -56,8 +27,8 @@ AutoplaySession::~AutoplaySession() = default;
 bool AutoplaySession::begin() {
     random::seed(options_.seed);
     engine_.preferences().setString(prefs::currentLevel, std::to_string(options_.level));
-    listener_ = std::make_unique<BattleListener>(engine_, options_.eventsFile);
-    if (!listener_->fileOk()) {
+    recorder_ = std::make_unique<autoplay::BattleRecorder>(engine_, options_.eventsFile);
+    if (!recorder_->fileOk()) {
         engine::logError("cannot write the event file {}", options_.eventsFile);
         failed_ = true;
         return false;
@@ -124,7 +95,15 @@ bool AutoplaySession::afterFrame() {
         std::fflush(stdout);
     }
     over_ = battleOver();
+    if (over_ && options_.summaryLine) finish();
     return !over_;
+}
+
+void AutoplaySession::finish() {
+    if (!options_.summaryLine || reported_ || !started_ || failed_) return;
+    reported_ = true;
+    printSummary(summary(), options_.json);
+    if (recorder_) recorder_->flush();
 }
 
 BattleSummary AutoplaySession::summary() const {
@@ -139,8 +118,8 @@ BattleSummary AutoplaySession::look() const {
     s.level = options_.level;
     s.battleSeconds = m.time;
     s.kills = Manager::enemiesKilled;
-    s.troopsPlaced = listener_ ? listener_->placed : 0;
-    s.bombs = listener_ ? listener_->bombs : 0;
+    s.troopsPlaced = recorder_ ? recorder_->count("troop placed") : 0;
+    s.bombs = recorder_ ? recorder_->count("bomb dropped") : 0;
     s.gold = CharacterManager::gold;
     s.playerCastle = m.playerCastleStrength;
     s.playerCastleStart = m.playerCastleStrengthStart;

@@ -1,15 +1,11 @@
 #include "game/battle/autoplay/battle_driver.hpp"
 
-#include <cmath>
-
 #include "engine/ui/button.hpp"
-#include "engine/ui/ui_system.hpp"
-#include "game/battle/autoplay/screen_point.hpp"
+#include "game/common/autoplay/screen_point.hpp"
 #include "game/battle/castle.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
 #include "game/battle/mobile.hpp"
-#include "game/common/pointer_ray.hpp"
 #include "game/common/tags.hpp"
 
 namespace game::battle {
@@ -46,16 +42,15 @@ BattleView BattleDriver::view() const {
 }
 
 std::optional<engine::Vec2> BattleDriver::onScreen(const engine::Vec3& world) const {
-    return screenPointOf(engine_, world);
+    return autoplay::screenPointOf(engine_, world);
 }
 
 std::optional<engine::Vec2> BattleDriver::buttonCentre(const engine::SceneObject* object) const {
-    return pressPointOf(engine_, object);
+    return autoplay::pressPointOf(engine_, object);
 }
 
 bool BattleDriver::overInterface(engine::Vec2 screen) const {
-    auto* ui = engine::ui::UiSystem::find(engine_);
-    return ui && ui->isOverInterface(screen);
+    return autoplay::overInterface(engine_, screen);
 }
 
 bool BattleDriver::pressButton(std::string_view objectName) {
@@ -114,45 +109,18 @@ bool BattleDriver::dropBomb(const PlayerAction& action) {
     return true;
 }
 
-// A move order needs a tap on the battle ground itself: a player aiming at an enemy taps the
-// sand beside it, not the enemy.
-std::optional<engine::Vec2> BattleDriver::groundNear(engine::Vec2 screen) const {
-    for (const float ring : {0.0f, 16.0f, 32.0f, 48.0f})
-        for (int step = 0; step < (ring == 0 ? 1 : 8); ++step) {
-            const float a = static_cast<float>(step) * 0.785398f;
-            const engine::Vec2 at = screen + ring * engine::Vec2(std::cos(a), std::sin(a));
-            if (overInterface(at)) continue;
-            const auto hit = castPointerRay(engine_, at);
-            if (hit && hit->object && hit->object->compareTag(tags::battleGround)) return at;
-        }
-    return std::nullopt;
-}
-
 bool BattleDriver::moveSelected(const PlayerAction& action) {
     // A goal beyond the picture (the enemy's castle far up the field) is sent towards, at the
     // picture's edge, as a player taps as far as they can see.
-    const auto seen = screenPointTowards(engine_, action.point, 40);
-    const auto goal = seen ? groundNear(*seen) : std::nullopt;
+    const auto seen = autoplay::screenPointTowards(engine_, action.point, 40);
+    const auto goal = seen ? autoplay::groundNear(engine_, *seen) : std::nullopt;
     if (!goal) return false;
     // The box around every own unit on the screen.
-    engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-    int shown = 0;
-    for (const engine::SceneObject* k : engine_.objects().findAllWithTag(tags::knight))
-        if (const auto p = onScreen(k->position())) {
-            lo = glm::min(lo, *p);
-            hi = glm::max(hi, *p);
-            ++shown;
-        }
-    if (shown == 0) return false;
-    const engine::Vec2 screen = engine_.screenSize();
-    lo = glm::max(lo - engine::Vec2(12, 12), engine::Vec2(1, 1));
-    hi = glm::min(hi + engine::Vec2(12, 12), screen - engine::Vec2(1, 1));
-    // A corner over a button or panel moves in along the box's diagonal, as a player starts the
-    // box beside the troop cards rather than on them.
-    const engine::Vec2 middle = (lo + hi) * 0.5f;
-    for (int step = 0; step < 24 && overInterface(lo); ++step) lo += (middle - lo) * 0.12f;
-    for (int step = 0; step < 24 && overInterface(hi); ++step) hi += (middle - hi) * 0.12f;
-    if (overInterface(lo) || overInterface(hi)) return false;
+    std::vector<engine::Vec3> knights;
+    for (const engine::SceneObject* k : engine_.objects().findAllWithTag(tags::knight)) knights.push_back(k->position());
+    const auto box = autoplay::screenBoxAround(engine_, knights, 12);
+    if (!box) return false;
+    const engine::Vec2 lo = box->from, hi = box->to;
     if (touchLayout()) return moveSelectedByTaps(lo, hi, *goal);
     script_.key(engine::Key::space);  // selection mode on
     script_.drag(lo, hi, 6);

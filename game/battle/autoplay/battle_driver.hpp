@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/engine.hpp"
-#include "game/battle/autoplay/input_script.hpp"
+#include "game/common/autoplay/input_script.hpp"
 #include "game/battle/autoplay/player_strategy.hpp"
 
 namespace game::battle {
@@ -15,7 +15,7 @@ class Manager;
 
 class BattleDriver {
   public:
-    BattleDriver(engine::Engine& engine, Manager& manager, CharacterManager& deployment, InputScript& script)
+    BattleDriver(engine::Engine& engine, Manager& manager, CharacterManager& deployment, autoplay::InputScript& script)
         : engine_(engine), manager_(manager), deployment_(deployment), script_(script) {}
 
     // Queues the input of one action; false when it cannot be done from the screen now.
@@ -37,12 +37,11 @@ class BattleDriver {
     bool moveSelected(const PlayerAction& action);
     bool moveSelectedByTaps(engine::Vec2 lo, engine::Vec2 hi, engine::Vec2 goal);
     bool touchLayout() const;
-    std::optional<engine::Vec2> groundNear(engine::Vec2 screen) const;
 
     engine::Engine& engine_;
     Manager& manager_;
     CharacterManager& deployment_;
-    InputScript& script_;
+    autoplay::InputScript& script_;
     int troopsOrdered_ = 0, bombsOrdered_ = 0, moveOrders_ = 0;
 };
 }  // namespace game::battle

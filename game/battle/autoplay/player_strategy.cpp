@@ -2,27 +2,15 @@
 
 #include <algorithm>
 
-namespace game::battle {
-int PlayerStrategy::enemiesNear(const std::vector<engine::Vec3>& enemies, const engine::Vec3& at,
-                                float radius) {
-    int n = 0;
-    for (const engine::Vec3& e : enemies)
-        if (glm::distance(e, at) <= radius) ++n;
-    return n;
-}
+#include "game/common/autoplay/field_sense.hpp"
 
+namespace game::battle {
 PlayerAction PlayerStrategy::next(const BattleView& view) {
     if (passive_) return {};
     if (view.bombCharged) {
         // The densest enemy, if the blast would take at least four.
-        const engine::Vec3* best = nullptr;
-        int bestCount = 3;
-        for (const engine::Vec3& e : view.enemies)
-            if (const int n = enemiesNear(view.enemies, e, bombRadius); n > bestCount) {
-                bestCount = n;
-                best = &e;
-            }
-        if (best) return {PlayerAction::Kind::dropBomb, 0, *best, {}, {}};
+        if (const auto best = autoplay::densestPoint(view.enemies, bombRadius, 4))
+            return {PlayerAction::Kind::dropBomb, 0, *best, {}, {}};
     }
     if (view.battleSeconds >= nextMoveOrder_ && view.knights.size() >= 4) {
         nextMoveOrder_ = view.battleSeconds + 30;

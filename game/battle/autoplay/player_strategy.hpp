@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "game/common/autoplay/player_action.hpp"
 
 namespace game::battle {
 struct BattleView {
@@ -19,13 +20,7 @@ struct BattleView {
     engine::Vec3 enemyCastle{0, 0, 0};
 };
 
-struct PlayerAction {
-    enum class Kind { none, placeTroop, dropBomb, moveSelected } kind = Kind::none;
-    int troop = 0;
-    engine::Vec3 point{0, 0, 0};
-    // For moveSelected: the screen-independent box of units to select, by world corners.
-    engine::Vec3 boxFrom{0, 0, 0}, boxTo{0, 0, 0};
-};
+using PlayerAction = autoplay::PlayerAction;
 
 class PlayerStrategy {
   public:
@@ -34,7 +29,6 @@ class PlayerStrategy {
 
     // Enemies within this distance of a point count towards a bomb's worth.
     static constexpr float bombRadius = 9.0f;
-    static int enemiesNear(const std::vector<engine::Vec3>& enemies, const engine::Vec3& at, float radius);
 
   private:
     int chooseTroop(const BattleView& view);

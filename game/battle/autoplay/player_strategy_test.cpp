@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/battle/autoplay/event_log.hpp"
-
 namespace game::battle {
 namespace {
 using Kind = PlayerAction::Kind;
@@ -65,13 +63,5 @@ TEST(PlayerStrategy, SendsTheArmyNowAndThen) {
     EXPECT_NE(s.next(v).kind, Kind::moveSelected);  // not again for a while
 }
 
-TEST(EventLogLine, OneJsonObjectPerLineWithGameTime) {
-    const std::string line = EventLog::line("troop placed", {{"troop", 2}}, 12.34567);
-    const auto j = nlohmann::json::parse(line);
-    EXPECT_EQ(j["event"], "troop placed");
-    EXPECT_EQ(j["troop"], 2);
-    EXPECT_DOUBLE_EQ(j["t"].get<double>(), 12.346);
-    EXPECT_EQ(line.find('\n'), std::string::npos);
-}
 }  // namespace
 }  // namespace game::battle

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/engine.hpp"
-#include "game/battle/autoplay/input_script.hpp"
+#include "game/common/autoplay/input_script.hpp"
 
-namespace game::battle {
+namespace game::autoplay {
 struct ScheduledPress {
     std::string button;  // an object name, or a path from a root object ("Canvas/Start panel")
     double at = 0;       // seconds since the run began (real time; frames of --dt headless)
@@ -35,5 +35,6 @@ class PressSchedule {
     std::vector<ScheduledPress> presses_;
     std::size_t next_ = 0;
     bool toldWaiting_ = false;
+    int shownFor_ = 0;  // frames the awaited button has been on the screen
 };
-}  // namespace game::battle
+}  // namespace game::autoplay

@@ -2,10 +2,11 @@
 // Player input laid out frame by frame (move the pointer, press, hold, release, keys), fed to
 // the engine's input state one frame at a time, the way a device would.
 #include <deque>
+#include <string>
 
 #include "engine/core/input_state.hpp"
 
-namespace game::battle {
+namespace game::autoplay {
 class InputScript {
   public:
     // A click: pointer there, press one frame, release the next.
@@ -13,6 +14,8 @@ class InputScript {
     // Press at `from`, move over `frames` frames to `to`, release there.
     void drag(engine::Vec2 from, engine::Vec2 to, int frames = 6, int button = 0);
     void key(engine::Key key);
+    // Text typed in one frame, as a keyboard gives it to the field that has the focus.
+    void type(std::string text);
     // Nothing for a number of frames (lets the game react between steps).
     void wait(int frames);
 
@@ -26,7 +29,8 @@ class InputScript {
         engine::Vec2 pointer{0, 0};
         int press = -1, release = -1;
         engine::Key keyDown = engine::Key::none, keyUp = engine::Key::none;
+        std::string text;
     };
     std::deque<Frame> frames_;
 };
-}  // namespace game::battle
+}  // namespace game::autoplay

@@ -1,6 +1,6 @@
 // Scheduled presses of named buttons: the command line's text, the order and timing of the
 // clicks, and a button that shows late or never.
-#include "game/battle/autoplay/press_schedule.hpp"
+#include "game/common/autoplay/press_schedule.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 namespace {
 using engine::ui::test::PointerLog;
-using game::battle::InputScript;
-using game::battle::parsePress;
-using game::battle::PressSchedule;
+using game::autoplay::InputScript;
+using game::autoplay::parsePress;
+using game::autoplay::PressSchedule;
 
 TEST(PressText, NamesAndTimes) {
     struct Case {

@@ -1,6 +1,6 @@
-#include "game/battle/battle_events.hpp"
+#include "game/common/battle_events.hpp"
 
-namespace game::battle {
+namespace game {
 namespace {
 BattleEvents::Listener& current() {
     static BattleEvents::Listener listener;
@@ -18,4 +18,4 @@ bool BattleEvents::listening() {
 void BattleEvents::emit(std::string_view event, const nlohmann::json& details) {
     if (current()) current()(event, details);
 }
-}  // namespace game::battle
+}  // namespace game

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-namespace game::battle {
+namespace game {
 class BattleEvents {
   public:
     using Listener = std::function<void(std::string_view event, const nlohmann::json& details)>;
@@ -14,4 +14,4 @@ class BattleEvents {
     static bool listening();
     static void emit(std::string_view event, const nlohmann::json& details = nlohmann::json::object());
 };
-}  // namespace game::battle
+}  // namespace game

@@ -1,8 +1,8 @@
-#include "game/battle/autoplay/input_script.hpp"
+#include "game/common/autoplay/input_script.hpp"
 
 #include <gtest/gtest.h>
 
-namespace game::battle {
+namespace game::autoplay {
 namespace {
 TEST(InputScript, AClickPressesOneFrameAndReleasesTheNext) {
     InputScript s;
@@ -42,5 +42,20 @@ TEST(InputScript, ADragHoldsWhileThePointerMovesThenReleasesAtTheEnd) {
     EXPECT_EQ(frames, 8);
     EXPECT_FALSE(in.keyHeld(engine::Key::space));
 }
+
+TEST(InputScript, TypedTextComesInOneFrameAndOnlyThere) {
+    InputScript s;
+    engine::InputState in;
+    s.wait(1);
+    s.type("Computer");
+    s.feed(in);
+    EXPECT_EQ(in.text(), "");
+    in.endFrame();
+    s.feed(in);
+    EXPECT_EQ(in.text(), "Computer");
+    in.endFrame();
+    EXPECT_EQ(in.text(), "");
+    EXPECT_TRUE(s.idle());
+}
 }  // namespace
-}  // namespace game::battle
+}  // namespace game::autoplay

@@ -1,13 +1,17 @@
-#include "game/battle/autoplay/press_schedule.hpp"
+#include "game/common/autoplay/press_schedule.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "engine/core/log.hpp"
-#include "game/battle/autoplay/screen_point.hpp"
+#include "game/common/autoplay/screen_point.hpp"
 
-namespace game::battle {
+namespace game::autoplay {
+namespace {
+constexpr int framesToNotice = 3;
+}  // namespace
+
 std::optional<ScheduledPress> parsePress(std::string_view text, std::string& error) {
     const std::size_t at = text.rfind('@');
     ScheduledPress press;
@@ -44,8 +48,13 @@ void PressSchedule::update(engine::Engine& engine, InputScript& into) {
             engine::logInfo("--press: '{}' is not on the screen at {:.1f} s; pressing it once it shows",
                             press.button, now);
         toldWaiting_ = true;
+        shownFor_ = 0;
         return;
     }
+    // A button that has just come up takes its clicks from the frame after its first one, as a
+    // player's eye would need a moment too.
+    if (toldWaiting_ && ++shownFor_ < framesToNotice) return;
+    shownFor_ = 0;
     into.click(*point);
     into.wait(1);
     engine::logInfo("--press: pressed '{}' at {:.1f} s", press.button, now);
@@ -56,4 +65,4 @@ void PressSchedule::update(engine::Engine& engine, InputScript& into) {
 std::vector<ScheduledPress> PressSchedule::pending() const {
     return {presses_.begin() + static_cast<std::ptrdiff_t>(next_), presses_.end()};
 }
-}  // namespace game::battle
+}  // namespace game::autoplay

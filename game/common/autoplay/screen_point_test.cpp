@@ -1,4 +1,4 @@
-#include "game/battle/autoplay/screen_point.hpp"
+#include "game/common/autoplay/screen_point.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "engine/render/render_types.hpp"
 #include "engine/testing/test_world.hpp"
 
-namespace game::battle {
+namespace game::autoplay {
 namespace {
 TEST(ScreenPointTowards, AFarPointIsSoughtAtThePicturesEdgeInItsDirection) {
     engine::testing::TestWorld world(engine::registerRenderTypes);
@@ -30,4 +30,4 @@ TEST(ScreenPointTowards, AFarPointIsSoughtAtThePicturesEdgeInItsDirection) {
     EXPECT_FALSE(screenPointTowards(world.engine(), {0, 0, -200}, 40)) << "behind the camera";
 }
 }  // namespace
-}  // namespace game::battle
+}  // namespace game::autoplay

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace game::battle {
+namespace game::autoplay {
 class EventLog {
   public:
     explicit EventLog(const std::string& path) : out_(path) {}
@@ -20,4 +20,4 @@ class EventLog {
   private:
     std::ofstream out_;
 };
-}  // namespace game::battle
+}  // namespace game::autoplay

@@ -1,0 +1,113 @@
+#include "game/battle/target_index.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/battle/targeting.hpp"
+
+namespace game::battle {
+namespace {
+constexpr std::uint32_t noOrder = std::numeric_limits<std::uint32_t>::max();
+
+// A subtree beyond a splitting plane at `gap` may hold an object at `distance`: computed
+// distances may round a hair below the true one, so the test leaves a margin.
+bool mayReach(float gap, float distance) {
+    return gap <= distance * (1 + 1e-5f) + 1e-6f;
+}
+}  // namespace
+
+TargetIndex& targetIndex(engine::Engine& engine) {
+    return engine.ensureSystem<TargetIndex>();
+}
+
+engine::SceneObject* TargetIndex::chooseTarget(const engine::ObjectStore& objects, std::string_view tag,
+                                               const engine::Vec3& self, engine::SceneObject* current) {
+    // A current target within reach stays whatever comes up; with no candidates nothing changes.
+    if (objects.findAllWithTag(tag).empty()) return current;
+    if (current && !(glm::distance(current->position(), self) > keepTargetDistance)) return current;
+    const Tree& tree = treeFor(objects, tag);
+    Best best{std::numeric_limits<float>::infinity(), noOrder, nullptr};
+    nearest(tree, 0, tree.entries.size(), self, best);
+    if (!best.entry) return current;
+    // Taken in order, the first candidate within reach becomes the target and then stays; only
+    // when there is none does the nearest win.
+    if (best.distance <= keepTargetDistance) {
+        Best first{keepTargetDistance, noOrder, nullptr};
+        firstWithin(tree, 0, tree.entries.size(), self, keepTargetDistance, first);
+        return first.entry->object;
+    }
+    return best.entry->object;
+}
+
+TargetIndex::Tree& TargetIndex::treeFor(const engine::ObjectStore& objects, std::string_view tag) {
+    auto it = std::find_if(trees_.begin(), trees_.end(), [&](const Tree& t) { return t.tag == tag; });
+    if (it == trees_.end()) {
+        trees_.push_back({std::string(tag), 0, false, {}, {}});
+        it = trees_.end() - 1;
+    }
+    Tree& tree = *it;
+    const std::uint64_t version = objects.tagVersion(tag);
+    if (tree.built && tree.version == version) return tree;
+    const auto& tagged = objects.findAllWithTag(tag);
+    tree.entries.clear();
+    for (std::size_t i = 0; i < tagged.size(); ++i)
+        tree.entries.push_back({tagged[i]->position(), static_cast<std::uint32_t>(i), tagged[i]});
+    tree.axis.assign(tree.entries.size(), 0);
+    build(tree, 0, tree.entries.size());
+    tree.version = version;
+    tree.built = true;
+    ++rebuilds_;
+    return tree;
+}
+
+// Splits each range at its middle along its widest axis.
+void TargetIndex::build(Tree& tree, std::size_t lo, std::size_t hi) {
+    if (hi - lo < 2) return;
+    engine::Vec3 low = tree.entries[lo].position, high = low;
+    for (std::size_t i = lo + 1; i < hi; ++i) {
+        low = glm::min(low, tree.entries[i].position);
+        high = glm::max(high, tree.entries[i].position);
+    }
+    const engine::Vec3 extent = high - low;
+    const std::uint8_t a = extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
+    const std::size_t mid = lo + (hi - lo) / 2;
+    const auto first = tree.entries.begin();
+    std::nth_element(first + static_cast<std::ptrdiff_t>(lo), first + static_cast<std::ptrdiff_t>(mid),
+                     first + static_cast<std::ptrdiff_t>(hi),
+                     [a](const Entry& l, const Entry& r) { return l.position[a] < r.position[a]; });
+    tree.axis[mid] = a;
+    build(tree, lo, mid);
+    build(tree, mid + 1, hi);
+}
+
+// The nearest entry; among equally near ones the first in order, as a scan in order finds it.
+void TargetIndex::nearest(const Tree& tree, std::size_t lo, std::size_t hi, const engine::Vec3& self,
+                          Best& best) const {
+    if (lo >= hi) return;
+    const std::size_t mid = lo + (hi - lo) / 2;
+    const Entry& e = tree.entries[mid];
+    const float d = glm::distance(self, e.position);
+    if (d < best.distance || (d == best.distance && e.order < best.order)) best = {d, e.order, &e};
+    if (hi - lo == 1) return;
+    const std::uint8_t a = tree.axis[mid];
+    const float gap = self[a] - e.position[a];
+    const bool lowFirst = gap < 0;
+    lowFirst ? nearest(tree, lo, mid, self, best) : nearest(tree, mid + 1, hi, self, best);
+    if (mayReach(std::abs(gap), best.distance))
+        lowFirst ? nearest(tree, mid + 1, hi, self, best) : nearest(tree, lo, mid, self, best);
+}
+
+// The first entry in order within `reach`.
+void TargetIndex::firstWithin(const Tree& tree, std::size_t lo, std::size_t hi, const engine::Vec3& self,
+                              float reach, Best& best) const {
+    if (lo >= hi) return;
+    const std::size_t mid = lo + (hi - lo) / 2;
+    const Entry& e = tree.entries[mid];
+    if (e.order < best.order && glm::distance(self, e.position) <= reach) best = {reach, e.order, &e};
+    if (hi - lo == 1) return;
+    const std::uint8_t a = tree.axis[mid];
+    const float gap = self[a] - e.position[a];
+    if (gap < 0 || mayReach(gap, reach)) firstWithin(tree, lo, mid, self, reach, best);
+    if (gap >= 0 || mayReach(-gap, reach)) firstWithin(tree, mid + 1, hi, self, reach, best);
+}
+}  // namespace game::battle

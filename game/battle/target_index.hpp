@@ -1,0 +1,53 @@
+#pragma once
+// Where the objects of a tag stand, for choosing targets without looking at every enemy: a k-d
+// tree of each tag's objects, made again only when the tag's version says that one of them
+// moved, joined or left. A choice gives the same object as chooseTarget over the tag's objects
+// in their order; only fewer of them are looked at.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+
+namespace game::battle {
+class TargetIndex : public engine::EngineSystem {
+  public:
+    // chooseTarget(self, current, objects.findAllWithTag(tag)), by the tree.
+    engine::SceneObject* chooseTarget(const engine::ObjectStore& objects, std::string_view tag,
+                                      const engine::Vec3& self, engine::SceneObject* current);
+    // How often a tree was made (tests see that unchanged tags are not looked at again).
+    std::uint64_t rebuilds() const { return rebuilds_; }
+
+  private:
+    struct Entry {
+        engine::Vec3 position;
+        std::uint32_t order;  // place among the tag's objects: the first of equals wins
+        engine::SceneObject* object;
+    };
+    struct Tree {
+        std::string tag;
+        std::uint64_t version = 0;
+        bool built = false;
+        std::vector<Entry> entries;       // a node's subtree is a range; the node sits in its middle
+        std::vector<std::uint8_t> axis;   // the axis each node splits its range along
+    };
+    struct Best {
+        float distance;
+        std::uint32_t order;
+        const Entry* entry;
+    };
+
+    Tree& treeFor(const engine::ObjectStore& objects, std::string_view tag);
+    void build(Tree& tree, std::size_t lo, std::size_t hi);
+    void nearest(const Tree& tree, std::size_t lo, std::size_t hi, const engine::Vec3& self, Best& best) const;
+    void firstWithin(const Tree& tree, std::size_t lo, std::size_t hi, const engine::Vec3& self, float reach,
+                     Best& best) const;
+
+    std::vector<Tree> trees_;
+    std::uint64_t rebuilds_ = 0;
+};
+
+// The running engine's target index, made on first use.
+TargetIndex& targetIndex(engine::Engine& engine);
+}  // namespace game::battle
