@@ -16,7 +16,7 @@ TEST(CrowdSettingsTest, SettingsComeFromTheSceneAndBadOnesKeepTheirDefaults) {
     EXPECT_FLOAT_EQ(s.neighbourCellRadii, 9);
     EXPECT_FLOAT_EQ(CrowdSettings::fromScene(nlohmann::json::parse(R"({"crowd": {"neighbourCellRadii": 0.5}})"))
                         .neighbourCellRadii,
-                    defaults.neighbourCellRadii) << "a cell narrower than the agent is refused";
+                    defaults.neighbourCellRadii) << "a cell under one radius wide is refused";
     EXPECT_EQ(s.avoidanceSectors, 5);
     EXPECT_EQ(s.avoidanceDepth, 2);
     EXPECT_EQ(s.avoidanceRings, defaults.avoidanceRings) << "DetourCrowd samples at most 4 rings";

@@ -46,6 +46,9 @@ const engine::SceneObject* buttonAround(const engine::SceneObject& o) {
     return nullptr;
 }
 
+// The pixels of a button's edge that a text must keep off.
+constexpr float frameWidth = 2;
+
 // Every shown text under these roots: at least 9 pixels, inside its button, clear of the others.
 void expectTextsRead(BattleWindow& battle, const std::vector<std::string>& roots, const std::string& screen) {
     std::vector<engine::ui::Label*> labels;
@@ -57,8 +60,12 @@ void expectTextsRead(BattleWindow& battle, const std::vector<std::string>& roots
         EXPECT_GE(pixelSize(battle, *label), 9.0f) << name;
         const Rect box = textBox(battle, *label);
         if (const engine::SceneObject* button = buttonAround(label->object())) {
-            EXPECT_TRUE(desktop::testing::inside(box, button->get<engine::ui::LayoutRect>()->screenRect()))
-                << name << " runs out of its button";
+            // Clear of the button's frame too: a text that runs onto it does not read as inside.
+            const Rect face = button->get<engine::ui::LayoutRect>()->screenRect();
+            const Rect inner{face.min + engine::Vec2(frameWidth), face.size - engine::Vec2(2 * frameWidth)};
+            EXPECT_TRUE(desktop::testing::inside(box, inner, 0)) << name << " runs out of its button: text from (" << box.min.x << ", " << box.min.y << ") to ("
+                << box.max().x << ", " << box.max().y << "), button face inside its frame from (" << inner.min.x
+                << ", " << inner.min.y << ") to (" << inner.max().x << ", " << inner.max().y << ")";
         }
         for (const auto& [other, otherName] : boxes)
             EXPECT_FALSE(desktop::testing::overlap(box, other)) << name << " overlaps " << otherName;

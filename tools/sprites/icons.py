@@ -151,17 +151,18 @@ def bomb():
 
 
 def units():
+    """Three soldiers, low and to the left: the top right corner keeps room for the button's +/- caption."""
     c = Canvas(80, 80)
     face(c)
-    for dx in (-16, 0, 16):
-        figure(c, 34 + dx, 58, 34)
+    for dx in (-14, 0, 14):
+        figure(c, 27 + dx, 62, 30)
     return c.finish()
 
 
 def minimap():
     c = Canvas(80, 80)
     face(c)
-    x0, x1, y0, y1 = 12, 58, 16, 62
+    x0, x1, y0, y1 = 8, 44, 24, 66  # low and to the left, clear of the +/- caption
     third = (x1 - x0) / 3
     folds = [(x0, y0 + 4), (x0 + third, y0), (x0 + 2 * third, y0 + 4), (x1, y0), (x1, y1 - 4),
              (x0 + 2 * third, y1), (x0 + third, y1 - 4), (x0, y1)]
