@@ -170,6 +170,15 @@ void ScenePass::drawGroup(engine::RenderSystem& render, const engine::DrawGroup&
     mesh->draw(stream_, range.first, range.count, stats);
 }
 
+// How far the group's first member reaches from its origin: the mesh's radius at its scale.
+float ScenePass::extent(engine::RenderSystem& render, const engine::DrawGroup& group) {
+    const auto* mesh = meshes_.get(render, group.key.mesh);
+    if (!mesh || group.instances.empty()) return 0;
+    const engine::Mat4& m = group.instances.front().world;
+    const float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+    return mesh->radius() * scale;
+}
+
 void ScenePass::drawScene(engine::RenderSystem& render, const engine::CameraView& view,
                           const engine::Light* sun, std::span<engine::Light* const> lights,
                           const CascadeSet& cascades, int cameraIndex, TextureCache& textures,
@@ -190,14 +199,20 @@ void ScenePass::drawScene(engine::RenderSystem& render, const engine::CameraView
     glDisable(GL_BLEND);
     const auto& groups = render.drawGroups().groups();
     const auto& ranges = rangesFor(cameraIndex);
+    opaqueOrder_.clear();
     blendedOrder_.clear();
+    opaqueExtent_.assign(groups.size(), 0.0f);
     for (std::size_t g = 0; g < groups.size(); ++g) {
         if (groups[g].material->blended()) {
             blendedOrder_.push_back(g);
-            continue;
+        } else {
+            opaqueOrder_.push_back(g);
+            opaqueExtent_[g] = extent(render, groups[g]);
         }
-        drawGroup(render, groups[g], ranges[g], textures, stats);
     }
+    std::sort(opaqueOrder_.begin(), opaqueOrder_.end(),
+              [&](std::size_t a, std::size_t b) { return opaqueExtent_[a] < opaqueExtent_[b] || (opaqueExtent_[a] == opaqueExtent_[b] && a < b); });
+    for (std::size_t g : opaqueOrder_) drawGroup(render, groups[g], ranges[g], textures, stats);
     // Blended groups far to near, by their first member: whole groups are one draw each.
     blendedDistance_.assign(groups.size(), 0.0f);
     for (std::size_t g : blendedOrder_)

@@ -24,7 +24,9 @@ class ScenePass {
     // The sun's depth into the shadow atlas for this view; count 0 when there are no shadows.
     CascadeSet drawShadows(engine::RenderSystem& render, const engine::CameraView& view,
                            const engine::Light* sun, int cameraIndex, gl::DrawStats& stats);
-    // The scene into the bound framebuffer, opaque groups first, then blended ones far to near.
+    // The scene into the bound framebuffer, opaque groups first, small pieces before large ones
+    // so that the depth test spares the ground and sky hidden behind units, then blended ones far
+    // to near.
     void drawScene(engine::RenderSystem& render, const engine::CameraView& view, const engine::Light* sun,
                    std::span<engine::Light* const> lights, const CascadeSet& cascades, int cameraIndex,
                    TextureCache& textures, gl::DrawStats& stats);
@@ -47,6 +49,10 @@ class ScenePass {
     MeshTable meshes_;
     std::vector<Range> allRanges_;
     std::vector<std::vector<Range>> cameraRanges_;  // empty for cameras that show everything
+    float extent(engine::RenderSystem& render, const engine::DrawGroup& group);
+
+    std::vector<std::size_t> opaqueOrder_;
+    std::vector<float> opaqueExtent_;
     std::vector<std::size_t> blendedOrder_;
     std::vector<float> blendedDistance_;
 };

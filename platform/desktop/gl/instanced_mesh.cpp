@@ -1,5 +1,6 @@
 #include "platform/desktop/gl/instanced_mesh.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace desktop::gl {
@@ -59,6 +60,7 @@ InstancedMesh::InstancedMesh(std::span<const MeshVertex> vertices, std::span<con
       vertices_(makeBuffer()),
       indices_(makeBuffer()),
       indexCount_(static_cast<GLsizei>(indices.size())) {
+    for (const MeshVertex& v : vertices) radius_ = std::max(radius_, glm::length(v.position));
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),

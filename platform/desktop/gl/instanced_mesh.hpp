@@ -48,11 +48,14 @@ class InstancedMesh {
     // Draws `count` instances starting at `first` of the uploaded stream in one call (GLES 3.0
     // has no base instance: the instance attributes are pointed at the group instead).
     void draw(const InstanceStream& stream, std::size_t first, std::size_t count, DrawStats& stats) const;
+    // The farthest vertex from the mesh's origin.
+    float radius() const { return radius_; }
 
   private:
     VertexArray vao_;
     Buffer vertices_;
     Buffer indices_;
     GLsizei indexCount_ = 0;
+    float radius_ = 0;
 };
 }  // namespace desktop::gl

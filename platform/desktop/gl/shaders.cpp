@@ -58,20 +58,23 @@ uniform vec3 uFogColour;
 uniform vec2 uFogRange;  // start, end; negative: no fog
 out vec4 fragColour;
 
+// The cascade is chosen first and sampled once: a loop that sampled inside would run every
+// cascade's taps for every pixel, since the software rasteriser shades pixels in lockstep.
 float sunShadow(vec3 normal) {
     if (!uReceiveShadows) return 1.0;
     float depth = dot(vWorld - uEye, uViewForward);
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uCascadeCount || depth > uCascadeFar[i]) continue;
-        float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
-        vec3 p = (uShadowMatrix[i] * vec4(vWorld + normal * (0.02 + 0.08 * slope) * float(i + 1), 1.0)).xyz;
-        float lit = 0.0;
-        for (int x = -1; x <= 1; x += 2)
-            for (int y = -1; y <= 1; y += 2)
-                lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * 0.5 * uShadowTexel, p.z - 0.0015));
-        return mix(1.0, lit * 0.25, uShadowStrength);
-    }
-    return 1.0;
+    int cascade = 0;
+    for (int i = 0; i < 4; ++i)
+        if (i < uCascadeCount && depth > uCascadeFar[i]) cascade = i + 1;
+    if (cascade >= uCascadeCount) return 1.0;
+    float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
+    vec3 p = (uShadowMatrix[cascade] * vec4(vWorld + normal * (0.02 + 0.08 * slope) * float(cascade + 1), 1.0)).xyz;
+    vec2 half_texel = 0.5 * uShadowTexel;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-half_texel.x, -half_texel.y), p.z - 0.0015))
+              + texture(uShadowMap, vec3(p.xy + vec2(-half_texel.x, half_texel.y), p.z - 0.0015))
+              + texture(uShadowMap, vec3(p.xy + vec2(half_texel.x, -half_texel.y), p.z - 0.0015))
+              + texture(uShadowMap, vec3(p.xy + vec2(half_texel.x, half_texel.y), p.z - 0.0015));
+    return mix(1.0, lit * 0.25, uShadowStrength);
 }
 
 vec3 spotLight(int i, vec3 normal) {
