@@ -16,6 +16,10 @@ class ControllerPlayback {
     // False when the controller has no parameter of that name and kind.
     bool setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;
+    // A bool parameter's index (-1 when there is none of that name), and the value at an index.
+    int boolIndex(std::string_view name) const { return find(name, ParameterKind::boolean); }
+    void setBool(int index, bool value) { values_[static_cast<std::size_t>(index)] = value; }
+    bool getBool(int index) const { return values_[static_cast<std::size_t>(index)]; }
     bool setTrigger(std::string_view name);
     bool resetTrigger(std::string_view name);
     bool isTriggerSet(std::string_view name) const;

@@ -98,10 +98,12 @@ void ObjectStore::runFirstActivations() {
 
 void ObjectStore::tickAll() {
     const std::size_t n = behaviours_.size();  // behaviours made during the ticks start next frame
+    ticking_ = true;
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->tick();
     }
+    ticking_ = false;
 }
 
 void ObjectStore::afterTickAll() {
