@@ -59,6 +59,12 @@ class AnimationController : public Component {
 
     // One frame of `delta` seconds of game time: time, at most one transition, then the pose.
     void advance(float delta);
+    // Asks the memory for what advance() reads first (the animation service does, a few
+    // controllers ahead).
+    void prefetch() const {
+        playback_.prefetch();
+        pose_.prefetch();
+    }
 
     void onAttach() override;
     void onDetach() override;

@@ -31,6 +31,7 @@ class ControllerPlayback {
     void advance(float delta, float speed);
 
     int state() const { return state_; }
+    void prefetch() const { __builtin_prefetch(values_.data()); }
     // Cycles played in the current state: grows past 1 on loops (and on clips that do not loop).
     double normalizedTime() const { return normalizedTime_; }
     // Seconds into the clip where the pose is sampled: wraps for loops, holds the end otherwise.

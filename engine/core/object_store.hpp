@@ -130,6 +130,7 @@ private:
     void leaveTagIndex(SceneObject& o);
     void enterLiveIndices(SceneObject& o);  // the live list and the name index
     void leaveLiveIndices(SceneObject& o);
+    void prefetchBehaviour(std::size_t index, std::size_t count) const;
     void queueStart(Behaviour& b);
     void unqueueStart(Behaviour& b);
     void detachComponent(Component& c);
