@@ -172,11 +172,6 @@ class FleetThread {
         p.waitingSince = -1;
         setState(p, FleetPeer::State::connecting);
     }
-    void measure(int32_t sentAt, Direction& d) {
-        if (!clock_.inWindow(sentAt)) return;
-        ++d.delivered;
-        d.latencyMicros.push_back(uint32_t(int32_t(microsNow()) - sentAt));
-    }
     void read(FleetPeer& p, Bytes packet) {
         ByteReader in(packet);
         while (in.ok() && !in.atEnd()) {
@@ -210,11 +205,9 @@ class FleetThread {
             } else if (std::holds_alternative<wire::Left>(m)) {
                 ask(p, false);
             } else if (auto* c = std::get_if<wire::CallRelayed>(&m)) {
-                measure(callSentAt(c->call), report.calls);
+                countCall(clock_, callSentAt(c->call), report.calls);
             } else if (auto* s = std::get_if<wire::StreamRelayed>(&m)) {
-                const int32_t sentAt = streamSentAt(s->entries, s->entryCount);
-                if (clock_.inWindow(sentAt)) report.entriesDelivered += s->entryCount;
-                measure(sentAt, report.streams);
+                countBatch(clock_, streamSentAt(s->entries, s->entryCount), s->entryCount, report);
             }
         }
     }

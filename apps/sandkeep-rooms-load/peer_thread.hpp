@@ -51,7 +51,6 @@ class PeerThread {
     void greet(SimPeer& p);
     void onServerPacket(SimPeer& p, Bytes packet);
     void onForwardedPacket(Bytes packet);
-    void measure(int32_t sentAt, Direction& d);
     void step(SimPeer& p, int64_t now);
     void setUp(SimPeer& p);
     void send(SimPeer& p, uint8_t channel);
@@ -64,6 +63,21 @@ class PeerThread {
 };
 
 int64_t microsNow();
+
+// A call sent at `sentAt`, arrived now: delivered, with its delay, when it was sent inside the
+// clock's measured window.
+template <class Clock>
+void countCall(const Clock& clock, int32_t sentAt, Direction& calls) {
+    if (!clock.inWindow(sentAt)) return;
+    ++calls.delivered;
+    calls.latencyMicros.push_back(static_cast<uint32_t>(static_cast<int32_t>(microsNow()) - sentAt));
+}
+// A stream batch of `entries` entries, its first sent at `sentAt`: the batch and its entries.
+template <class Clock, class Tally>
+void countBatch(const Clock& clock, int32_t sentAt, std::size_t entries, Tally& tally) {
+    if (clock.inWindow(sentAt)) tally.entriesDelivered += entries;
+    countCall(clock, sentAt, tally.streams);
+}
 // Gives a load host's socket buffers that outlast the moments the system gives its thread no
 // core: past the system's cap where this process may (as root), else as large as the cap allows.
 // The servers measured keep their own settings.
