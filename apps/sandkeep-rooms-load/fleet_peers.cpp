@@ -172,11 +172,6 @@ class FleetThread {
         p.waitingSince = -1;
         setState(p, FleetPeer::State::connecting);
     }
-    void measure(int32_t sentAt, Direction& d) {
-        if (!clock_.inWindow(sentAt)) return;
-        ++d.delivered;
-        d.latencyMicros.push_back(uint32_t(int32_t(microsNow()) - sentAt));
-    }
     void read(FleetPeer& p, Bytes packet) {
         ByteReader in(packet);
         while (in.ok() && !in.atEnd()) {
@@ -210,11 +205,9 @@ class FleetThread {
             } else if (std::holds_alternative<wire::Left>(m)) {
                 ask(p, false);
             } else if (auto* c = std::get_if<wire::CallRelayed>(&m)) {
-                measure(callSentAt(c->call), report.calls);
+                countCall(clock_, callSentAt(c->call), report.calls);
             } else if (auto* s = std::get_if<wire::StreamRelayed>(&m)) {
-                const int32_t sentAt = streamSentAt(s->entries, s->entryCount);
-                if (clock_.inWindow(sentAt)) report.entriesDelivered += s->entryCount;
-                measure(sentAt, report.streams);
+                countBatch(clock_, streamSentAt(s->entries, s->entryCount), s->entryCount, report);
             }
         }
     }
@@ -277,21 +270,8 @@ class FleetThread {
         const int64_t interval = 1000000 / run_.sendRate;
         if (p.nextSend < 0) p.nextSend = now + p.sendPhase;
         if (now < p.nextSend) return;
-        const auto stamp = int32_t(now);
-        const bool counted = clock_.inWindow(now);
-        out_.clear();
-        p.battle.call(out_, p.master, stamp);
-        send(p, kReliableChannel);
-        if (counted) ++report.calls.sent;
-        if (p.master && p.battle.tick++ % run_.streamEvery == 0) {
-            out_.clear();
-            const std::size_t entries = p.battle.stream(out_, p.units, stamp);
-            send(p, kStreamChannel);
-            if (counted) {
-                ++report.streams.sent;
-                report.entriesSent += entries;
-            }
-        }
+        sendBattleRound(p, out_, int32_t(now), clock_.inWindow(now), run_.streamEvery,
+                        [&](uint8_t channel) { send(p, channel); }, report);
         while (p.nextSend <= now) p.nextSend += interval;  // a late send is not made up for
     }
 

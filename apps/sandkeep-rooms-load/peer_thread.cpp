@@ -135,12 +135,6 @@ void PeerThread::handle(const ENetEvent& e) {
     }
 }
 
-void PeerThread::measure(int32_t sentAt, Direction& d) {
-    if (!clock_.inWindow(sentAt)) return;
-    ++d.delivered;
-    d.latencyMicros.push_back(static_cast<uint32_t>(static_cast<int32_t>(microsNow()) - sentAt));
-}
-
 void PeerThread::onServerPacket(SimPeer& p, Bytes packet) {
     ByteReader in(packet);
     while (in.ok() && !in.atEnd()) {
@@ -158,11 +152,9 @@ void PeerThread::onServerPacket(SimPeer& p, Bytes packet) {
             p.battle.actor = j->localActor;
             setUp(p);
         } else if (auto* c = std::get_if<wire::CallRelayed>(&m)) {
-            measure(callSentAt(c->call), result.calls);
+            countCall(clock_, callSentAt(c->call), result.calls);
         } else if (auto* s = std::get_if<wire::StreamRelayed>(&m)) {
-            const int32_t sentAt = streamSentAt(s->entries, s->entryCount);
-            if (clock_.inWindow(sentAt)) result.entriesDelivered += s->entryCount;
-            measure(sentAt, result.streams);
+            countBatch(clock_, streamSentAt(s->entries, s->entryCount), s->entryCount, result);
         }
     }
 }
@@ -173,11 +165,9 @@ void PeerThread::onForwardedPacket(Bytes packet) {
         const wire::ClientMessage m = wire::decodeClientMessage(in);
         if (!in.ok()) break;
         if (auto* c = std::get_if<wire::Call>(&m)) {
-            measure(callSentAt(*c), result.calls);
+            countCall(clock_, callSentAt(*c), result.calls);
         } else if (auto* s = std::get_if<wire::StreamBatch>(&m)) {
-            const int32_t sentAt = streamSentAt(s->entries, s->entryCount);
-            if (clock_.inWindow(sentAt)) result.entriesDelivered += s->entryCount;
-            measure(sentAt, result.streams);
+            countBatch(clock_, streamSentAt(s->entries, s->entryCount), s->entryCount, result);
         }
     }
 }
@@ -208,21 +198,8 @@ void PeerThread::step(SimPeer& p, int64_t now) {
     if (!p.ready || !clock_.trafficOn.load(std::memory_order_relaxed)) return;
     if (p.nextSend < 0) p.nextSend = clock_.trafficFrom + p.sendPhase;
     if (now < p.nextSend) return;
-    const auto stamp = static_cast<int32_t>(now);
-    const bool counted = clock_.inWindow(now);
-    out_.clear();
-    p.battle.call(out_, p.master, stamp);
-    send(p, kReliableChannel);
-    if (counted) ++result.calls.sent;
-    if (p.master && p.battle.tick++ % clock_.config.streamEvery == 0) {
-        out_.clear();
-        const std::size_t entries = p.battle.stream(out_, p.units, stamp);
-        send(p, kStreamChannel);
-        if (counted) {
-            ++result.streams.sent;
-            result.entriesSent += entries;
-        }
-    }
+    sendBattleRound(p, out_, static_cast<int32_t>(now), clock_.inWindow(now), clock_.config.streamEvery,
+                    [&](uint8_t channel) { send(p, channel); }, result);
     // A late tick is not made up for: the peers keep their phases and the load stays even.
     const int64_t interval = 1000000 / clock_.config.sendRate;
     while (p.nextSend <= now) p.nextSend += interval;

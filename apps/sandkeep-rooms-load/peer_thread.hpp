@@ -7,6 +7,7 @@
 
 #include "apps/sandkeep-rooms-load/battle_traffic.hpp"
 #include "apps/sandkeep-rooms-load/load_traffic.hpp"
+#include "rooms/codec/limits.hpp"
 #include "rooms/codec/server_messages.hpp"
 
 struct _ENetHost;
@@ -51,7 +52,6 @@ class PeerThread {
     void greet(SimPeer& p);
     void onServerPacket(SimPeer& p, Bytes packet);
     void onForwardedPacket(Bytes packet);
-    void measure(int32_t sentAt, Direction& d);
     void step(SimPeer& p, int64_t now);
     void setUp(SimPeer& p);
     void send(SimPeer& p, uint8_t channel);
@@ -64,6 +64,40 @@ class PeerThread {
 };
 
 int64_t microsNow();
+
+// A call sent at `sentAt`, arrived now: delivered, with its delay, when it was sent inside the
+// clock's measured window.
+template <class Clock>
+void countCall(const Clock& clock, int32_t sentAt, Direction& calls) {
+    if (!clock.inWindow(sentAt)) return;
+    ++calls.delivered;
+    calls.latencyMicros.push_back(static_cast<uint32_t>(static_cast<int32_t>(microsNow()) - sentAt));
+}
+// A stream batch of `entries` entries, its first sent at `sentAt`: the batch and its entries.
+template <class Clock, class Tally>
+void countBatch(const Clock& clock, int32_t sentAt, std::size_t entries, Tally& tally) {
+    if (clock.inWindow(sentAt)) tally.entriesDelivered += entries;
+    countCall(clock, sentAt, tally.streams);
+}
+// One round of a peer's battle traffic: its call, and every `streamEvery`-th round the master
+// client's stream batch, each sent by `send(channel)` from `out`; what is sent inside the
+// measured window is counted.
+template <class Peer, class Send, class Tally>
+void sendBattleRound(Peer& p, std::vector<uint8_t>& out, int32_t stamp, bool counted, int streamEvery,
+                     Send&& send, Tally& tally) {
+    out.clear();
+    p.battle.call(out, p.master, stamp);
+    send(kReliableChannel);
+    if (counted) ++tally.calls.sent;
+    if (!p.master || p.battle.tick++ % streamEvery != 0) return;
+    out.clear();
+    const std::size_t entries = p.battle.stream(out, p.units, stamp);
+    send(kStreamChannel);
+    if (counted) {
+        ++tally.streams.sent;
+        tally.entriesSent += entries;
+    }
+}
 // Gives a load host's socket buffers that outlast the moments the system gives its thread no
 // core: past the system's cap where this process may (as root), else as large as the cap allows.
 // The servers measured keep their own settings.
