@@ -104,6 +104,7 @@ TEST_P(BattleInterface, TheBandHoldsTheCountsAndNoControlCoversAnother) {
     battle.start();
     battle.show("gold warning");
     battle.show("added gold text");
+    if (!battle.engine().objects().find("Minimap view")) battle.press("Show/hide minimap");  // it is laid out too
     battle.frames();
     const Rect band = battle.rectOf("Top band");
     EXPECT_GE(band.min.y, battle.viewport().max().y - 1) << "the battle is drawn below the band, not under it";
@@ -115,7 +116,7 @@ TEST_P(BattleInterface, TheBandHoldsTheCountsAndNoControlCoversAnother) {
     std::vector<std::string> controls = {"Gold coin", "Player castle strength trough", "Enemy castle strength trough",
                                          "Turn camera button", "Show/hide minimap", "Settings button",
                                          "Character panel", "Bomb button", "Character selection button",
-                                         "Surrender button"};
+                                         "Surrender button", "Minimap view"};
     if (!GetParam().touch) controls.emplace_back("Show/hide units");  // on touch the units tab does its work
     if (GetParam().touch) {
         controls.insert(controls.end(), {"Camera left button", "Camera right button", "Camera up button",
