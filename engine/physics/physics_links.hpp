@@ -17,6 +17,7 @@ struct ShapeLink {
     std::unique_ptr<btCollisionObject> standAlone;  // the shape's own object when no body carries it
     RigidBody* body = nullptr;
     std::uint32_t id = 0;
+    int layer = 0;  // the index of its collision layer
     std::uint32_t slot = UINT32_MAX;
     std::uint64_t seenVersion = UINT64_MAX;
     Vec3 builtScale{0, 0, 0};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine_system.hpp"
@@ -34,6 +35,12 @@ class PhysicsWorld : public EngineSystem {
     void setGravity(const Vec3& gravity);
     std::uint64_t stepsTaken() const { return stepsTaken_; }
 
+    // Whether shapes of two collision layers meet (every layer meets every layer until told
+    // otherwise). A change takes effect at the next step; the scene's settings set it with
+    // "physics": {"layersApart": [["a", "b"], ...]}, all layers meeting again at each scene load.
+    void setLayersMeet(std::string_view a, std::string_view b, bool meet);
+    bool layersMeet(std::string_view a, std::string_view b) const;
+
     // The first shape along the ray, within `maxDistance` (unlimited by default).
     std::optional<RayHit> castRay(const Ray& ray, float maxDistance = kUnlimited,
                                   RayTriggers triggers = RayTriggers::hit) const;
@@ -62,6 +69,11 @@ class PhysicsWorld : public EngineSystem {
     void addShape(PhysicsShape& shape);
     void removeShape(PhysicsShape& shape);
     void remakeShape(PhysicsShape& shape);
+    void moveToLayer(PhysicsShape& shape);
+    // Takes the shape's object out of Bullet's world and puts it back with its filter groups now.
+    void refile(PhysicsShape& shape);
+    void applyLayerChanges();
+    void keepLayersApart(const nlohmann::json& pairs);
     void addBody(RigidBody& body);
     void removeBody(RigidBody& body);
     void remakeBody(RigidBody& body);
@@ -86,6 +98,7 @@ class PhysicsWorld : public EngineSystem {
     int maxSteps_ = 8;
     std::uint64_t stepsTaken_ = 0;
     std::uint32_t nextShapeId_ = 0;
+    bool layersChanged_ = false;
 };
 
 // Finds the physics service of the running engine (nullptr when it was not installed).
