@@ -2,8 +2,9 @@
 // Bullet's broadphase in two trees: one of the bodies, and one of the stand-alone shapes (ground,
 // castle parts, and the units their path agents move, hundreds of them in a dense pack). Stand-alone
 // shapes never meet each other, so their tree is never searched for pairs within itself: a unit
-// that moves is looked up among the bodies only, and a body among the bodies and the shapes. Both
-// trees feed one pair cache, so the rest of Bullet sees one broadphase.
+// that moves only has its leaf moved, and at each step every body is looked up among the shapes
+// (and among the bodies as it moves). Both trees feed one pair cache, so the rest of Bullet sees
+// one broadphase.
 #include <btBulletDynamicsCommon.h>
 
 namespace engine {
@@ -37,8 +38,10 @@ class SplitBroadphase : public btBroadphaseInterface {
         return (proxy->m_collisionFilterGroup & standAloneGroup_) != 0;
     }
     btDbvtBroadphase& treeOf(const btBroadphaseProxy* proxy) { return standAlone(proxy) ? shapes_ : bodies_; }
-    // Pairs the proxy with the leaves of the other tree that its leaf overlaps.
-    void pairAcross(btBroadphaseProxy* proxy);
+    // Pairs every body with the shapes its leaf overlaps, once per step: the bodies are few (the
+    // flying arrows, falling stones), the shapes many and mostly moving (units), so one query per
+    // body costs far less than one per moved shape.
+    void pairBodiesWithShapes();
 
     int standAloneGroup_;
     btHashedOverlappingPairCache pairs_;
