@@ -19,7 +19,7 @@ struct ShapeLink {
     std::uint32_t id = 0;
     int layer = 0;  // the index of its collision layer
     std::uint32_t slot = UINT32_MAX;
-    std::uint64_t seenVersion = UINT64_MAX;
+    std::uint32_t followSlot = UINT32_MAX;  // in the world's followers while it stands alone
     Vec3 builtScale{0, 0, 0};
     Vec3 offset{0, 0, 0};
 };

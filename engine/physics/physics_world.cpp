@@ -156,7 +156,8 @@ void PhysicsWorld::standAlone(PhysicsShape& s) {
     bullet_->world.addCollisionObject(object.get(), groupOf(kStandAloneGroup, link), kBodyGroup);
     bullet_->world.updateSingleAabb(object.get());  // with the margin for contacts, as after a move
     link.standAlone = std::move(object);
-    link.seenVersion = s.object().transformVersion();
+    link.followSlot = static_cast<std::uint32_t>(followers_.size());
+    followers_.push_back({&s.object(), &s, s.object().transformVersion()});
 }
 
 void PhysicsWorld::dropStandAlone(PhysicsShape& s) {
@@ -164,6 +165,11 @@ void PhysicsWorld::dropStandAlone(PhysicsShape& s) {
     if (!link.standAlone) return;
     bullet_->world.removeCollisionObject(link.standAlone.get());
     link.standAlone.reset();
+    const Follower last = followers_.back();
+    followers_[link.followSlot] = last;
+    last.shape->link_->followSlot = link.followSlot;
+    followers_.pop_back();
+    link.followSlot = UINT32_MAX;
 }
 
 void PhysicsWorld::moveToLayer(PhysicsShape& s) {
@@ -208,9 +214,6 @@ void PhysicsWorld::applyLayerChanges() {
 
 void PhysicsWorld::followObject(PhysicsShape& s) {
     ShapeLink& link = *s.link_;
-    const std::uint64_t version = s.object().transformVersion();
-    if (version == link.seenVersion) return;
-    link.seenVersion = version;
     if (!sameScale(s.object().lossyScale(), link.builtScale)) return remakeShape(s);
     link.standAlone->setWorldTransform(poseOf(s.object(), link.offset));
     bullet_->world.updateSingleAabb(link.standAlone.get());
@@ -286,7 +289,6 @@ void PhysicsWorld::remakeBody(RigidBody& b) {
         body.setAngularVelocity(angular);
     }
     link.seenVersion = b.object().transformVersion();
-    if (shape) shape->link_->seenVersion = link.seenVersion;
 }
 
 void PhysicsWorld::followObject(RigidBody& b, bool teleport) {
@@ -305,8 +307,20 @@ void PhysicsWorld::followObject(RigidBody& b, bool teleport) {
 // ---- stepping -----------------------------------------------------------------------------
 
 void PhysicsWorld::syncTransforms() {
-    for (PhysicsShape* s : shapes_)
-        if (!s->link_->body) followObject(*s);
+    for (std::size_t i = 0; i < followers_.size();) {
+        Follower& f = followers_[i];
+        const std::uint64_t version = f.object->transformVersion();
+        if (version == f.seenVersion) {
+            ++i;
+            continue;
+        }
+        f.seenVersion = version;
+        PhysicsShape* shape = f.shape;
+        followObject(*shape);
+        // A shape made again for a new scale joined the followers at the end, and the last one took
+        // its place here: that one is looked at next.
+        if (followers_[i].shape == shape) ++i;
+    }
     for (std::size_t i = 0; i < bodies_.size(); ++i) followObject(*bodies_[i], !bodies_[i]->kinematic_);
 }
 

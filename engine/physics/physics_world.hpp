@@ -14,6 +14,7 @@
 namespace engine {
 class Engine;
 class PhysicsShape;
+class SceneObject;
 class RigidBody;
 class TriggerPairs;
 
@@ -89,9 +90,18 @@ class PhysicsWorld : public EngineSystem {
     void deliverTriggerEntries();
     bool clipToScene(const Ray& ray, float maxDistance, Vec3& from, Vec3& to, float& start) const;
 
+    // A stand-alone shape and what a step needs to see whether its object moved, side by side so
+    // that thousands of units at rest or walking are looked over without visiting each component.
+    struct Follower {
+        const SceneObject* object;
+        PhysicsShape* shape;
+        std::uint64_t seenVersion;
+    };
+
     std::unique_ptr<Bullet> bullet_;
     std::unique_ptr<TriggerPairs> triggers_;
     std::vector<PhysicsShape*> shapes_;
+    std::vector<Follower> followers_;
     std::vector<RigidBody*> bodies_;
     double step_ = 0.02;
     double accumulated_ = 0;

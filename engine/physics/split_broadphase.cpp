@@ -6,17 +6,17 @@ namespace {
 // the bodies' tree.
 constexpr int kShapeIdsFrom = 1 << 30;
 
-struct PairWith : btDbvt::ICollide {
-    PairWith(btOverlappingPairCache& pairs, btBroadphaseProxy* proxy, int& newPairs)
-        : pairs_(pairs), proxy_(proxy), newPairs_(newPairs) {}
-    // Pairs found again are no new pairs: the count sets how much of the cache the next sweep
-    // checks for pairs that no longer overlap.
-    void Process(const btDbvtNode* leaf) override {
-        auto* other = static_cast<btBroadphaseProxy*>(leaf->data);
-        if (!pairs_.findPair(proxy_, other) && pairs_.addOverlappingPair(proxy_, other)) ++newPairs_;
+// Pairs found again are no new pairs: the count sets how much of the cache the next sweep checks
+// for pairs that no longer overlap.
+struct PairLeaves : btDbvt::ICollide {
+    PairLeaves(btHashedOverlappingPairCache& pairs, int& newPairs) : pairs_(pairs), newPairs_(newPairs) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        auto* first = static_cast<btBroadphaseProxy*>(a->data);
+        auto* second = static_cast<btBroadphaseProxy*>(b->data);
+        if (!pairs_.needsBroadphaseCollision(first, second) || pairs_.findPair(first, second)) return;
+        if (pairs_.addOverlappingPair(first, second)) ++newPairs_;
     }
-    btOverlappingPairCache& pairs_;
-    btBroadphaseProxy* proxy_;
+    btHashedOverlappingPairCache& pairs_;
     int& newPairs_;
 };
 }  // namespace
@@ -41,7 +41,7 @@ void SplitBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
 
 void SplitBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                               btDispatcher* dispatcher) {
-    // Pairs across the trees are found at each step from the bodies' side (pairBodiesWithShapes).
+    // Pairs across the trees are found at each step (pairBodiesWithShapes).
     treeOf(proxy).setAabb(proxy, aabbMin, aabbMax, dispatcher);
 }
 
@@ -51,13 +51,10 @@ void SplitBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVe
 }
 
 void SplitBroadphase::pairBodiesWithShapes() {
-    PairWith pairWith(pairs_, nullptr, bodies_.m_newpairs);
-    for (btDbvtProxy* first : bodies_.m_stageRoots)
-        for (btDbvtProxy* body = first; body; body = body->links[1]) {
-            if (!(body->m_collisionFilterMask & standAloneGroup_)) continue;
-            pairWith.proxy_ = body;
-            for (btDbvt& set : shapes_.m_sets) set.collideTV(set.m_root, body->leaf->volume, pairWith);
-        }
+    PairLeaves pairLeaves(pairs_, bodies_.m_newpairs);
+    for (btDbvt& bodies : bodies_.m_sets)
+        for (btDbvt& shapes : shapes_.m_sets)
+            if (bodies.m_root && shapes.m_root) bodies.collideTTpersistentStack(bodies.m_root, shapes.m_root, pairLeaves);
 }
 
 void SplitBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,

@@ -38,9 +38,8 @@ class SplitBroadphase : public btBroadphaseInterface {
         return (proxy->m_collisionFilterGroup & standAloneGroup_) != 0;
     }
     btDbvtBroadphase& treeOf(const btBroadphaseProxy* proxy) { return standAlone(proxy) ? shapes_ : bodies_; }
-    // Pairs every body with the shapes its leaf overlaps, once per step: the bodies are few (the
-    // flying arrows, falling stones), the shapes many and mostly moving (units), so one query per
-    // body costs far less than one per moved shape.
+    // Pairs the bodies with the shapes their leaves overlap, once per step, by walking down both
+    // trees together: far cheaper than looking up every moved unit, or every flying arrow, alone.
     void pairBodiesWithShapes();
 
     int standAloneGroup_;
