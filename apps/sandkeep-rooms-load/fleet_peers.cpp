@@ -270,21 +270,8 @@ class FleetThread {
         const int64_t interval = 1000000 / run_.sendRate;
         if (p.nextSend < 0) p.nextSend = now + p.sendPhase;
         if (now < p.nextSend) return;
-        const auto stamp = int32_t(now);
-        const bool counted = clock_.inWindow(now);
-        out_.clear();
-        p.battle.call(out_, p.master, stamp);
-        send(p, kReliableChannel);
-        if (counted) ++report.calls.sent;
-        if (p.master && p.battle.tick++ % run_.streamEvery == 0) {
-            out_.clear();
-            const std::size_t entries = p.battle.stream(out_, p.units, stamp);
-            send(p, kStreamChannel);
-            if (counted) {
-                ++report.streams.sent;
-                report.entriesSent += entries;
-            }
-        }
+        sendBattleRound(p, out_, int32_t(now), clock_.inWindow(now), run_.streamEvery,
+                        [&](uint8_t channel) { send(p, channel); }, report);
         while (p.nextSend <= now) p.nextSend += interval;  // a late send is not made up for
     }
 

@@ -198,21 +198,8 @@ void PeerThread::step(SimPeer& p, int64_t now) {
     if (!p.ready || !clock_.trafficOn.load(std::memory_order_relaxed)) return;
     if (p.nextSend < 0) p.nextSend = clock_.trafficFrom + p.sendPhase;
     if (now < p.nextSend) return;
-    const auto stamp = static_cast<int32_t>(now);
-    const bool counted = clock_.inWindow(now);
-    out_.clear();
-    p.battle.call(out_, p.master, stamp);
-    send(p, kReliableChannel);
-    if (counted) ++result.calls.sent;
-    if (p.master && p.battle.tick++ % clock_.config.streamEvery == 0) {
-        out_.clear();
-        const std::size_t entries = p.battle.stream(out_, p.units, stamp);
-        send(p, kStreamChannel);
-        if (counted) {
-            ++result.streams.sent;
-            result.entriesSent += entries;
-        }
-    }
+    sendBattleRound(p, out_, static_cast<int32_t>(now), clock_.inWindow(now), clock_.config.streamEvery,
+                    [&](uint8_t channel) { send(p, channel); }, result);
     // A late tick is not made up for: the peers keep their phases and the load stays even.
     const int64_t interval = 1000000 / clock_.config.sendRate;
     while (p.nextSend <= now) p.nextSend += interval;

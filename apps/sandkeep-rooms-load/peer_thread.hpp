@@ -7,6 +7,7 @@
 
 #include "apps/sandkeep-rooms-load/battle_traffic.hpp"
 #include "apps/sandkeep-rooms-load/load_traffic.hpp"
+#include "rooms/codec/limits.hpp"
 #include "rooms/codec/server_messages.hpp"
 
 struct _ENetHost;
@@ -77,6 +78,25 @@ template <class Clock, class Tally>
 void countBatch(const Clock& clock, int32_t sentAt, std::size_t entries, Tally& tally) {
     if (clock.inWindow(sentAt)) tally.entriesDelivered += entries;
     countCall(clock, sentAt, tally.streams);
+}
+// One round of a peer's battle traffic: its call, and every `streamEvery`-th round the master
+// client's stream batch, each sent by `send(channel)` from `out`; what is sent inside the
+// measured window is counted.
+template <class Peer, class Send, class Tally>
+void sendBattleRound(Peer& p, std::vector<uint8_t>& out, int32_t stamp, bool counted, int streamEvery,
+                     Send&& send, Tally& tally) {
+    out.clear();
+    p.battle.call(out, p.master, stamp);
+    send(kReliableChannel);
+    if (counted) ++tally.calls.sent;
+    if (!p.master || p.battle.tick++ % streamEvery != 0) return;
+    out.clear();
+    const std::size_t entries = p.battle.stream(out, p.units, stamp);
+    send(kStreamChannel);
+    if (counted) {
+        ++tally.streams.sent;
+        tally.entriesSent += entries;
+    }
 }
 // Gives a load host's socket buffers that outlast the moments the system gives its thread no
 // core: past the system's cap where this process may (as root), else as large as the cap allows.

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -81,6 +82,12 @@ void BattleFrame(benchmark::State& state) {
             keepAlive(world->engine());
         }
         engine::renderSystem(world->engine()).quality().setVsyncCount(0);
+        // The first timed frame as a picture, to hold the look of two builds side by side.
+        if (const char* shot = std::getenv("SANDKEEP_BATTLE_SHOT")) {
+            frontEnd->captureNextFrame();
+            frontEnd->frame(1.0f / 60);
+            desktop::writePng(shot, frontEnd->lastCapture());
+        }
         const double cpuBefore = processCpuSeconds();
         for (auto _ : state) {
             frontEnd->frame(1.0f / 60);

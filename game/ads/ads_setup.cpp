@@ -1,5 +1,7 @@
 #include "game/ads/ads_setup.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "game/ads/banner_controller.hpp"
 #include "game/ads/game_ad_requests.hpp"
 #include "game/ads/interstitial_controller.hpp"
@@ -20,16 +22,25 @@ class AdsSystem final : public engine::EngineSystem {
         AdRequests::install(nullptr);
         forgetSharedControllers();
     }
-    void sceneLoaded(engine::Engine& engine, const nlohmann::json& /*settings*/) override {
-        if (placed_) return;
-        placed_ = true;
-        placeSecondServiceObject(engine);
+    void sceneLoaded(engine::Engine& engine, const nlohmann::json& settings) override {
+        BannerController* banner = BannerController::instance.get();
+        if (!placed_) {
+            placed_ = true;
+            banner = placeSecondServiceObject(engine).get<BannerController>();
+        }
+        if (banner) banner->holdBanner(!showsAdBanner(settings));
     }
 
   private:
     bool placed_ = false;
 };
 }  // namespace
+
+bool showsAdBanner(const nlohmann::json& sceneSettings) {
+    if (!sceneSettings.is_object()) return true;
+    const auto it = sceneSettings.find("adBanner");
+    return it == sceneSettings.end() || !it->is_boolean() || it->get<bool>();
+}
 
 void registerAdsTypes(engine::Registry& registry) {
     ReklamScript::describe(registry);

@@ -17,6 +17,10 @@ void BannerController::describe(engine::Registry& registry) {
 }
 
 void BannerController::loadBanner() {
+    if (held_) {
+        loadWaiting_ = true;
+        return;
+    }
     platform::ads::PartnerAdService* ads = partnerService("the banner");
     if (!ads) return;
     if (!banner_)
@@ -30,10 +34,25 @@ void BannerController::loadBanner() {
 }
 
 void BannerController::showBanner() {
-    if (banner_) banner_->show();
+    if (banner_ && !held_) banner_->show();
 }
 
 void BannerController::destroyBanner() {
     banner_.reset();
+    loadWaiting_ = false;
+}
+
+void BannerController::holdBanner(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (held) {
+        if (banner_) banner_->hide();
+        return;
+    }
+    if (banner_) banner_->show();
+    if (loadWaiting_) {
+        loadWaiting_ = false;
+        loadBanner();
+    }
 }
 }  // namespace game::ads

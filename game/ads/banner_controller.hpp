@@ -32,7 +32,16 @@ class BannerController : public engine::Behaviour {
     void destroyBanner();
     bool hasBanner() const { return banner_ != nullptr; }
 
+    // Battles show no banner: a player reaches one past the level select, which destroys it,
+    // but a battle started straight from the command line is the first scene, where the start-up
+    // loads it. While held, a banner is hidden and loads wait for the release (the next scene
+    // that shows banners: the menu the after-battle buttons load it for).
+    void holdBanner(bool held);
+    bool held() const { return held_; }
+
   private:
     std::unique_ptr<platform::ads::PartnerBanner> banner_;
+    bool held_ = false;
+    bool loadWaiting_ = false;
 };
 }  // namespace game::ads

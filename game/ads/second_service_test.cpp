@@ -61,6 +61,41 @@ TEST_F(SecondServiceTest, ABannerShowBeforeAnyLoadDoesNothing) {
     EXPECT_FALSE(BannerController::instance->hasBanner());
 }
 
+// A battle started straight from the command line: the start-up's banner waits for the menu.
+TEST_F(SecondServiceTest, AHeldBannerIsNotMadeUntilReleasedAndAShownOneHidesMeanwhile) {
+    BannerController& banner = *BannerController::instance;
+    banner.holdBanner(true);
+    log_.take();
+    fakes_.partner->completeStart();
+    AdRequests::bannerLoad();
+    banner.showBanner();
+    for (const std::string& line : log_.take()) EXPECT_EQ(line.find("banner"), std::string::npos) << line;
+    EXPECT_FALSE(banner.hasBanner());
+    banner.holdBanner(false);
+    EXPECT_EQ(log_.take(), (Lines{"fake: make banner sandkeep-top-banner at the top", "fake: banner ad requested"}));
+
+    banner.holdBanner(true);  // a banner already up leaves the screen and comes back
+    banner.holdBanner(false);
+    EXPECT_EQ(log_.take(), (Lines{"fake: banner hidden", "fake: banner shown"}));
+
+    banner.holdBanner(true);  // a load destroyed before the release is not made
+    AdRequests::bannerLoad();
+    AdRequests::bannerDestroy();
+    banner.holdBanner(false);
+    EXPECT_EQ(log_.take(), (Lines{"fake: banner hidden", "fake: banner destroyed"}));
+}
+
+TEST(SceneBanner, OnlyScenesThatSayNoHoldTheBanner) {
+    const std::pair<const char*, bool> cases[] = {
+        {R"({"adBanner": false, "touchLayout": "Mobile"})", false},
+        {R"({"adBanner": true})", true},
+        {R"({"touchLayout": "Mobile"})", true},
+        {R"({"adBanner": "no"})", true},  // not a flag: the default
+        {"null", true},
+    };
+    for (const auto& [settings, shows] : cases) EXPECT_EQ(showsAdBanner(nlohmann::json::parse(settings)), shows) << settings;
+}
+
 TEST_F(SecondServiceTest, AnInterstitialIsReloadedAfterItOpensClosesOrFailsToOpen) {
     struct Case {
         const char* name;

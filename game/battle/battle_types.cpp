@@ -9,6 +9,7 @@
 #include "game/battle/manager.hpp"
 #include "game/battle/mobile.hpp"
 #include "game/battle/press_relay.hpp"
+#include "game/battle/touch_places.hpp"
 #include "game/battle/walk_area.hpp"
 
 namespace game::battle {
@@ -23,5 +24,6 @@ void registerBattleTypes(engine::Registry& registry) {
     EnemySpawner::describe(registry);
     Mobile::describe(registry);
     PressRelay::describe(registry);
+    TouchPlaces::describe(registry);
 }
 }  // namespace game::battle

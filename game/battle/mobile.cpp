@@ -26,7 +26,8 @@ void Mobile::describe(engine::Registry& registry) {
         .op("moveCameraButtonDown", &Mobile::moveCameraButtonDown)
         .op("moveCameraButtonUp", &Mobile::moveCameraButtonUp)
         .op("toggleDeployMode", &Mobile::toggleDeployMode)
-        .op("switchSelectionMode", &Mobile::switchSelectionMode);
+        .op("switchSelectionMode", &Mobile::switchSelectionMode)
+        .op("showHideTroopCards", &Mobile::showHideTroopCards);
 }
 
 void Mobile::onFirstActive() {
@@ -81,6 +82,11 @@ void Mobile::toggleDeployMode() {
 void Mobile::switchSelectionMode() {
     selectionModeMove = !selectionModeMove;
     showTapMode();
+}
+
+void Mobile::showHideTroopCards() {
+    if (engine::SceneObject* manager = engine().objects().find("Manager"))
+        if (auto* battle = manager->get<Manager>()) battle->showHideUnits();
 }
 
 void Mobile::tick() {

@@ -1,5 +1,6 @@
 #pragma once
-// The touch layout of a campaign battle: camera arrows, deploy/select switch, tap mode switch.
+// The touch layout of a campaign battle: camera arrows, deploy/select switch, tap mode switch,
+// the units tab over the troop cards.
 #include <string>
 
 #include "engine/core/engine.hpp"
@@ -28,6 +29,9 @@ class Mobile : public engine::Behaviour {
     void moveCameraButtonUp(const std::string& direction);
     void toggleDeployMode();
     void switchSelectionMode();
+    // The units tab: folds the troop cards away to uncover the field, and back (as the desktop's
+    // +/- button does).
+    void showHideTroopCards();
 
     // Movement of the camera this frame in its own right/up axes (held arrows; opposites cancel).
     engine::Vec2 arrowSteps(float distance) const;

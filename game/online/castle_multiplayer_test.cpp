@@ -136,6 +136,19 @@ TEST(OnlineTroopButtons, OneButtonPerTroopNamedByIndexOnlyTheChosenOneOutlined) 
     EXPECT_EQ(imageOf(castle.troops[2].button.get())->color, grey);
 }
 
+// The cards show the troops in the player's own colours: red portraits on the master client's
+// side, the blue ones the troop list names on the client's.
+TEST(OnlineTroopButtons, TheCardsWearTheLocalPlayersSideColours) {
+    for (const bool master : {true, false}) {
+        OnlineWorld w;
+        if (master) w.hostBattle();
+        else w.joinBattle();
+        ASSERT_EQ(w.own().mastersCastle(), master);
+        EXPECT_EQ(imageOf(w.own().troops[0].button.get())->sprite.name, master ? "soldier red" : "soldier");
+        EXPECT_TRUE(imageOf(w.own().troops[1].button.get())->sprite.empty()) << "a troop without a portrait keeps none";
+    }
+}
+
 // The strip -2 < x < 2 belongs to neither side; each castle places on its own half only.
 TEST(OnlinePlacing, EachSidePlacesOnItsOwnHalfOnly) {
     struct Row {

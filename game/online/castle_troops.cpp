@@ -12,6 +12,7 @@
 #include "game/common/widgets.hpp"
 #include "game/online/castle_multiplayer.hpp"
 #include "game/online/room_access.hpp"
+#include "game/online/side_colours.hpp"
 #include "game/online/unit.hpp"
 
 namespace game::online {
@@ -55,7 +56,7 @@ void CastleMultiplayer::makeTroopButtons() {
             outline->color = buttonHighlight;
             outline->setEnabled(index == 0 && highlightSelectedButton);
         }
-        if (auto* image = imageOf(&b)) image->sprite = troops[i].buttonImage;
+        if (auto* image = imageOf(&b)) image->sprite = sidePortrait(troops[i].buttonImage, mastersCastle());
         b.setName(std::to_string(index));
         if (auto* button = b.get<engine::ui::Button>())
             button->addListener([self = engine::Ref<CastleMultiplayer>(this), named = b.ref()] {

@@ -74,6 +74,8 @@ struct OnlineContent : engine::testing::TempAssets {
         write("templates/wizard.json", unit("wizard", "Wizard", 80, 10, "", R"(, "wizard": true,
             "spawnEffect": "Spell", "skeletonCount": 2, "skeletonDelay": 4)"));
         write("templates/skeleton.json", unit("skeleton", "Skeleton", 30, 10, ""));
+        write("sprites/soldier.png", "");  // the soldier's card portrait (blue; its red one beside it)
+        write("sprites/soldier red.png", "");
         write("templates/effect.json", R"({"name": "effect",
             "components": [{"type": "RoomView"}, {"type": "MultiplayerDelete", "lifetime": 1}]})");
         write("templates/rubble.json", R"({"name": "rubble"})");
@@ -163,7 +165,8 @@ struct OnlineContent : engine::testing::TempAssets {
     static std::string castle() {
         return R"({"name": "castle", "position": [-40, 0, 0], "components": [{"type": "RoomView"},
             {"type": "CastleMultiplayer",
-             "troops": [{"deployableTroops": "soldier", "troopCosts": 20}, {"deployableTroops": "bowman", "troopCosts": 30},
+             "troops": [{"deployableTroops": "soldier", "troopCosts": 20, "buttonImage": "soldier"},
+                        {"deployableTroops": "bowman", "troopCosts": 30},
                         {"deployableTroops": "wizard", "troopCosts": 50}],
              "skeleton": "skeleton", "maxGold": 100, "goldDelay": 1, "goldAmount": 15, "spawnEffect": "effect",
              "ownHalfOnly": true, "highlightSelectedButton": true, "buttonHighlight": "#ffff00",

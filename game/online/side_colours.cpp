@@ -25,4 +25,9 @@ void wearSideColours(engine::SceneObject& root, bool mastersSide) {
             if (now != wanted) r->setMaterial({std::string(wanted)});
         }
 }
+
+engine::SpriteRef sidePortrait(const engine::SpriteRef& portrait, bool mastersSide) {
+    if (!mastersSide || portrait.empty()) return portrait;
+    return {portrait.name + " red"};
+}
 }  // namespace game::online

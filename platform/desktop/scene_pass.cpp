@@ -31,10 +31,24 @@ engine::Mat4 tileMatrix(int cascades, int i) {
     return m;
 }
 
+// Every cascade looks from the same sun, so its atlas coordinates are the first cascade's
+// scaled and shifted along each axis: the shader works out only the first's per vertex.
+void relativeToFirst(const engine::Mat4& first, const engine::Mat4& cascade, Vec3& scale, Vec3& shift) {
+    const engine::Mat4 m = cascade * glm::inverse(first);
+    scale = Vec3(m[0][0], m[1][1], m[2][2]);
+    shift = Vec3(m[3]);
+}
+
+bool hasSpotLight(std::span<engine::Light* const> lights) {
+    return std::any_of(lights.begin(), lights.end(),
+                       [](const engine::Light* l) { return l->kind == engine::LightKind::spot; });
+}
 }  // namespace
 
 ScenePass::ScenePass()
-    : lit_("scene", gl::shaders::sceneVertex, gl::shaders::sceneFragment),
+    : lit_("scene", gl::shaders::sceneVertex(false).c_str(), gl::shaders::sceneFragment(false).c_str()),
+      litBySpots_("scene with spot lights", gl::shaders::sceneVertex(true).c_str(),
+                  gl::shaders::sceneFragment(true).c_str()),
       depth_("shadow", gl::shaders::shadowVertex, gl::shaders::shadowFragment) {}
 
 void ScenePass::prepare(engine::RenderSystem& render, std::span<engine::Camera* const> cameras) {
@@ -104,29 +118,41 @@ CascadeSet ScenePass::drawShadows(engine::RenderSystem& render, const engine::Ca
 void ScenePass::setLights(engine::RenderSystem& render, const engine::CameraView& view,
                           const engine::Light* sun, std::span<engine::Light* const> lights,
                           const CascadeSet& cascades) {
+    gl::Program& lit = *active_;
     const auto& lighting = render.lighting();
-    lit_.set("uAmbient", rgb(lighting.ambient));
-    lit_.set("uSunDirection", sun ? glm::normalize(sun->direction()) : Vec3(0, -1, 0));
-    lit_.set("uSunColour", sun ? rgb(sun->color, sun->intensity) : Vec3(0));
-    std::array<engine::Mat4, gl::shaders::maxCascades> shadowMatrices{};
-    std::array<float, gl::shaders::maxCascades> cascadeFar{};
-    for (int i = 0; i < cascades.count; ++i) {
-        const auto& c = cascades.cascades[static_cast<std::size_t>(i)];
-        shadowMatrices[static_cast<std::size_t>(i)] = tileMatrix(cascades.count, i) * c.lightViewProjection;
-        cascadeFar[static_cast<std::size_t>(i)] = c.farDepth;
-    }
-    lit_.set("uCascadeCount", cascades.count);
-    lit_.setArray("uShadowMatrix", shadowMatrices.data(), gl::shaders::maxCascades);
-    lit_.setArray("uCascadeFar", cascadeFar.data(), gl::shaders::maxCascades);
-    lit_.set("uShadowStrength", 0.75f);
-    lit_.set("uShadowTexel", engine::Vec2(1.0f / gl::ShadowAtlas::size));
-    lit_.set("uEye", view.position);
-    lit_.set("uViewForward", view.rotation * Vec3(0, 0, 1));
-    setSpotLights(lights);
+    lit.set("uAmbient", rgb(lighting.ambient));
+    lit.set("uSunDirection", sun ? glm::normalize(sun->direction()) : Vec3(0, -1, 0));
+    lit.set("uSunColour", sun ? rgb(sun->color, sun->intensity) : Vec3(0));
+    setCascades(cascades);
+    lit.set("uShadowStrength", 0.75f);
+    lit.set("uShadowTexel", engine::Vec2(1.0f / gl::ShadowAtlas::size));
+    lit.set("uEye", view.position);
+    lit.set("uViewForward", view.rotation * Vec3(0, 0, 1));
+    if (active_ == &litBySpots_) setSpotLights(lights);
     const auto& fog = lighting.fog;
-    lit_.set("uFogColour", rgb(fog.color));
-    lit_.set("uFogRange", fog.enabled ? engine::Vec2(fog.start, std::max(fog.end, fog.start + 0.01f))
-                                      : engine::Vec2(-1, -1));
+    lit.set("uFogColour", rgb(fog.color));
+    lit.set("uFogRange", fog.enabled ? engine::Vec2(fog.start, std::max(fog.end, fog.start + 0.01f))
+                                     : engine::Vec2(-1, -1));
+}
+
+void ScenePass::setCascades(const CascadeSet& cascades) {
+    gl::Program& lit = *active_;
+    constexpr int most = gl::shaders::maxCascades;
+    std::array<engine::Mat4, most> shadowMatrices{};
+    std::array<Vec3, most> scale{}, shift{};
+    std::array<float, most> cascadeFar{};
+    for (int i = 0; i < cascades.count; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        shadowMatrices[k] = tileMatrix(cascades.count, i) * cascades.cascades[k].lightViewProjection;
+        relativeToFirst(shadowMatrices[0], shadowMatrices[k], scale[k], shift[k]);
+        cascadeFar[k] = cascades.cascades[k].farDepth;
+    }
+    lit.set("uCascadeCount", cascades.count);
+    lit.set("uShadowMatrix", shadowMatrices[0]);
+    lit.setArray("uCascadeScale", scale.data(), most);
+    lit.setArray("uCascadeShift", shift.data(), most);
+    lit.setArray("uCascadeFar", cascadeFar.data(), most);
+    lit.set("uShadowEnd", cascades.count > 0 ? cascadeFar[static_cast<std::size_t>(cascades.count - 1)] : -1.0f);
 }
 
 void ScenePass::setSpotLights(std::span<engine::Light* const> lights) {
@@ -145,13 +171,14 @@ void ScenePass::setSpotLights(std::span<engine::Light* const> lights) {
         cosInner[i] = std::cos(halfAngle * 0.85f);  // a soft rim instead of a hard disc edge
         range[i] = l->range;
     }
-    lit_.set("uSpotCount", n);
-    lit_.setArray("uSpotPosition", position.data(), most);
-    lit_.setArray("uSpotDirection", direction.data(), most);
-    lit_.setArray("uSpotColour", colour.data(), most);
-    lit_.setArray("uSpotCosOuter", cosOuter.data(), most);
-    lit_.setArray("uSpotCosInner", cosInner.data(), most);
-    lit_.setArray("uSpotRange", range.data(), most);
+    gl::Program& lit = *active_;
+    lit.set("uSpotCount", n);
+    lit.setArray("uSpotPosition", position.data(), most);
+    lit.setArray("uSpotDirection", direction.data(), most);
+    lit.setArray("uSpotColour", colour.data(), most);
+    lit.setArray("uSpotCosOuter", cosOuter.data(), most);
+    lit.setArray("uSpotCosInner", cosInner.data(), most);
+    lit.setArray("uSpotRange", range.data(), most);
 }
 
 void ScenePass::drawGroup(engine::RenderSystem& render, const engine::DrawGroup& group, const Range& range,
@@ -163,10 +190,11 @@ void ScenePass::drawGroup(engine::RenderSystem& render, const engine::DrawGroup&
         material.texture ? textures.sprite(material.texture.name, TextureCache::surfaceAnisotropy) : nullptr;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, texture ? texture->id : 0);
-    lit_.set("uUseTexture", texture ? 1 : 0);
-    lit_.set("uUnlit", material.unlit ? 1 : 0);
-    lit_.set("uFogged", material.fog ? 1 : 0);
-    lit_.set("uReceiveShadows", group.key.receiveShadows ? 1 : 0);
+    gl::Program& lit = *active_;
+    lit.set("uUseTexture", texture ? 1 : 0);
+    lit.set("uUnlit", material.unlit ? 1 : 0);
+    lit.set("uFogged", material.fog ? 1 : 0);
+    lit.set("uReceiveShadows", group.key.receiveShadows ? 1 : 0);
     mesh->draw(stream_, range.first, range.count, stats);
 }
 
@@ -183,13 +211,14 @@ void ScenePass::drawScene(engine::RenderSystem& render, const engine::CameraView
                           const engine::Light* sun, std::span<engine::Light* const> lights,
                           const CascadeSet& cascades, int cameraIndex, TextureCache& textures,
                           gl::DrawStats& stats) {
-    lit_.use();
-    lit_.set("uViewProjection", view.viewProjection());
+    active_ = hasSpotLight(lights) ? &litBySpots_ : &lit_;
+    active_->use();
+    active_->set("uViewProjection", view.viewProjection());
     setLights(render, view, sun, lights, cascades);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_.texture());
-    lit_.set("uShadowMap", 0);
-    lit_.set("uTexture", 1);
+    active_->set("uShadowMap", 0);
+    active_->set("uTexture", 1);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);

@@ -38,11 +38,14 @@ class ScenePass {
     const std::vector<Range>& rangesFor(int cameraIndex) const;
     void setLights(engine::RenderSystem& render, const engine::CameraView& view, const engine::Light* sun,
                    std::span<engine::Light* const> lights, const CascadeSet& cascades);
+    void setCascades(const CascadeSet& cascades);
     void setSpotLights(std::span<engine::Light* const> lights);
     void drawGroup(engine::RenderSystem& render, const engine::DrawGroup& group, const Range& range,
                    TextureCache& textures, gl::DrawStats& stats);
 
-    gl::Program lit_;
+    gl::Program lit_;         // the sun and the ambient colour
+    gl::Program litBySpots_;  // and spot lights, for the frames that have some
+    gl::Program* active_ = &lit_;
     gl::Program depth_;
     gl::ShadowAtlas atlas_;
     gl::InstanceStream stream_;

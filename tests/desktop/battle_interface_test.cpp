@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
-#include "engine/physics/physics_shape.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/layout_rect.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -98,33 +99,7 @@ TEST_P(BattleInterface, EveryTextReadsFitsItsButtonAndKeepsClearOfTheOthers) {
     }
 }
 
-// The screen boxes of the castle parts, from their colliders.
-std::vector<Rect> castleOnScreen(BattleWindow& battle) {
-    std::vector<Rect> out;
-    const engine::Camera& camera = *engine::Camera::main(battle.engine());
-    for (const char* tag : {"Player Castle", "Enemy Castle"})
-        for (engine::SceneObject* part : battle.engine().objects().findAllWithTag(tag)) {
-            const auto* shape = part->get<engine::BoxShape>();
-            if (!shape) continue;
-            engine::Vec2 low{1e9f}, high{-1e9f};
-            bool inFront = false;
-            for (int corner = 0; corner < 8; ++corner) {
-                const engine::Vec3 half = shape->size() * 0.5f;
-                const engine::Vec3 local = shape->center() + engine::Vec3(corner & 1 ? half.x : -half.x,
-                                                                          corner & 2 ? half.y : -half.y,
-                                                                          corner & 4 ? half.z : -half.z);
-                const engine::Vec3 s = camera.worldToScreenPoint(part->position() + part->rotation() * local);
-                if (s.z <= 0) continue;
-                inFront = true;
-                low = glm::min(low, engine::Vec2(s));
-                high = glm::max(high, engine::Vec2(s));
-            }
-            if (inFront) out.push_back({low, high - low});
-        }
-    return out;
-}
-
-TEST_P(BattleInterface, TheBandHoldsTheCountsAndNoControlCoversAnotherOrTheCastles) {
+TEST_P(BattleInterface, TheBandHoldsTheCountsAndNoControlCoversAnother) {
     BattleWindow battle(GetParam());
     battle.start();
     battle.show("gold warning");
@@ -139,12 +114,12 @@ TEST_P(BattleInterface, TheBandHoldsTheCountsAndNoControlCoversAnotherOrTheCastl
 
     std::vector<std::string> controls = {"Gold coin", "Player castle strength trough", "Enemy castle strength trough",
                                          "Turn camera button", "Show/hide minimap", "Settings button",
-                                         "Character panel", "Show/hide units", "Bomb button",
-                                         "Character selection button", "Surrender button"};
-    const std::vector<std::string> arrows = {"Camera left button", "Camera right button", "Camera up button",
-                                             "Camera down button"};
+                                         "Character panel", "Bomb button", "Character selection button",
+                                         "Surrender button"};
+    if (!GetParam().touch) controls.emplace_back("Show/hide units");  // on touch the units tab does its work
     if (GetParam().touch) {
-        controls.insert(controls.end(), arrows.begin(), arrows.end());
+        controls.insert(controls.end(), {"Camera left button", "Camera right button", "Camera up button",
+                                         "Camera down button"});
         controls.insert(controls.end(), {"Deploy units button", "Switch selection mode button", "Mobile units button"});
     }
     std::vector<Rect> rects;
@@ -157,18 +132,75 @@ TEST_P(BattleInterface, TheBandHoldsTheCountsAndNoControlCoversAnotherOrTheCastl
     for (std::size_t i = 0; i < rects.size(); ++i)
         for (std::size_t j = i + 1; j < rects.size(); ++j)
             EXPECT_FALSE(desktop::testing::overlap(rects[i], rects[j])) << controls[i] << " and " << controls[j];
-    if (!GetParam().touch) return;
+}
 
-    // At the start and with the camera moved up to the enemy's castle.
+// The castles as drawn, with nothing of the interface over them: two frames of the stopped battle
+// that differ only in the castles being there (without their shadows, which fall on the field).
+struct CastlePictures {
+    desktop::Pixels with, without;
+};
+
+CastlePictures castlesDrawn(BattleWindow& battle) {
+    std::vector<engine::SceneObject*> parts;
+    for (const char* tag : {"Player Castle", "Enemy Castle"})
+        for (engine::SceneObject* part : battle.engine().objects().findAllWithTag(tag)) parts.push_back(part);
+    std::vector<engine::MeshRenderer*> renderers;
+    for (engine::SceneObject* part : parts) part->getAllInChildren(renderers, true);
+    for (engine::MeshRenderer* r : renderers) r->setCastShadows(false);
+    battle.frames(2);
+    CastlePictures out;
+    out.with = battle.capture();
+    for (engine::MeshRenderer* r : renderers) r->setEnabled(false);  // drawn no more, still standing
+    out.without = battle.capture();
+    for (engine::MeshRenderer* r : renderers) r->setEnabled(true);
+    for (engine::MeshRenderer* r : renderers) r->setCastShadows(true);
+    return out;
+}
+
+// On touch the castles must stay in sight: no touch control, troop card or bar lies over a part of
+// the player's castle as the battle starts, nor, on a phone, over the enemy's castle with the
+// camera moved up to it. (A 16:9 window sees that castle from there across all but 115 pixels at
+// each side, narrower than the camera pad.)
+TEST_P(BattleInterface, OnTouchNoControlCoversTheCastles) {
+    if (!GetParam().touch) GTEST_SKIP() << "a desktop's window has room for the castles and the interface";
+    BattleWindow battle(GetParam());
+    battle.start();
+    battle.frames();
+    battle.engine().setTimeScale(0);  // units stand still between the pictures
+    std::vector<std::pair<std::string, Rect>> shown;
+    for (const char* root : {"Game panel", "Buttons"})
+        for (engine::SceneObject* child : battle.find(root).children())
+            if (child->activeInHierarchy() && child->get<engine::ui::Image>() && child->name() != "Top band")
+                shown.emplace_back(child->name(), battle.rectOf(child->name()));
+    ASSERT_GE(shown.size(), 10u) << "the battle's controls were not found";
     engine::SceneObject& view = battle.find("Main Camera");
-    for (float z : {view.position().z, 24.0f}) {
+    battle.find("Game panel").setActive(false);
+    battle.find("Mobile").setActive(false);
+    battle.frames(2);
+    std::vector<float> views = {view.position().z};
+    if (GetParam().width == 800) views.push_back(24);
+    for (float z : views) {
         view.setPosition({0, view.position().y, z});
-        battle.frames();
-        for (const Rect& castle : castleOnScreen(battle))
-            for (const std::string& arrow : arrows)
-                EXPECT_FALSE(desktop::testing::overlap(battle.rectOf(arrow), castle))
-                    << arrow << " covers a castle part with the camera at z " << z;
+        const CastlePictures castles = castlesDrawn(battle);
+        for (const auto& [name, control] : shown) {
+            const Rect covered = desktop::testing::changedBetween(castles.with, castles.without, control);
+            EXPECT_EQ(covered.size.x * covered.size.y, 0)
+                << name << " covers the castle from (" << covered.min.x << ", " << covered.min.y << ") to ("
+                << covered.max().x << ", " << covered.max().y << ") with the camera at z " << z;
+        }
     }
+}
+
+// The units tab above the troop cards folds them away, to see the field they cover, and back.
+TEST_P(BattleInterface, OnTouchTheUnitsTabFoldsTheTroopCardsAwayAndBack) {
+    if (!GetParam().touch) GTEST_SKIP() << "the desktop folds them with its +/- button";
+    BattleWindow battle(GetParam());
+    battle.start();
+    engine::SceneObject& cards = battle.find("Character panel");
+    battle.press("Mobile units button");
+    EXPECT_FALSE(cards.activeSelf()) << "the first tap folds the troop cards away";
+    battle.press("Mobile units button");
+    EXPECT_TRUE(cards.activeSelf()) << "the second tap brings them back";
 }
 
 // Inside a panel, clear of the edge pixels it covers only in part.
@@ -205,6 +237,7 @@ TEST_P(BattleInterface, AModalPanelHidesWhatLiesBehindIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BattleInterface,
-                         ::testing::Values(ScreenSize{1280, 720, false}, ScreenSize{800, 360, true}),
-                         [](const auto& info) { return info.param.name(); });
+                         ::testing::Values(ScreenSize{1280, 720, false}, ScreenSize{800, 360, true},
+                                           ScreenSize{1280, 720, true}),
+                         [](const auto& info) { return info.param.name() + (info.param.touch ? "Touch" : "Desk"); });
 }  // namespace

@@ -62,6 +62,38 @@ TEST_P(BattleLook, ATroopByTheCastleItsHealthBarAndItsRingAreLargeEnough) {
     battle.save("troop-by-the-castle");
 }
 
+// A hurt troop's health bar, near the camera and far off, as the battle starts and with the wheel
+// zoomed fully in and out: between 1.2% and 2.4% of the picture's height (8 to 16 pixels on a
+// desktop, 4 to 8 on a phone), never the heavy bar a close camera would make of it.
+TEST_P(BattleLook, AHealthBarKeepsAModestReadableHeightAtEveryZoom) {
+    BattleWindow battle(GetParam().screen);
+    battle.start();
+    battle.engine().setTimeScale(0);
+    engine::SceneObject& view = battle.find("Main Camera");
+    const auto& keys = *view.get<game::camera::CameraKeys>();
+    const float picture = battle.viewport().size.y;
+    struct Zoom {
+        const char* name;
+        float distance;  // along the view from where the battle starts
+    };
+    for (const Zoom zoom : {Zoom{"as the battle starts", 0}, Zoom{"zoomed in", 1000}, Zoom{"zoomed out", -1000}}) {
+        game::camera::zoomAlongView(view, zoom.distance, keys.lowest, keys.highest);
+        for (float z : {-44.0f, -30.0f, -10.0f, 30.0f}) {
+            engine::SceneObject& troop = battle.engine().place("Footman", {0, 0, z}, engine::Quat(1, 0, 0, 0));
+            battle.frames(2);
+            troop.get<game::battle::Character>()->lives -= 30;
+            battle.frames(2);
+            const engine::ui::Rect bar = troop.findChild("Health/Healthbar")->get<engine::ui::LayoutRect>()->screenRect();
+            if (bar.max().y > 0 && bar.min.y < picture) {  // in the picture
+                EXPECT_GE(bar.size.y, 0.012f * picture) << "a troop at z " << z << ", " << zoom.name;
+                EXPECT_LE(bar.size.y, 0.024f * picture) << "a troop at z " << z << ", " << zoom.name;
+            }
+            battle.engine().objects().remove(troop);
+        }
+        view.setPosition({0, 28, -60});
+    }
+}
+
 // The camera goes to each border of its rectangle, in each of the four quarter turns, as high as
 // the wheel lets it: the edges of the picture show the world, never the colour behind it.
 TEST_P(BattleLook, NoCameraPositionTheControlsAllowShowsTheVoid) {

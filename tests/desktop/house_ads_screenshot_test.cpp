@@ -1,5 +1,6 @@
-// The house ads in the shipped battle, in a window: the second service's top banner while the
-// battle runs, and at victory the full-screen promo card over the victory panel.
+// The house ads in the shipped battle, in a window: no top banner over the battle's band while it
+// runs (started straight, as `--level` does), at victory the full-screen promo card over the
+// victory panel, and the banner the start-up loaded at the top of the menu that follows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +46,7 @@ class HouseAdsInBattle {
     }
 
     engine::SceneObject* find(const std::string& name) { return world_->engine().objects().find(name); }
+    void load(const std::string& scene) { world_->engine().loadSceneNow(scene); }
     bool frameUntil(const std::function<bool()>& done, int frames) {
         for (int i = 0; i < frames && !done(); ++i) frame();
         return done();
@@ -95,19 +97,11 @@ engine::Vec2 rimOf(engine::SceneObject& widget) {
 
 class HouseAdsScreenshot : public DisplayTest {};
 
-TEST_F(HouseAdsScreenshot, TheTopBannerShowsInTheBattleAndThePromoCardAtVictory) {
+TEST_F(HouseAdsScreenshot, NoBannerOverTheBattleThePromoCardAtVictoryAndTheBannerInTheMenu) {
     HouseAdsInBattle battle;
-    ASSERT_TRUE(battle.frameUntil([&] { return battle.find("House banner") != nullptr; }, 120));
-    engine::SceneObject* bannerPanel = battle.find("House banner/Banner panel");
-    ASSERT_NE(bannerPanel, nullptr);
-    const engine::ui::Rect banner = bannerPanel->get<engine::ui::LayoutRect>()->screenRect();
-    EXPECT_NEAR(banner.max().y, 720, 1);  // at the top edge, centred
-    EXPECT_NEAR(banner.center().x, 640, 1);
-    const desktop::Pixels& running = battle.capture();
-    battle.save("house-banner");
-    EXPECT_TRUE(near(rgbAt(running, rimOf(*bannerPanel)), {0xc8, 0x96, 0x4e}));
+    EXPECT_FALSE(battle.frameUntil([&] { return battle.find("House banner") != nullptr; }, 120))
+        << "the top banner covers the battle's band";
 
-    battle.frameUntil([] { return false; }, 30);  // the scene controller's video unit loads
     battle.winTheBattle();
     ASSERT_TRUE(battle.frameUntil([&] { return game::battle::Manager::victory; }, 60));
     ASSERT_TRUE(battle.frameUntil([&] { return battle.find("House promo card") != nullptr; }, 60));
@@ -118,5 +112,21 @@ TEST_F(HouseAdsScreenshot, TheTopBannerShowsInTheBattleAndThePromoCardAtVictory)
     EXPECT_TRUE(near(rgbAt(won, rimOf(*border)), {0xc8, 0x96, 0x4e})) << "see " << path;
     // The shade dims what lies outside the card.
     EXPECT_LT(rgbAt(won, {40, 300})[0] + rgbAt(won, {40, 300})[1], 160) << "see " << path;
+
+    battle.load("menu");
+    const auto cardsClosedAndBannerUp = [&] {  // the cards of the victory's ad requests closed in turn
+        if (engine::SceneObject* close = battle.find("House promo card/Promo panel/Promo close button"))
+            close->get<engine::ui::Button>()->click();
+        return !battle.find("House promo card") && battle.find("House banner");
+    };
+    ASSERT_TRUE(battle.frameUntil(cardsClosedAndBannerUp, 240));
+    engine::SceneObject* bannerPanel = battle.find("House banner/Banner panel");
+    ASSERT_NE(bannerPanel, nullptr);
+    const engine::ui::Rect banner = bannerPanel->get<engine::ui::LayoutRect>()->screenRect();
+    EXPECT_NEAR(banner.max().y, 720, 1);  // at the top edge, centred
+    EXPECT_NEAR(banner.center().x, 640, 1);
+    const desktop::Pixels& menu = battle.capture();
+    battle.save("house-banner");
+    EXPECT_TRUE(near(rgbAt(menu, rimOf(*bannerPanel)), {0xc8, 0x96, 0x4e}));
 }
 }  // namespace

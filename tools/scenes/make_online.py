@@ -249,7 +249,7 @@ def battle_scene():
         model_object("Move target", "order flag", (0, 0, 0)),
         battle_screen(),
     ]
-    return {"settings": {"touchLayout": "Mobile multiplayer",
+    return {"settings": {"touchLayout": "Mobile multiplayer", "adBanner": False,
                          "walkMesh": {"agentRadius": 0.45, "cellSize": 0.4, "maxAgents": 512}},
             "objects": objects}
 
@@ -299,7 +299,8 @@ def health_panel(campaign):
     frame = {"name": "Health frame", "components": [fill_rect(), {"type": "Image", "color": "#3b1e14",
                                                                    "raycastTarget": False}], "children": [inset]}
     return {"name": "Health", "position": health["position"], "scale": health["scale"],
-            "components": [{"type": "Canvas", "space": 1, "receivesPointer": False}, rect((100, 20))],
+            "components": [{"type": "Canvas", "space": 1, "receivesPointer": False}, rect((100, 20))]
+            + [c for c in health["components"] if c["type"] == "ScreenHeightClamp"],
             "children": [frame]}
 
 

@@ -24,14 +24,30 @@ def troop_templates(scene_file):
     raise SystemExit(f"{scene_file}: no CharacterManager with a troop list")
 
 
+RED_SIDE = {"team": "team red", "team trim": "team red trim"}  # the online master client's colours
+
+
 def mirror_assets(assets, work):
-    """An assets folder that sees the game's content and holds one extra scene of ours."""
+    """An assets folder that sees the game's content and holds extra scenes and templates of ours."""
     mirrored = work / "assets"
-    (mirrored / "scenes").mkdir(parents=True)
+    for own in ("scenes", "templates"):
+        (mirrored / own).mkdir(parents=True)
     for entry in pathlib.Path(assets).resolve().iterdir():
-        if entry.name != "scenes":
+        if entry.name == "templates":
+            for template in entry.iterdir():
+                (mirrored / "templates" / template.name).symlink_to(template)
+        elif entry.name != "scenes":
             (mirrored / entry.name).symlink_to(entry)
     return mirrored
+
+
+def red_side_copy(mirrored, template):
+    """The troop in the red side's colours, as a template of the mirrored folder."""
+    data = json.loads((mirrored / "templates" / f"{template}.json").read_text())
+    data["name"] = f"{template} red"
+    data["model"]["materials"] = {**data["model"].get("materials", {}), **RED_SIDE}
+    (mirrored / "templates" / f"{template} red.json").write_text(json.dumps(data))
+    return f"{template} red"
 
 
 def render(game, assets, profile, template, background, out):
@@ -92,8 +108,10 @@ def make_portraits(game, assets, out_dir, size):
         mirrored = mirror_assets(assets, work)
         (work / "profile").mkdir()
         for template in troop_templates(scene_file):
-            shots = [render(game, mirrored, work / "profile", template, bg, work / f"shot{i}.png")
-                     for i, bg in enumerate(BACKGROUNDS)]
-            name = template.lower()
-            frame_square(cut_out(*shots), size).save(out_dir / f"{name}.png", optimize=True)
-            print(f"portrait {name}.png from template '{template}'")
+            # The campaign's blue troops, and the same in red for the online master client's cards.
+            for drawn in (template, red_side_copy(mirrored, template)):
+                shots = [render(game, mirrored, work / "profile", drawn, bg, work / f"shot{i}.png")
+                         for i, bg in enumerate(BACKGROUNDS)]
+                name = drawn.lower()
+                frame_square(cut_out(*shots), size).save(out_dir / f"{name}.png", optimize=True)
+                print(f"portrait {name}.png from template '{drawn}'")
