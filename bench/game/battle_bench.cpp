@@ -8,12 +8,15 @@
 // apart from the path agents' code around it), the spread of frame times, and the wall time of
 // the headless loop per battle second. It ends with one line per band:
 //   band units=N tick_ms=T crowd_ms=C ratio=R
-// The castles are held standing, so that the battle lasts.
+// The castles are held standing, so that the battle lasts. Last comes the battle's fingerprint
+// (kills and units frame by frame, the units' places and lives at each band's end): builds that
+// play the same battle print the same one.
 //
 // usage: battle_bench [--bands 100,500,1000,2000,5000] [--frames 600] [--settle 20] [--level 25]
 //                     [--seed 1] [--assets DIR]
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -30,6 +33,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/battle/autoplay/autoplay.hpp"
 #include "game/battle/castle.hpp"
+#include "game/battle/character.hpp"
 #include "game/battle/character_manager.hpp"
 #include "game/battle/manager.hpp"
 #include "game/common/tags.hpp"
@@ -88,6 +92,28 @@ double ms(double seconds) { return seconds * 1000; }
 // Battle seconds a band may take to be reached, settled and measured.
 constexpr double kBandBudget = 180;
 
+// What the battle did, frame by frame: the kills and the units on the field after every frame,
+// and where every unit stood and how many lives it had at the end of each band, folded into one
+// number (FNV-1a). Two builds that play the same battle print the same number.
+struct BattleFingerprint {
+    std::uint64_t value = 1469598103934665603ull;
+    void add(const void* data, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i) {
+            value ^= static_cast<const unsigned char*>(data)[i];
+            value *= 1099511628211ull;
+        }
+    }
+    template <class T>
+    void add(const T& v) { add(&v, sizeof v); }
+    void addField(engine::Engine& e) {
+        for (engine::Component* c : e.objects().findAllOfType(engine::typeId<game::battle::Character>())) {
+            const auto* unit = static_cast<const game::battle::Character*>(c);
+            add(unit->object().position());
+            add(unit->lives);
+        }
+    }
+};
+
 // The frame's profile sorted into the columns of the report.
 FrameRecord record(const engine::FrameProfile& p, engine::Engine& e) {
     using engine::FrameStage;
@@ -136,6 +162,7 @@ int main(int argc, char** argv) {
     engine::ObjRef flow;
     Clock::time_point lastFrameEnd = Clock::now();
     int killsBefore = 0;
+    BattleFingerprint fingerprint;
     double reachedAt = -1;  // battle time at which the band was first reached
     double bandStart = -1;  // battle time at which the flow began to aim at the band
 
@@ -163,6 +190,8 @@ int main(int argc, char** argv) {
         lastFrameEnd = now;
         r.knights = static_cast<int>(e.objects().countWithTag(game::tags::knight));
         r.units = r.knights + static_cast<int>(e.objects().countWithTag(game::tags::enemy));
+        fingerprint.add(game::battle::Manager::enemiesKilled);
+        fingerprint.add(r.units);
         if (current >= bands.size() || e.timeScale() <= 0) return;
         Band& band = bands[current];
         if (bandStart < 0) bandStart = e.time().time;
@@ -183,6 +212,7 @@ int main(int argc, char** argv) {
             const battle_bench::BandSummary done = battle_bench::summarise(band, o.frameTime);
             std::fprintf(stderr, "band %d measured at %.0f s of battle: tick_ms=%.3f crowd_ms=%.3f\n", band.units,
                          e.time().time, done.mean.tick, done.mean.crowd);
+            fingerprint.addField(e);
             ++current;
             reachedAt = bandStart = -1;
         }
@@ -196,5 +226,6 @@ int main(int argc, char** argv) {
                 settings.level, settings.seed, settings.framesPerBand, plan.placed, summary->battleSeconds,
                 summary->result.c_str());
     battle_bench::printReport(stdout, bands, o.frameTime);
+    std::printf("battle fingerprint %016llx\n", static_cast<unsigned long long>(fingerprint.value));
     return current >= bands.size() ? 0 : 1;
 }

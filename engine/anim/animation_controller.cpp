@@ -1,5 +1,7 @@
 #include "engine/anim/animation_controller.hpp"
 
+#include <atomic>
+
 #include "engine/anim/animation_system.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -7,6 +9,9 @@
 namespace engine {
 namespace {
 const std::string noState;
+// Bindings are numbered across every controller, so that a slot kept for one controller and
+// used with another is looked up again.
+std::atomic<std::uint32_t> lastBinding{0};
 }
 
 ControllerLibrary* AnimationController::library() const {
@@ -19,6 +24,7 @@ void AnimationController::onAttach() {
 }
 
 void AnimationController::onDetach() {
+    binding_ = ++lastBinding;
     pose_.clear();
     playback_ = {};
     asset_.reset();
@@ -39,6 +45,7 @@ bool AnimationController::ensureBound() {
 
 void AnimationController::bind() {
     bound_ = true;
+    binding_ = ++lastBinding;
     boundName_ = controller.name;
     asset_.reset();
     playback_ = {};
@@ -75,6 +82,31 @@ void AnimationController::setBool(std::string_view name, bool value) {
 bool AnimationController::getBool(std::string_view name) const {
     if (asset_ && asset_->parameterIndex(name) < 0) warnUnknown("bool parameter", name);
     return playback_.asset() && playback_.getBool(name);
+}
+
+int AnimationController::boolIndex(std::string_view name, ParameterSlot& slot) const {
+    if (slot.binding != binding_) {
+        slot.binding = binding_;
+        slot.index = playback_.boolIndex(name);
+    }
+    return slot.index;
+}
+
+void AnimationController::setBool(std::string_view name, ParameterSlot& slot, bool value) {
+    if (!ensureBound()) return;
+    const int i = boolIndex(name, slot);
+    if (i < 0) return warnUnknown("bool parameter", name);
+    playback_.setBool(i, value);
+}
+
+bool AnimationController::getBool(std::string_view name, ParameterSlot& slot) const {
+    if (!playback_.asset()) return false;
+    const int i = boolIndex(name, slot);
+    if (i < 0) {
+        if (asset_->parameterIndex(name) < 0) warnUnknown("bool parameter", name);
+        return false;
+    }
+    return playback_.getBool(i);
 }
 
 void AnimationController::setTrigger(const std::string& name) {

@@ -2,6 +2,7 @@
 // The animation controller component: plays the states of a controller file, switches between
 // them on bool parameters, triggers and exit times, and poses the object's children from the
 // current state's clip. Advanced by the AnimationSystem in the motion phase, with game time.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,13 @@
 
 namespace engine {
 class ControllerLibrary;
+
+// Where a bool parameter sits in a controller's bound file, found by name once: for callers that
+// set or read the same parameter every frame. Found again after the controller binds anew.
+struct ParameterSlot {
+    int index = -1;
+    std::uint32_t binding = 0;  // the binding it was found in (numbered across controllers); 0: none
+};
 
 class AnimationController : public Component {
   public:
@@ -27,6 +35,9 @@ class AnimationController : public Component {
     // Parameters. Unknown names do nothing (one warning per controller file and name).
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;
+    // The same, with the parameter's place kept in `slot` (one slot per controller and name).
+    void setBool(std::string_view name, ParameterSlot& slot, bool value);
+    bool getBool(std::string_view name, ParameterSlot& slot) const;
     // A trigger stays set until a transition that needs it is taken, or until it is reset.
     void setTrigger(const std::string& name);
     void resetTrigger(const std::string& name);
@@ -48,6 +59,12 @@ class AnimationController : public Component {
 
     // One frame of `delta` seconds of game time: time, at most one transition, then the pose.
     void advance(float delta);
+    // Asks the memory for what advance() reads first (the animation service does, a few
+    // controllers ahead).
+    void prefetch() const {
+        playback_.prefetch();
+        pose_.prefetch();
+    }
 
     void onAttach() override;
     void onDetach() override;
@@ -57,10 +74,14 @@ class AnimationController : public Component {
     bool ensureBound();
     void bind();
     void warnUnknown(const char* kind, std::string_view name) const;
+    // The slot's index, looked up by name when the slot is from another binding; -1 when the
+    // bound file has no bool of that name.
+    int boolIndex(std::string_view name, ParameterSlot& slot) const;
 
     std::shared_ptr<const ControllerAsset> asset_;
     std::string boundName_;
     bool bound_ = false;
+    std::uint32_t binding_ = 0;  // this binding's number, so that kept slots know when to look again
     ControllerPlayback playback_;
     PoseBinding pose_;
 };

@@ -237,5 +237,61 @@ TEST_F(Animation, ABrokenFileLeavesTheControllerInert) {
     EXPECT_FALSE(anim.hasController());
     EXPECT_EQ(anim.currentStateName(), "");
 }
+
+// A kept slot reads and sets the parameter as the name does, and follows the controller to
+// another file, where the parameter sits elsewhere or not at all.
+TEST_F(Animation, AKeptParameterSlotFollowsTheBoundFile) {
+    assets.write("animations/archer.json", R"({
+      "parameters": [{"name": "Aiming", "type": "bool"}, {"name": "Attacking", "type": "bool"}],
+      "states": [{"name": "Walk"}, {"name": "Shoot"}],
+      "transitions": [{"from": "Walk", "to": "Shoot", "conditions": [{"bool": "Attacking", "equals": true}]}]
+    })");
+    assets.write("animations/plain.json", R"({"states": [{"name": "Idle"}]})");
+    auto& anim = *placeKnight().get<AnimationController>();
+    ParameterSlot slot;
+    anim.setBool("Attacking", slot, true);
+    EXPECT_TRUE(anim.getBool("Attacking"));
+    EXPECT_TRUE(anim.getBool("Attacking", slot));
+    anim.setBool("Attacking", false);
+    EXPECT_FALSE(anim.getBool("Attacking", slot));
+
+    anim.setController(AnimationRef{"archer"});  // "Attacking" is the second parameter here
+    anim.setBool("Attacking", slot, true);
+    EXPECT_FALSE(anim.getBool("Aiming"));
+    EXPECT_TRUE(anim.getBool("Attacking"));
+    world->step();
+    EXPECT_EQ(anim.currentStateName(), "Shoot");
+
+    // The same slot used with another controller is looked up there.
+    auto& other = *placeKnight().get<AnimationController>();
+    EXPECT_FALSE(other.getBool("Attacking", slot));
+    other.setBool("Attacking", slot, true);
+    EXPECT_TRUE(other.getBool("Attacking"));
+
+    anim.setController(AnimationRef{"plain"});
+    anim.setBool("Attacking", slot, true);
+    EXPECT_FALSE(anim.getBool("Attacking", slot));
+}
+
+// A part already in the pose is not written again: what is kept about where it stands (its
+// transform's version) stays as it is, while a part that moves is still posed.
+TEST_F(Animation, APartAlreadyInThePoseIsLeftAlone) {
+    SceneObject& knight = placeKnight();
+    auto& anim = *knight.get<AnimationController>();
+    anim.setBool("Attacking", true);  // the attack holds the arm still
+    world->stepSeconds(0.1f);
+    ASSERT_EQ(anim.currentStateName(), "Attack");
+    SceneObject& arm = *knight.findChild("Body/ArmR");
+    const std::uint64_t still = arm.transformVersion();
+    world->stepSeconds(0.2f);
+    EXPECT_EQ(arm.transformVersion(), still);
+    anim.setBool("Attacking", false);
+    world->stepSeconds(0.6f);  // back to walking, which swings it
+    ASSERT_EQ(anim.currentStateName(), "Walk");
+    const std::uint64_t walking = arm.transformVersion();
+    world->stepSeconds(0.1f);
+    EXPECT_NE(arm.transformVersion(), walking);
+    EXPECT_GT(std::abs(glm::eulerAngles(arm.localRotation()).x), 0.01f);
+}
 }  // namespace
 }  // namespace engine

@@ -16,6 +16,10 @@ class ControllerPlayback {
     // False when the controller has no parameter of that name and kind.
     bool setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;
+    // A bool parameter's index (-1 when there is none of that name), and the value at an index.
+    int boolIndex(std::string_view name) const { return find(name, ParameterKind::boolean); }
+    void setBool(int index, bool value) { values_[static_cast<std::size_t>(index)] = value; }
+    bool getBool(int index) const { return values_[static_cast<std::size_t>(index)]; }
     bool setTrigger(std::string_view name);
     bool resetTrigger(std::string_view name);
     bool isTriggerSet(std::string_view name) const;
@@ -27,6 +31,7 @@ class ControllerPlayback {
     void advance(float delta, float speed);
 
     int state() const { return state_; }
+    void prefetch() const { __builtin_prefetch(values_.data()); }
     // Cycles played in the current state: grows past 1 on loops (and on clips that do not loop).
     double normalizedTime() const { return normalizedTime_; }
     // Seconds into the clip where the pose is sampled: wraps for loops, holds the end otherwise.

@@ -40,19 +40,25 @@ void PoseBinding::apply(int clip, float time) {
     if (root_->departures() != departuresSeen_) recheck();
     const ClipAsset& c = asset_->clips[static_cast<std::size_t>(clip)];
     const std::uint32_t start = clipStart_[static_cast<std::size_t>(clip)];
+    // The parts lie apart in memory: asking for all of them first lets their loads overlap.
+    for (std::size_t i = 0; i < c.tracks.size(); ++i) __builtin_prefetch(bound_[start + i]);
     for (std::size_t i = 0; i < c.tracks.size(); ++i) {
         SceneObject* target = bound_[start + i];
         if (!target) continue;
         const TransformTrack& track = c.tracks[i];
+        // A part already in the pose is left alone: its transform, and those below it, stay clean.
         switch (track.property) {
             case TrackProperty::position:
-                target->setLocalPosition(sampleVector(track, time));
+                if (const Vec3 p = sampleVector(track, time); p != target->localPosition())
+                    target->setLocalPosition(p);
                 break;
             case TrackProperty::rotation:
-                target->setLocalRotation(sampleRotation(track, time));
+                // Compared as the part keeps it (normalised), written as sampled (normalised once).
+                if (const Quat r = sampleRotation(track, time); glm::normalize(r) != target->localRotation())
+                    target->setLocalRotation(r);
                 break;
             case TrackProperty::scale:
-                target->setLocalScale(sampleVector(track, time));
+                if (const Vec3 s = sampleVector(track, time); s != target->localScale()) target->setLocalScale(s);
                 break;
         }
     }

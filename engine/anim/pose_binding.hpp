@@ -20,6 +20,7 @@ class PoseBinding {
     // Poses the children with `clip` at `time` seconds. Removed children are skipped.
     void apply(int clip, float time);
     std::size_t boundTracks() const;
+    void prefetch() const { __builtin_prefetch(bound_.data()); }
 
   private:
     void recheck();

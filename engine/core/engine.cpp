@@ -84,7 +84,7 @@ void Engine::runPhase(FramePhase phase) {
 //  2. Room-service, ad-service and pointer events are delivered.
 //  3. Fixed physics steps for the game time that passed.
 //  4. First-activation moments of behaviours that have not had theirs.
-//  5. Every behaviour's tick, in creation order.
+//  5. Every behaviour's tick, in creation order; then the services' work the ticks asked for.
 //  6. Routines waiting a frame or seconds resume; timed calls fire.
 //  7. After-tick moments.
 //  8. Path agents move; animation controllers and particle effects advance.
@@ -101,6 +101,7 @@ void Engine::step(float realDelta) {
     objects_.runFirstActivations();
     timer.lap(FrameStage::firstActivations);
     objects_.tickAll();
+    runPhase(FramePhase::afterTicks);
     timer.lap(FrameStage::ticks);
     scheduler_.resumeDue();
     timer.lap(FrameStage::routines);

@@ -8,6 +8,7 @@ class Engine;
 enum class FramePhase {
     events,     // 2: room-service, ad-service and pointer events
     physics,    // 3: fixed physics steps for the game time that passed
+    afterTicks, // 5: once every behaviour has ticked (work the ticks asked for, done in one go)
     motion,     // 8: path agents, animation controllers, particle effects
     interface,  // 9: the interface pass
     draw        // 11: drawing

@@ -96,12 +96,24 @@ void ObjectStore::runFirstActivations() {
     startQueue_.clear();
 }
 
+// Thousands of behaviours and their objects lie apart in memory: asking for those a few places
+// ahead lets their loads overlap with the tick before.
+void ObjectStore::prefetchBehaviour(std::size_t i, std::size_t n) const {
+    constexpr std::size_t behavioursAhead = 8, objectsAhead = 4;
+    if (i + behavioursAhead < n) __builtin_prefetch(behaviours_[i + behavioursAhead]);
+    if (i + objectsAhead < n)
+        if (const Behaviour* b = behaviours_[i + objectsAhead]) __builtin_prefetch(b->owner_);
+}
+
 void ObjectStore::tickAll() {
     const std::size_t n = behaviours_.size();  // behaviours made during the ticks start next frame
+    ticking_ = true;
     for (std::size_t i = 0; i < n; ++i) {
+        prefetchBehaviour(i, n);
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->tick();
     }
+    ticking_ = false;
 }
 
 void ObjectStore::afterTickAll() {

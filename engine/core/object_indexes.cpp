@@ -40,6 +40,7 @@ void ObjectStore::enterTagIndex(SceneObject& o) {
     bucket.objects.push_back(&o);
     ++bucket.version;
     o.tagVersion_ = &bucket.version;
+    o.tagJoin_ = ++tagJoins_;
 }
 
 void ObjectStore::leaveTagIndex(SceneObject& o) {

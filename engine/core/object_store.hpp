@@ -77,6 +77,10 @@ public:
     // Changes whenever an object joins or leaves the tag's objects, or one of them moves; what
     // is kept about those objects' places (a spatial index) is current while it stays the same.
     std::uint64_t tagVersion(std::string_view tag) const;
+    // Counts every joining of any tag's objects; an object's SceneObject::tagJoin() is the count
+    // when it joined. The objects that had joined by an earlier count are those of that moment,
+    // as long as none left.
+    std::uint64_t tagJoins() const { return tagJoins_; }
     // The same version as a counter that stays in place while the store lives (for holders that
     // read it very often).
     const std::uint64_t& tagVersionCounter(std::string_view tag);
@@ -98,6 +102,8 @@ public:
     // The behaviours' moments, run by the frame loop.
     void runFirstActivations();
     void tickAll();
+    // Inside tickAll (the after-ticks phase of the frame follows).
+    bool ticking() const { return ticking_; }
     void afterTickAll();
     void interfaceAll();
 
@@ -124,6 +130,7 @@ private:
     void leaveTagIndex(SceneObject& o);
     void enterLiveIndices(SceneObject& o);  // the live list and the name index
     void leaveLiveIndices(SceneObject& o);
+    void prefetchBehaviour(std::size_t index, std::size_t count) const;
     void queueStart(Behaviour& b);
     void unqueueStart(Behaviour& b);
     void detachComponent(Component& c);
@@ -152,5 +159,7 @@ private:
     std::vector<std::pair<ObjRef, Component*>> removeComponentsAtEnd_;
     Remap scratchRemap_;
     bool removing_ = false;
+    bool ticking_ = false;
+    std::uint64_t tagJoins_ = 0;
 };
 }  // namespace engine

@@ -16,7 +16,8 @@ class ObjectStore;
 // The registered type of a C++ component type; throws when it was never registered.
 const TypeInfo& registeredType(const ObjectStore& store, TypeId id);
 
-class SceneObject {
+// Aligned to a cache line, so that the transform at its start shares as few lines as can be.
+class alignas(64) SceneObject {
 public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -27,6 +28,8 @@ public:
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    // When it last joined its tag's objects, counted by ObjectStore::tagJoins().
+    std::uint64_t tagJoin() const { return tagJoin_; }
     std::uint32_t generation() const { return generation_; }
     ObjRef ref() { return ObjRef(this); }
     bool live() const { return live_; }
@@ -113,6 +116,21 @@ private:
     void linkChild(SceneObject& child);
     void unlinkChild(SceneObject& child);  // a departure for this object and its ancestors
 
+    // What a pose, a walk or a turn writes, and what a reading of the world transform refreshes,
+    // side by side at the start of the object: thousands of body parts are posed every frame.
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    std::uint64_t localVersion_ = 0;
+    std::uint64_t* tagVersion_ = nullptr;  // the tag bucket's version while in it
+    mutable bool worldDirty_ = true;
+    mutable bool childrenDirty_ = false;  // every child is dirty (and so every descendant)
+    SceneObject* parent_ = nullptr;
+    SceneObject* firstChild_ = nullptr;
+    SceneObject* nextSibling_ = nullptr;
+    mutable Mat4 world_{1.0f};
+    mutable std::uint64_t worldVersion_ = 0;
+
     ObjectStore* store_ = nullptr;
     std::string name_;
     std::string tag_;
@@ -124,11 +142,8 @@ private:
     bool keep_ = false;
     bool pendingRemoval_ = false;
     bool created_ = false;
-    SceneObject* parent_ = nullptr;
-    SceneObject* firstChild_ = nullptr;
     SceneObject* lastChild_ = nullptr;
     SceneObject* prevSibling_ = nullptr;
-    SceneObject* nextSibling_ = nullptr;
     std::size_t childCount_ = 0;
     std::uint32_t departures_ = 0;
     mutable std::vector<SceneObject*> childArray_;  // children() as last handed out
@@ -136,20 +151,11 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<Component>> removedComponents_;  // kept until the object goes, so refs stay safe
 
-    Vec3 localPosition_{0, 0, 0};
-    Quat localRotation_{1, 0, 0, 0};
-    Vec3 localScale_{1, 1, 1};
-    mutable Mat4 world_{1.0f};
-    mutable bool worldDirty_ = true;
-    mutable bool childrenDirty_ = false;  // every child is dirty (and so every descendant)
-    mutable std::uint64_t worldVersion_ = 0;
-    std::uint64_t localVersion_ = 0;
-
     // Index bookkeeping, owned by ObjectStore.
     std::uint32_t liveSlot_ = UINT32_MAX;
     std::uint32_t tagSlot_ = UINT32_MAX;
     std::uint32_t nameSlot_ = UINT32_MAX;
-    std::uint64_t* tagVersion_ = nullptr;  // the tag bucket's version while in it
+    std::uint64_t tagJoin_ = 0;
 };
 
 template <class T, class... Args>

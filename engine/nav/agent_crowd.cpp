@@ -215,11 +215,28 @@ void AgentCrowd::update(float dt) {
     if (!(dt > 0)) return;  // time scale 0: nothing walks
     if (static_cast<int>(agents_.size()) > capacity_)
         makeCrowd(std::max(capacity_ * 2, static_cast<int>(agents_.size())));
-    for (PathAgent* a : agents_) prepare(*a);
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        prefetchAhead(i);
+        prepare(*agents_[i]);
+    }
     const auto start = ThreadClock::now();
     crowd_->update(dt, nullptr);
     librarySeconds_ = std::chrono::duration<double>(ThreadClock::now() - start).count();
-    for (PathAgent* a : agents_) finish(*a, dt);
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        prefetchAhead(i);
+        finish(*agents_[i], dt);
+    }
+}
+
+// An agent, its object and its record in the crowd lie apart in memory: asking for those of the
+// agents a few places ahead lets their loads overlap with the work on this one.
+void AgentCrowd::prefetchAhead(std::size_t i) const {
+    constexpr std::size_t agentsAhead = 8, objectsAhead = 4;
+    if (i + agentsAhead < agents_.size()) __builtin_prefetch(agents_[i + agentsAhead]);
+    if (i + objectsAhead >= agents_.size()) return;
+    const PathAgent& next = *agents_[i + objectsAhead];
+    __builtin_prefetch(&next.object());
+    if (next.state_.crowdIndex >= 0) __builtin_prefetch(crowd_->getAgent(next.state_.crowdIndex)->npos);
 }
 
 void AgentCrowd::prepare(PathAgent& a) {

@@ -9,6 +9,7 @@
 #include "game/battle/effect_placement.hpp"
 #include "game/battle/manager.hpp"
 #include "game/battle/mobile.hpp"
+#include "game/battle/retarget_batch.hpp"
 #include "game/battle/target_index.hpp"
 #include "game/common/pointer_ray.hpp"
 #include "game/common/primary_pointer.hpp"
@@ -39,6 +40,11 @@ void Character::describe(engine::Registry& registry) {
         .op("findClosestCastle", &Character::findClosestCastle)
         .op("findCurrentTarget", &Character::findCurrentTarget)
         .op("spawnSkeleton", &Character::spawnSkeleton);
+}
+
+void Character::onAttach() {
+    batch_ = &retargetBatch(engine());
+    seenRequests_ = batch_->requests();
 }
 
 void Character::onFirstActive() {
@@ -82,9 +88,18 @@ std::uint64_t Character::versionOf(TagWatch& watch, const std::string& tag) {
     return *watch.version;
 }
 
+void Character::findCurrentTarget() { chooseTarget(UINT64_MAX); }
+
+void Character::catchUpTarget() {
+    if (!batch_ || seenRequests_ == batch_->requests()) return;
+    seenRequests_ = batch_->requests();
+    chooseTarget(batch_->joinedBy());
+}
+
 // Every death and every placement makes every unit choose again, so the check that nothing
-// changed is two counters read through kept pointers.
-void Character::findCurrentTarget() {
+// changed is two counters read through kept pointers. With nothing changed since the last whole
+// choice, the objects that had joined by any later moment are those it saw.
+void Character::chooseTarget(std::uint64_t joinedBy) {
     const engine::ObjectStore& objects = engine().objects();
     // The unit's own place is covered by its tag's version only while it is in that tag's index.
     const bool placeTracked = !object().tag().empty() && object().activeInHierarchy();
@@ -94,8 +109,11 @@ void Character::findCurrentTarget() {
         lastChoice_.candidatesVersion == candidates && lastChoice_.chosen == currentTarget)
         return;
     if (!targets_) targets_ = &targetIndex(engine());
-    currentTarget = targets_->chooseTarget(objects, attackTag, object().position(), currentTarget.get());
-    lastChoice_ = {placeTracked, own, candidates, currentTarget};
+    currentTarget =
+        targets_->chooseTarget(objects, attackTag, object().position(), currentTarget.get(), joinedBy);
+    // A choice among fewer objects than the tags hold now is no whole choice to skip by.
+    const bool whole = joinedBy >= objects.tagJoins();
+    lastChoice_ = {placeTracked && whole, own, candidates, currentTarget};
 }
 
 void Character::setDestination(const engine::Vec3& point) {
@@ -144,18 +162,24 @@ void Character::orderMoveTo(const engine::Vec3& point) {
     }
 }
 
+// The animators may be changed from outside (tests fill them in); the slots follow their number.
+Character::AnimatorSlots& Character::slotsOf(std::size_t animator) const {
+    if (animatorSlots_.size() != animators.size()) animatorSlots_.assign(animators.size(), {});
+    return animatorSlots_[animator];
+}
+
 void Character::setAttacking(bool on) {
     attacking = on;
-    for (engine::AnimationController* a : animators) a->setBool("Attacking", on);
+    for (std::size_t i = 0; i < animators.size(); ++i) animators[i]->setBool("Attacking", slotsOf(i).attacking, on);
 }
 
 void Character::setSpawning(bool on) {
     spawning = on;
-    if (!animators.empty()) animators.front()->setBool("Spawning", on);
+    if (!animators.empty()) animators.front()->setBool("Spawning", slotsOf(0).spawning, on);
 }
 
 bool Character::attackingNow() const {
-    return animators.empty() ? attacking : animators.front()->getBool("Attacking");
+    return animators.empty() ? attacking : animators.front()->getBool("Attacking", slotsOf(0).attacking);
 }
 
 void Character::switchAudio(const engine::AudioClipRef& clip) {
@@ -174,6 +198,7 @@ void Character::updateDust() {
 }
 
 void Character::tick() {
+    catchUpTarget();  // before anything of this tick looks at the target
     bool noCastle = false;
     if (!castle) {
         findClosestCastle();
@@ -287,8 +312,7 @@ engine::Routine Character::die() {
     }
     CharacterManager::gold += addGold;
     if (self.compareTag(tags::enemy)) ++Manager::enemiesKilled;
-    for (engine::Component* c : engine().objects().findAllOfType(engine::typeId<Character>()))
-        if (c != this) static_cast<Character*>(c)->findCurrentTarget();
+    retargetBatch(engine()).requestAll(engine(), this);
     if (BattleEvents::listening())
         BattleEvents::emit("unit died", {{"unit", self.name()}, {"side", self.tag()}, {"gold", addGold}});
     co_await engine::endOfFrame();

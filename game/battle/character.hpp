@@ -12,6 +12,7 @@
 #include "engine/nav/path_agent.hpp"
 
 namespace game::battle {
+class RetargetBatch;
 class TargetIndex;
 class WalkArea;
 
@@ -69,11 +70,15 @@ class Character : public engine::Behaviour {
     // "Attacking" as the first animation controller has it (the flag above without one).
     bool attackingNow() const;
 
+    void onAttach() override;
     void onFirstActive() override;
     void tick() override;
 
     void findClosestCastle();
     void findCurrentTarget();
+    // Makes the choice the last retargeting of every unit asked for, if it is still waiting
+    // (see RetargetBatch).
+    void catchUpTarget();
     void checkForClickedPosition();
     engine::Vec3 getRandomPosition(const WalkArea& walkArea);
     void spawnSkeleton();
@@ -85,6 +90,9 @@ class Character : public engine::Behaviour {
     bool dying() const { return dying_; }
 
   private:
+    friend class RetargetBatch;
+    // The target choice among the objects of `attackTag` that had joined by `joinedBy`.
+    void chooseTarget(std::uint64_t joinedBy);
     void setAttacking(bool on);
     void setSpawning(bool on);
     void switchAudio(const engine::AudioClipRef& clip);
@@ -98,6 +106,12 @@ class Character : public engine::Behaviour {
     void steer();
 
     bool dying_ = false;
+    // Where "Attacking" and "Spawning" sit in each animator's file, found once.
+    struct AnimatorSlots {
+        engine::ParameterSlot attacking, spawning;
+    };
+    mutable std::vector<AnimatorSlots> animatorSlots_;
+    AnimatorSlots& slotsOf(std::size_t animator) const;
     // What the last target choice saw: the versions of the unit's own tag (its place) and of
     // `attackTag` (the candidates' places), and what it chose. The same inputs choose the same
     // target again, so a choice with nothing changed since is skipped.
@@ -115,5 +129,8 @@ class Character : public engine::Behaviour {
     TargetChoice lastChoice_;
     TagWatch ownTag_, candidateTag_;
     TargetIndex* targets_ = nullptr;
+    // The batch's requests this unit has made its choice for; a copy starts from the batch's.
+    RetargetBatch* batch_ = nullptr;
+    std::uint64_t seenRequests_ = 0;
 };
 }  // namespace game::battle

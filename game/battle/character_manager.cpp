@@ -5,6 +5,7 @@
 #include "game/battle/character.hpp"
 #include "game/battle/effect_placement.hpp"
 #include "game/battle/mobile.hpp"
+#include "game/battle/retarget_batch.hpp"
 #include "game/common/widgets.hpp"
 #include "game/common/tags.hpp"
 
@@ -145,8 +146,7 @@ void CharacterManager::CreateUnit(const PointerHit& hit) {
     }
     unit.setParent(characterParent.get());
     gold -= troop.troopCosts;
-    for (engine::Component* c : engine().objects().findAllOfType(engine::typeId<Character>()))
-        static_cast<Character*>(c)->findCurrentTarget();
+    retargetBatch(engine()).requestAll(engine(), nullptr);
     if (BattleEvents::listening())
         BattleEvents::emit("troop placed",
                            {{"troop", selectedUnit}, {"x", hit.point.x}, {"z", hit.point.z}, {"gold", gold}});

@@ -21,19 +21,21 @@ TargetIndex& targetIndex(engine::Engine& engine) {
 }
 
 engine::SceneObject* TargetIndex::chooseTarget(const engine::ObjectStore& objects, std::string_view tag,
-                                               const engine::Vec3& self, engine::SceneObject* current) {
+                                               const engine::Vec3& self, engine::SceneObject* current,
+                                               std::uint64_t joinedBy) {
     // A current target within reach stays whatever comes up; with no candidates nothing changes.
     if (objects.findAllWithTag(tag).empty()) return current;
     if (current && !(glm::distance(current->position(), self) > keepTargetDistance)) return current;
     const Tree& tree = treeFor(objects, tag);
+    const Query q{self, joinedBy};
     Best best{std::numeric_limits<float>::infinity(), noOrder, nullptr};
-    nearest(tree, 0, tree.entries.size(), self, best);
-    if (!best.entry) return current;
+    nearest(tree, 0, tree.entries.size(), q, best);
+    if (!best.entry) return current;  // none had joined by then
     // Taken in order, the first candidate within reach becomes the target and then stays; only
     // when there is none does the nearest win.
     if (best.distance <= keepTargetDistance) {
         Best first{keepTargetDistance, noOrder, nullptr};
-        firstWithin(tree, 0, tree.entries.size(), self, keepTargetDistance, first);
+        firstWithin(tree, 0, tree.entries.size(), q, keepTargetDistance, first);
         return first.entry->object;
     }
     return best.entry->object;
@@ -51,7 +53,8 @@ TargetIndex::Tree& TargetIndex::treeFor(const engine::ObjectStore& objects, std:
     const auto& tagged = objects.findAllWithTag(tag);
     tree.entries.clear();
     for (std::size_t i = 0; i < tagged.size(); ++i)
-        tree.entries.push_back({tagged[i]->position(), static_cast<std::uint32_t>(i), tagged[i]});
+        tree.entries.push_back(
+            {tagged[i]->position(), static_cast<std::uint32_t>(i), tagged[i], tagged[i]->tagJoin()});
     tree.axis.assign(tree.entries.size(), 0);
     build(tree, 0, tree.entries.size());
     tree.version = version;
@@ -81,33 +84,34 @@ void TargetIndex::build(Tree& tree, std::size_t lo, std::size_t hi) {
 }
 
 // The nearest entry; among equally near ones the first in order, as a scan in order finds it.
-void TargetIndex::nearest(const Tree& tree, std::size_t lo, std::size_t hi, const engine::Vec3& self,
-                          Best& best) const {
+void TargetIndex::nearest(const Tree& tree, std::size_t lo, std::size_t hi, const Query& q, Best& best) const {
     if (lo >= hi) return;
     const std::size_t mid = lo + (hi - lo) / 2;
     const Entry& e = tree.entries[mid];
-    const float d = glm::distance(self, e.position);
-    if (d < best.distance || (d == best.distance && e.order < best.order)) best = {d, e.order, &e};
+    const float d = glm::distance(q.self, e.position);
+    if (e.joined <= q.joinedBy && (d < best.distance || (d == best.distance && e.order < best.order)))
+        best = {d, e.order, &e};
     if (hi - lo == 1) return;
     const std::uint8_t a = tree.axis[mid];
-    const float gap = self[a] - e.position[a];
+    const float gap = q.self[a] - e.position[a];
     const bool lowFirst = gap < 0;
-    lowFirst ? nearest(tree, lo, mid, self, best) : nearest(tree, mid + 1, hi, self, best);
+    lowFirst ? nearest(tree, lo, mid, q, best) : nearest(tree, mid + 1, hi, q, best);
     if (mayReach(std::abs(gap), best.distance))
-        lowFirst ? nearest(tree, mid + 1, hi, self, best) : nearest(tree, lo, mid, self, best);
+        lowFirst ? nearest(tree, mid + 1, hi, q, best) : nearest(tree, lo, mid, q, best);
 }
 
 // The first entry in order within `reach`.
-void TargetIndex::firstWithin(const Tree& tree, std::size_t lo, std::size_t hi, const engine::Vec3& self,
-                              float reach, Best& best) const {
+void TargetIndex::firstWithin(const Tree& tree, std::size_t lo, std::size_t hi, const Query& q, float reach,
+                              Best& best) const {
     if (lo >= hi) return;
     const std::size_t mid = lo + (hi - lo) / 2;
     const Entry& e = tree.entries[mid];
-    if (e.order < best.order && glm::distance(self, e.position) <= reach) best = {reach, e.order, &e};
+    if (e.order < best.order && e.joined <= q.joinedBy && glm::distance(q.self, e.position) <= reach)
+        best = {reach, e.order, &e};
     if (hi - lo == 1) return;
     const std::uint8_t a = tree.axis[mid];
-    const float gap = self[a] - e.position[a];
-    if (gap < 0 || mayReach(gap, reach)) firstWithin(tree, lo, mid, self, reach, best);
-    if (gap >= 0 || mayReach(-gap, reach)) firstWithin(tree, mid + 1, hi, self, reach, best);
+    const float gap = q.self[a] - e.position[a];
+    if (gap < 0 || mayReach(gap, reach)) firstWithin(tree, lo, mid, q, reach, best);
+    if (gap >= 0 || mayReach(-gap, reach)) firstWithin(tree, mid + 1, hi, q, reach, best);
 }
 }  // namespace game::battle

@@ -13,9 +13,12 @@
 namespace game::battle {
 class TargetIndex : public engine::EngineSystem {
   public:
-    // chooseTarget(self, current, objects.findAllWithTag(tag)), by the tree.
+    // chooseTarget(self, current, objects.findAllWithTag(tag)), by the tree. With `joinedBy`, among
+    // the tag's objects that had joined by that ObjectStore::tagJoins() count only (those of an
+    // earlier moment of the frame, none having left since).
     engine::SceneObject* chooseTarget(const engine::ObjectStore& objects, std::string_view tag,
-                                      const engine::Vec3& self, engine::SceneObject* current);
+                                      const engine::Vec3& self, engine::SceneObject* current,
+                                      std::uint64_t joinedBy = UINT64_MAX);
     // How often a tree was made (tests see that unchanged tags are not looked at again).
     std::uint64_t rebuilds() const { return rebuilds_; }
 
@@ -24,6 +27,7 @@ class TargetIndex : public engine::EngineSystem {
         engine::Vec3 position;
         std::uint32_t order;  // place among the tag's objects: the first of equals wins
         engine::SceneObject* object;
+        std::uint64_t joined;  // the object's tag join
     };
     struct Tree {
         std::string tag;
@@ -40,8 +44,12 @@ class TargetIndex : public engine::EngineSystem {
 
     Tree& treeFor(const engine::ObjectStore& objects, std::string_view tag);
     void build(Tree& tree, std::size_t lo, std::size_t hi);
-    void nearest(const Tree& tree, std::size_t lo, std::size_t hi, const engine::Vec3& self, Best& best) const;
-    void firstWithin(const Tree& tree, std::size_t lo, std::size_t hi, const engine::Vec3& self, float reach,
+    struct Query {
+        engine::Vec3 self;
+        std::uint64_t joinedBy;
+    };
+    void nearest(const Tree& tree, std::size_t lo, std::size_t hi, const Query& q, Best& best) const;
+    void firstWithin(const Tree& tree, std::size_t lo, std::size_t hi, const Query& q, float reach,
                      Best& best) const;
 
     std::vector<Tree> trees_;
