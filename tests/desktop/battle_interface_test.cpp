@@ -161,9 +161,8 @@ CastlePictures castlesDrawn(BattleWindow& battle) {
 }
 
 // On touch the castles must stay in sight: no touch control, troop card or bar lies over a part of
-// the player's castle as the battle starts, nor, on a phone, over the enemy's castle with the
-// camera moved up to it. (A 16:9 window sees that castle from there across all but 115 pixels at
-// each side, narrower than the camera pad.)
+// the player's castle as the battle starts, nor over the enemy's castle with the camera moved up
+// to it, at a 16:9 screen's size as at a phone's.
 TEST_P(TouchInterface, NoControlCoversTheCastles) {
     BattleWindow battle(GetParam());
     battle.start();
@@ -179,9 +178,7 @@ TEST_P(TouchInterface, NoControlCoversTheCastles) {
     battle.find("Game panel").setActive(false);
     battle.find("Mobile").setActive(false);
     battle.frames(2);
-    std::vector<float> views = {view.position().z};
-    if (GetParam().width == 800) views.push_back(24);
-    for (float z : views) {
+    for (float z : {view.position().z, 24.0f}) {
         view.setPosition({0, view.position().y, z});
         const CastlePictures castles = castlesDrawn(battle);
         for (const auto& [name, control] : shown) {
