@@ -17,8 +17,9 @@ struct ShapeLink {
     std::unique_ptr<btCollisionObject> standAlone;  // the shape's own object when no body carries it
     RigidBody* body = nullptr;
     std::uint32_t id = 0;
+    int layer = 0;  // the index of its collision layer
     std::uint32_t slot = UINT32_MAX;
-    std::uint64_t seenVersion = UINT64_MAX;
+    std::uint32_t followSlot = UINT32_MAX;  // in the world's followers while it stands alone
     Vec3 builtScale{0, 0, 0};
     Vec3 offset{0, 0, 0};
 };

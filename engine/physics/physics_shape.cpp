@@ -23,7 +23,7 @@ std::unique_ptr<btCollisionShape> box(Vec3 half) {
 
 PhysicsShape::PhysicsShape() = default;
 PhysicsShape::PhysicsShape(const PhysicsShape& other)
-    : Component(other), center_(other.center_), trigger_(other.trigger_) {}
+    : Component(other), center_(other.center_), trigger_(other.trigger_), layer_(other.layer_) {}
 PhysicsShape::~PhysicsShape() = default;
 
 void PhysicsShape::onActivationChanged(bool activeAndEnabled) {
@@ -48,6 +48,13 @@ void PhysicsShape::shapeChanged() {
 void PhysicsShape::setCenter(const Vec3& center) {
     center_ = center;
     shapeChanged();
+}
+
+void PhysicsShape::setLayer(std::string layer) {
+    if (layer == layer_) return;
+    layer_ = std::move(layer);
+    if (!link_) return;
+    if (PhysicsWorld* world = physicsWorld(engine())) world->moveToLayer(*this);
 }
 
 void PhysicsShape::setTrigger(bool trigger) {

@@ -3,6 +3,7 @@
 // with. A shape on an object without a rigid body follows its object's transform every frame; the
 // first shape on an object with a rigid body is that body's shape.
 #include <memory>
+#include <string>
 
 #include "engine/core/registry.hpp"
 #include "engine/core/scene_object.hpp"
@@ -22,6 +23,10 @@ class PhysicsShape : public Component {
     // A trigger volume reports entries and never pushes anything.
     bool trigger() const { return trigger_; }
     void setTrigger(bool trigger);
+    // The collision layer it belongs to (the unnamed one by default): shapes of layers the world
+    // keeps apart never touch or enter each other.
+    const std::string& layer() const { return layer_; }
+    void setLayer(std::string layer);
 
     // The Bullet shape for an object of world scale `scale`.
     virtual std::unique_ptr<btCollisionShape> makeShape(const Vec3& scale) const = 0;
@@ -37,7 +42,9 @@ class PhysicsShape : public Component {
     // Scene data fields every shape shares.
     template <class T>
     static void describeShape(TypeBuilder<T>& t) {
-        t.field("center", &PhysicsShape::center_).field("trigger", &PhysicsShape::trigger_);
+        t.field("center", &PhysicsShape::center_)
+            .field("trigger", &PhysicsShape::trigger_)
+            .field("layer", &PhysicsShape::layer_);
     }
     // Called after a size field changed: the world makes the shape again.
     void shapeChanged();
@@ -46,6 +53,7 @@ class PhysicsShape : public Component {
     friend class PhysicsWorld;
     Vec3 center_{0, 0, 0};
     bool trigger_ = false;
+    std::string layer_;
     std::unique_ptr<ShapeLink> link_;  // set while the shape is in the physics world
 };
 

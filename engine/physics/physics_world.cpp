@@ -50,6 +50,10 @@ bool readyForEntries(const SceneObject& object) {
     return true;
 }
 
+int groupOf(int kind, const ShapeLink& link) {
+    return kind | CollisionLayers::groupBits(link.layer);
+}
+
 bool sameScale(const Vec3& a, const Vec3& b) {
     return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f)));
 }
@@ -95,6 +99,7 @@ void PhysicsWorld::buildShape(PhysicsShape& s) {
     link.shape = s.makeShape(scale);
     link.builtScale = scale;
     link.offset = s.shapeOffset(scale);
+    link.layer = bullet_->layers.index(s.layer());
 }
 
 void PhysicsWorld::addShape(PhysicsShape& s) {
@@ -148,10 +153,12 @@ void PhysicsWorld::standAlone(PhysicsShape& s) {
     object->setUserPointer(&s);
     object->setUserIndex(static_cast<int>(link.id));
     object->setWorldTransform(poseOf(s.object(), link.offset));
-    bullet_->world.addCollisionObject(object.get(), kStandAloneGroup, kBodyGroup);
+    bullet_->world.addCollisionObject(object.get(), groupOf(kStandAloneGroup, link), kBodyGroup);
     bullet_->world.updateSingleAabb(object.get());  // with the margin for contacts, as after a move
     link.standAlone = std::move(object);
-    link.seenVersion = s.object().transformVersion();
+    link.followSlot = static_cast<std::uint32_t>(followers_.size());
+    followers_.push_back(
+        {&s.object(), &s, link.standAlone.get(), s.object().transformVersion(), link.offset, link.builtScale});
 }
 
 void PhysicsWorld::dropStandAlone(PhysicsShape& s) {
@@ -159,16 +166,57 @@ void PhysicsWorld::dropStandAlone(PhysicsShape& s) {
     if (!link.standAlone) return;
     bullet_->world.removeCollisionObject(link.standAlone.get());
     link.standAlone.reset();
+    const Follower last = followers_.back();
+    followers_[link.followSlot] = last;
+    last.shape->link_->followSlot = link.followSlot;
+    followers_.pop_back();
+    link.followSlot = UINT32_MAX;
 }
 
-void PhysicsWorld::followObject(PhysicsShape& s) {
+void PhysicsWorld::moveToLayer(PhysicsShape& s) {
     ShapeLink& link = *s.link_;
-    const std::uint64_t version = s.object().transformVersion();
-    if (version == link.seenVersion) return;
-    link.seenVersion = version;
-    if (!sameScale(s.object().lossyScale(), link.builtScale)) return remakeShape(s);
-    link.standAlone->setWorldTransform(poseOf(s.object(), link.offset));
-    bullet_->world.updateSingleAabb(link.standAlone.get());
+    const int layer = bullet_->layers.index(s.layer());
+    if (layer == link.layer) return;
+    link.layer = layer;
+    refile(s);
+}
+
+void PhysicsWorld::refile(PhysicsShape& s) {
+    ShapeLink& link = *s.link_;
+    if (link.body) {
+        btRigidBody& body = *link.body->link_->body;
+        bullet_->world.removeRigidBody(&body);
+        bullet_->world.addRigidBody(&body, groupOf(kBodyGroup, link), kStandAloneGroup | kBodyGroup);
+    } else if (link.standAlone) {
+        bullet_->world.removeCollisionObject(link.standAlone.get());
+        bullet_->world.addCollisionObject(link.standAlone.get(), groupOf(kStandAloneGroup, link), kBodyGroup);
+        bullet_->world.updateSingleAabb(link.standAlone.get());
+    }
+}
+
+void PhysicsWorld::setLayersMeet(std::string_view a, std::string_view b, bool meet) {
+    CollisionLayers& layers = bullet_->layers;
+    if (layers.setMeet(layers.index(a), layers.index(b), meet)) layersChanged_ = true;
+}
+
+bool PhysicsWorld::layersMeet(std::string_view a, std::string_view b) const {
+    const CollisionLayers& layers = bullet_->layers;
+    const int la = layers.find(a), lb = layers.find(b);
+    return la < 0 || lb < 0 || layers.meet(la, lb);
+}
+
+// Pairs of layers kept apart now are dropped, and pairs of layers that meet again are found, by
+// filing every shape again: rare (scene loads), so it is done the plain way.
+void PhysicsWorld::applyLayerChanges() {
+    if (!layersChanged_) return;
+    layersChanged_ = false;
+    for (PhysicsShape* s : shapes_) refile(*s);
+}
+
+void PhysicsWorld::followObject(const Follower& f) {
+    if (!sameScale(f.object->lossyScale(), f.builtScale)) return remakeShape(*f.shape);
+    f.collision->setWorldTransform(poseOf(*f.object, f.offset));
+    bullet_->world.updateSingleAabb(f.collision);
 }
 
 // ---- bodies -------------------------------------------------------------------------------
@@ -233,14 +281,14 @@ void PhysicsWorld::remakeBody(RigidBody& b) {
     body.setUserIndex(shape ? static_cast<int>(shape->link_->id) : 0);
     if (!b.useGravity_) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (b.freezeRotation_) body.setAngularFactor(0);
-    bullet_->world.addRigidBody(&body, kBodyGroup, shape ? (kStandAloneGroup | kBodyGroup) : 0);
+    bullet_->world.addRigidBody(&body, shape ? groupOf(kBodyGroup, *shape->link_) : kBodyGroup,
+                                shape ? (kStandAloneGroup | kBodyGroup) : 0);
     if (!b.useGravity_) body.setGravity(btVector3(0, 0, 0));
     if (!b.kinematic_) {
         body.setLinearVelocity(linear);
         body.setAngularVelocity(angular);
     }
     link.seenVersion = b.object().transformVersion();
-    if (shape) shape->link_->seenVersion = link.seenVersion;
 }
 
 void PhysicsWorld::followObject(RigidBody& b, bool teleport) {
@@ -259,12 +307,25 @@ void PhysicsWorld::followObject(RigidBody& b, bool teleport) {
 // ---- stepping -----------------------------------------------------------------------------
 
 void PhysicsWorld::syncTransforms() {
-    for (PhysicsShape* s : shapes_)
-        if (!s->link_->body) followObject(*s);
+    for (std::size_t i = 0; i < followers_.size();) {
+        Follower& f = followers_[i];
+        const std::uint64_t version = f.object->transformVersion();
+        if (version == f.seenVersion) {
+            ++i;
+            continue;
+        }
+        f.seenVersion = version;
+        PhysicsShape* shape = f.shape;
+        followObject(f);
+        // A shape made again for a new scale joined the followers at the end, and the last one took
+        // its place here: that one is looked at next.
+        if (followers_[i].shape == shape) ++i;
+    }
     for (std::size_t i = 0; i < bodies_.size(); ++i) followObject(*bodies_[i], !bodies_[i]->kinematic_);
 }
 
 void PhysicsWorld::advance(double gameSeconds) {
+    applyLayerChanges();
     syncTransforms();
     accumulated_ += gameSeconds;
     // Frame times that are whole steps in float must step every frame without drifting.
@@ -329,12 +390,29 @@ void PhysicsWorld::runPhase(FramePhase phase, Engine& engine) {
     if (phase == FramePhase::physics) advance(engine.time().delta);
 }
 
+namespace {
+bool isLayerPair(const nlohmann::json& pair) {
+    return pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string();
+}
+}  // namespace
+
+void PhysicsWorld::keepLayersApart(const nlohmann::json& pairs) {
+    if (!pairs.is_array() || !std::all_of(pairs.begin(), pairs.end(), isLayerPair)) {
+        logWarn("scene settings: physics.layersApart must be a list of pairs of layer names");
+        return;
+    }
+    for (const auto& pair : pairs) setLayersMeet(pair[0].get<std::string>(), pair[1].get<std::string>(), false);
+}
+
 void PhysicsWorld::sceneLoaded(Engine& /*engine*/, const nlohmann::json& settings) {
     accumulated_ = 0;
+    if (bullet_->layers.meetAll()) layersChanged_ = true;
     const auto it = settings.find("physics");
     if (it == settings.end() || !it->is_object()) return;
     for (const auto& [key, value] : it->items()) {
-        if (key == "stepsPerSecond" && value.is_number() && value.get<float>() > 0) {
+        if (key == "layersApart") {
+            keepLayersApart(value);
+        } else if (key == "stepsPerSecond" && value.is_number() && value.get<float>() > 0) {
             setStepsPerSecond(value.get<float>());
         } else if (key == "gravity" && value.is_array() && value.size() == 3 && value[0].is_number() &&
                    value[1].is_number() && value[2].is_number()) {

@@ -4,15 +4,19 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine_system.hpp"
 #include "engine/core/math.hpp"
 #include "engine/physics/ray_hit.hpp"
 
+class btCollisionObject;
+
 namespace engine {
 class Engine;
 class PhysicsShape;
+class SceneObject;
 class RigidBody;
 class TriggerPairs;
 
@@ -33,6 +37,12 @@ class PhysicsWorld : public EngineSystem {
     Vec3 gravity() const;
     void setGravity(const Vec3& gravity);
     std::uint64_t stepsTaken() const { return stepsTaken_; }
+
+    // Whether shapes of two collision layers meet (every layer meets every layer until told
+    // otherwise). A change takes effect at the next step; the scene's settings set it with
+    // "physics": {"layersApart": [["a", "b"], ...]}, all layers meeting again at each scene load.
+    void setLayersMeet(std::string_view a, std::string_view b, bool meet);
+    bool layersMeet(std::string_view a, std::string_view b) const;
 
     // The first shape along the ray, within `maxDistance` (unlimited by default).
     std::optional<RayHit> castRay(const Ray& ray, float maxDistance = kUnlimited,
@@ -57,11 +67,26 @@ class PhysicsWorld : public EngineSystem {
     friend class PhysicsShape;
     friend class RigidBody;
     struct Bullet;
+    // A stand-alone shape and what a step needs to see whether its object moved, side by side so
+    // that thousands of units at rest or walking are looked over without visiting each component.
+    struct Follower {
+        const SceneObject* object;
+        PhysicsShape* shape;
+        btCollisionObject* collision;
+        std::uint64_t seenVersion;
+        Vec3 offset;      // as in the shape's link
+        Vec3 builtScale;  // as in the shape's link
+    };
 
     // Membership, driven by the components' activation.
     void addShape(PhysicsShape& shape);
     void removeShape(PhysicsShape& shape);
     void remakeShape(PhysicsShape& shape);
+    void moveToLayer(PhysicsShape& shape);
+    // Takes the shape's object out of Bullet's world and puts it back with its filter groups now.
+    void refile(PhysicsShape& shape);
+    void applyLayerChanges();
+    void keepLayersApart(const nlohmann::json& pairs);
     void addBody(RigidBody& body);
     void removeBody(RigidBody& body);
     void remakeBody(RigidBody& body);
@@ -69,7 +94,7 @@ class PhysicsWorld : public EngineSystem {
     void standAlone(PhysicsShape& shape);
     void dropStandAlone(PhysicsShape& shape);
     void buildShape(PhysicsShape& shape);
-    void followObject(PhysicsShape& shape);
+    void followObject(const Follower& follower);
     void followObject(RigidBody& body, bool teleport);
     void stepOnce();
     void applyPendingForces();
@@ -80,12 +105,14 @@ class PhysicsWorld : public EngineSystem {
     std::unique_ptr<Bullet> bullet_;
     std::unique_ptr<TriggerPairs> triggers_;
     std::vector<PhysicsShape*> shapes_;
+    std::vector<Follower> followers_;
     std::vector<RigidBody*> bodies_;
     double step_ = 0.02;
     double accumulated_ = 0;
     int maxSteps_ = 8;
     std::uint64_t stepsTaken_ = 0;
     std::uint32_t nextShapeId_ = 0;
+    bool layersChanged_ = false;
 };
 
 // Finds the physics service of the running engine (nullptr when it was not installed).

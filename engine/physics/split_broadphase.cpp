@@ -6,21 +6,19 @@ namespace {
 // the bodies' tree.
 constexpr int kShapeIdsFrom = 1 << 30;
 
-struct PairWith : btDbvt::ICollide {
-    PairWith(btOverlappingPairCache& pairs, btBroadphaseProxy* proxy, int& newPairs)
-        : pairs_(pairs), proxy_(proxy), newPairs_(newPairs) {}
-    void Process(const btDbvtNode* leaf) override {
-        auto* other = static_cast<btBroadphaseProxy*>(leaf->data);
-        if (pairs_.addOverlappingPair(proxy_, other)) ++newPairs_;
+// Pairs found again are no new pairs: the count sets how much of the cache the next sweep checks
+// for pairs that no longer overlap.
+struct PairLeaves : btDbvt::ICollide {
+    PairLeaves(btHashedOverlappingPairCache& pairs, int& newPairs) : pairs_(pairs), newPairs_(newPairs) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        auto* first = static_cast<btBroadphaseProxy*>(a->data);
+        auto* second = static_cast<btBroadphaseProxy*>(b->data);
+        if (!pairs_.needsBroadphaseCollision(first, second) || pairs_.findPair(first, second)) return;
+        if (pairs_.addOverlappingPair(first, second)) ++newPairs_;
     }
-    btOverlappingPairCache& pairs_;
-    btBroadphaseProxy* proxy_;
+    btHashedOverlappingPairCache& pairs_;
     int& newPairs_;
 };
-
-bool sameVolume(const btDbvtVolume& a, const btDbvtVolume& b) {
-    return a.Mins() == b.Mins() && a.Maxs() == b.Maxs();
-}
 }  // namespace
 
 SplitBroadphase::SplitBroadphase(int standAloneGroup) : standAloneGroup_(standAloneGroup) {
@@ -33,10 +31,8 @@ btBroadphaseProxy* SplitBroadphase::createProxy(const btVector3& aabbMin, const 
                                                 void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                                 btDispatcher* dispatcher) {
     btDbvtBroadphase& tree = (collisionFilterGroup & standAloneGroup_) ? shapes_ : bodies_;
-    btBroadphaseProxy* proxy = tree.createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
-                                                collisionFilterMask, dispatcher);
-    pairAcross(proxy);
-    return proxy;
+    return tree.createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask,
+                            dispatcher);
 }
 
 void SplitBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
@@ -45,11 +41,8 @@ void SplitBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
 
 void SplitBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                               btDispatcher* dispatcher) {
-    const btDbvtNode* leaf = static_cast<btDbvtProxy*>(proxy)->leaf;
-    const btDbvtVolume before = leaf->volume;
+    // Pairs across the trees are found at each step (pairBodiesWithShapes).
     treeOf(proxy).setAabb(proxy, aabbMin, aabbMax, dispatcher);
-    // A leaf that still holds the new bounds met nothing new.
-    if (!sameVolume(static_cast<btDbvtProxy*>(proxy)->leaf->volume, before)) pairAcross(proxy);
 }
 
 void SplitBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
@@ -57,11 +50,11 @@ void SplitBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVe
     aabbMax = proxy->m_aabbMax;
 }
 
-void SplitBroadphase::pairAcross(btBroadphaseProxy* proxy) {
-    btDbvtBroadphase& other = standAlone(proxy) ? bodies_ : shapes_;
-    const btDbvtVolume& volume = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
-    PairWith pairWith(pairs_, proxy, bodies_.m_newpairs);
-    for (btDbvt& set : other.m_sets) set.collideTV(set.m_root, volume, pairWith);
+void SplitBroadphase::pairBodiesWithShapes() {
+    PairLeaves pairLeaves(pairs_, bodies_.m_newpairs);
+    for (btDbvt& bodies : bodies_.m_sets)
+        for (btDbvt& shapes : shapes_.m_sets)
+            if (bodies.m_root && shapes.m_root) bodies.collideTTpersistentStack(bodies.m_root, shapes.m_root, pairLeaves);
 }
 
 void SplitBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
@@ -81,6 +74,7 @@ void SplitBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     // sweep of the shared cache also drops the pairs across that no longer overlap).
     btDbvt& shapes = shapes_.m_sets[btDbvtBroadphase::DYNAMIC_SET];
     shapes.optimizeIncremental(1 + (shapes.m_leaves * shapes_.m_dupdates) / 100);
+    pairBodiesWithShapes();
     bodies_.m_needcleanup = true;
     bodies_.calculateOverlappingPairs(dispatcher);
 }

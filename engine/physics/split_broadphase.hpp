@@ -2,8 +2,9 @@
 // Bullet's broadphase in two trees: one of the bodies, and one of the stand-alone shapes (ground,
 // castle parts, and the units their path agents move, hundreds of them in a dense pack). Stand-alone
 // shapes never meet each other, so their tree is never searched for pairs within itself: a unit
-// that moves is looked up among the bodies only, and a body among the bodies and the shapes. Both
-// trees feed one pair cache, so the rest of Bullet sees one broadphase.
+// that moves only has its leaf moved, and at each step every body is looked up among the shapes
+// (and among the bodies as it moves). Both trees feed one pair cache, so the rest of Bullet sees
+// one broadphase.
 #include <btBulletDynamicsCommon.h>
 
 namespace engine {
@@ -37,8 +38,9 @@ class SplitBroadphase : public btBroadphaseInterface {
         return (proxy->m_collisionFilterGroup & standAloneGroup_) != 0;
     }
     btDbvtBroadphase& treeOf(const btBroadphaseProxy* proxy) { return standAlone(proxy) ? shapes_ : bodies_; }
-    // Pairs the proxy with the leaves of the other tree that its leaf overlaps.
-    void pairAcross(btBroadphaseProxy* proxy);
+    // Pairs the bodies with the shapes their leaves overlap, once per step, by walking down both
+    // trees together: far cheaper than looking up every moved unit, or every flying arrow, alone.
+    void pairBodiesWithShapes();
 
     int standAloneGroup_;
     btHashedOverlappingPairCache pairs_;

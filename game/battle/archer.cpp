@@ -1,5 +1,6 @@
 #include "game/battle/archer.hpp"
 
+#include "engine/physics/physics_shape.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "game/common/archer_force.hpp"
 #include "game/common/arrow.hpp"
@@ -10,6 +11,7 @@ namespace game::battle {
 void archer::describe(engine::Registry& registry) {
     registry.add<archer>("archer")
         .field("arrow", &archer::arrow)
+        .field("arrowLayer", &archer::arrowLayer)
         .field("arrowSpawner", &archer::arrowSpawner)
         .field("animationArrow", &archer::animationArrow);
 }
@@ -34,6 +36,7 @@ engine::Routine archer::Shoot() {
     shooting = true;
     engine::SceneObject& a = engine().place(arrow, arrowSpawner->position(), arrowSpawner->rotation());
     newArrow = a;
+    if (auto* shape = a.get<engine::PhysicsShape>(); shape && !arrowLayer.empty()) shape->setLayer(arrowLayer);
     if (Arrow* behaviour = a.get<Arrow>()) behaviour->arrowOwner = object();
     addArrowForce = true;
     co_await engine::seconds(bowRestSeconds);

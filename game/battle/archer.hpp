@@ -1,6 +1,8 @@
 #pragma once
 // An archer unit's bow: looses an arrow as the attack cycle completes and pushes it on an arc
 // toward the unit's target or castle point; shows the arrow in hand during the draw.
+#include <string>
+
 #include "engine/anim/animation_controller.hpp"
 #include "engine/core/engine.hpp"
 
@@ -12,6 +14,9 @@ class archer : public engine::Behaviour {
     static void describe(engine::Registry& registry);
 
     engine::TemplateRef arrow;
+    // The collision layer of the arrows it looses (the arrow template's own when empty): the
+    // battle keeps each side's arrows apart from that side's units.
+    std::string arrowLayer;
     engine::ObjRef arrowSpawner;
     engine::ObjRef animationArrow;
 

@@ -10,6 +10,7 @@
 #include "game/camera/camera_moves.hpp"
 #include "game/camera/camera_types.hpp"
 #include "game/camera/camrotate.hpp"
+#include "game/camera/touch_framing.hpp"
 #include "game/common/camera_arrows.hpp"
 #include "game/common/pref_keys.hpp"
 
@@ -187,6 +188,18 @@ TEST(CameraKeys, ArrowsPanTheWheelZoomsAndTheKeyTurnsWhileTheBattleRuns) {
     world.input().releaseKey(engine::Key::up);
     EXPECT_EQ(view.position(), paused) << "nothing moves while the battle stands still";
     CamController::movespeed = CamController::zoomSpeed = 0;
+}
+
+// A screen narrower than the widest one sees as far to each side as that one does; wider screens
+// and the widest itself keep the field they were given.
+TEST(TouchFraming, NarrowerScreensSeeAsFarToEachSideAsTheWidest) {
+    const auto halfWidth = [](float fov, float aspect) { return std::tan(glm::radians(fov) / 2) * aspect; };
+    for (float aspect : {1.0f, 1280 / 648.0f, 2.0f}) {
+        const float fov = fieldOfViewForWidth(50, aspect, 2.47f);
+        EXPECT_GT(fov, 50) << aspect;
+        EXPECT_NEAR(halfWidth(fov, aspect), halfWidth(50, 2.47f), 1e-4) << aspect;
+    }
+    for (float aspect : {2.47f, 3.0f}) EXPECT_EQ(fieldOfViewForWidth(50, aspect, 2.47f), 50) << aspect;
 }
 }  // namespace
 }  // namespace game::camera

@@ -7,6 +7,7 @@
 #include "game/camera/delete_particles.hpp"
 #include "game/camera/drag_ui.hpp"
 #include "game/camera/fix_button_position.hpp"
+#include "game/camera/touch_framing.hpp"
 
 namespace game::camera {
 void registerCameraTypes(engine::Registry& registry) {
@@ -17,5 +18,6 @@ void registerCameraTypes(engine::Registry& registry) {
     fixButtonPositionOnAllResolutions::describe(registry);
     dragUI::describe(registry);
     DeleteParticles::describe(registry);
+    TouchFraming::describe(registry);
 }
 }  // namespace game::camera

@@ -1,7 +1,8 @@
-// The battle's interface at a desktop's 1280x720 and a phone's 800x360: the counts, gold and
-// strengths sit in the band above the battle, no control covers another, the touch arrows keep
-// off the castles, every text is large enough, inside its button and clear of the others, and a
-// modal panel hides what lies behind it.
+// The battle's interface at a desktop's 1280x720 and, with touch, at 1280x720 and a phone's
+// 800x360: the counts, gold and strengths sit in the band above the battle, no control covers
+// another, every text is large enough, inside its button and clear of the others, and a modal
+// panel hides what lies behind it; on touch no control covers the castles and the units tab folds
+// the troop cards away.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +26,7 @@ using desktop::testing::ScreenSize;
 using engine::ui::Rect;
 
 class BattleInterface : public desktop::testing::DisplayTest, public ::testing::WithParamInterface<ScreenSize> {};
+class TouchInterface : public BattleInterface {};
 
 // Where a label's text itself lies on the screen, as the interface measures it.
 Rect textBox(BattleWindow& battle, const engine::ui::Label& label) {
@@ -159,11 +161,9 @@ CastlePictures castlesDrawn(BattleWindow& battle) {
 }
 
 // On touch the castles must stay in sight: no touch control, troop card or bar lies over a part of
-// the player's castle as the battle starts, nor, on a phone, over the enemy's castle with the
-// camera moved up to it. (A 16:9 window sees that castle from there across all but 115 pixels at
-// each side, narrower than the camera pad.)
-TEST_P(BattleInterface, OnTouchNoControlCoversTheCastles) {
-    if (!GetParam().touch) GTEST_SKIP() << "a desktop's window has room for the castles and the interface";
+// the player's castle as the battle starts, nor over the enemy's castle with the camera moved up
+// to it, at a 16:9 screen's size as at a phone's.
+TEST_P(TouchInterface, NoControlCoversTheCastles) {
     BattleWindow battle(GetParam());
     battle.start();
     battle.frames();
@@ -178,9 +178,7 @@ TEST_P(BattleInterface, OnTouchNoControlCoversTheCastles) {
     battle.find("Game panel").setActive(false);
     battle.find("Mobile").setActive(false);
     battle.frames(2);
-    std::vector<float> views = {view.position().z};
-    if (GetParam().width == 800) views.push_back(24);
-    for (float z : views) {
+    for (float z : {view.position().z, 24.0f}) {
         view.setPosition({0, view.position().y, z});
         const CastlePictures castles = castlesDrawn(battle);
         for (const auto& [name, control] : shown) {
@@ -193,8 +191,7 @@ TEST_P(BattleInterface, OnTouchNoControlCoversTheCastles) {
 }
 
 // The units tab above the troop cards folds them away, to see the field they cover, and back.
-TEST_P(BattleInterface, OnTouchTheUnitsTabFoldsTheTroopCardsAwayAndBack) {
-    if (!GetParam().touch) GTEST_SKIP() << "the desktop folds them with its +/- button";
+TEST_P(TouchInterface, TheUnitsTabFoldsTheTroopCardsAwayAndBack) {
     BattleWindow battle(GetParam());
     battle.start();
     engine::SceneObject& cards = battle.find("Character panel");
@@ -237,6 +234,9 @@ TEST_P(BattleInterface, AModalPanelHidesWhatLiesBehindIt) {
     EXPECT_EQ(showing.size.x * showing.size.y, 0) << "the battle's interface shows through the settings";
 }
 
+INSTANTIATE_TEST_SUITE_P(Screens, TouchInterface,
+                         ::testing::Values(ScreenSize{800, 360, true}, ScreenSize{1280, 720, true}),
+                         [](const auto& info) { return info.param.name(); });
 INSTANTIATE_TEST_SUITE_P(Screens, BattleInterface,
                          ::testing::Values(ScreenSize{1280, 720, false}, ScreenSize{800, 360, true},
                                            ScreenSize{1280, 720, true}),

@@ -1,0 +1,31 @@
+#include "game/camera/touch_framing.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/camera.hpp"
+
+namespace game::camera {
+float fieldOfViewForWidth(float fieldOfView, float aspect, float widestAspect) {
+    if (aspect <= 0 || aspect >= widestAspect) return fieldOfView;
+    const float halfWidth = std::tan(glm::radians(fieldOfView) / 2) * widestAspect;  // at unit distance
+    return std::max(fieldOfView, glm::degrees(2 * std::atan(halfWidth / aspect)));
+}
+
+void TouchFraming::describe(engine::Registry& registry) {
+    registry.add<TouchFraming>("TouchFraming").field("widestAspect", &TouchFraming::widestAspect);
+}
+
+void TouchFraming::onFirstActive() {
+    camera_ = engine::Camera::main(engine());
+    if (camera_) sceneFieldOfView_ = camera_->fieldOfView;
+}
+
+// Each frame, as the window may change its size.
+void TouchFraming::tick() {
+    if (!camera_) return;
+    const engine::PixelRect view = camera_->pixelRect();
+    if (view.height <= 0) return;
+    camera_->fieldOfView = fieldOfViewForWidth(sceneFieldOfView_, view.width / view.height, widestAspect);
+}
+}  // namespace game::camera
