@@ -157,7 +157,8 @@ void PhysicsWorld::standAlone(PhysicsShape& s) {
     bullet_->world.updateSingleAabb(object.get());  // with the margin for contacts, as after a move
     link.standAlone = std::move(object);
     link.followSlot = static_cast<std::uint32_t>(followers_.size());
-    followers_.push_back({&s.object(), &s, s.object().transformVersion()});
+    followers_.push_back(
+        {&s.object(), &s, link.standAlone.get(), s.object().transformVersion(), link.offset, link.builtScale});
 }
 
 void PhysicsWorld::dropStandAlone(PhysicsShape& s) {
@@ -212,11 +213,10 @@ void PhysicsWorld::applyLayerChanges() {
     for (PhysicsShape* s : shapes_) refile(*s);
 }
 
-void PhysicsWorld::followObject(PhysicsShape& s) {
-    ShapeLink& link = *s.link_;
-    if (!sameScale(s.object().lossyScale(), link.builtScale)) return remakeShape(s);
-    link.standAlone->setWorldTransform(poseOf(s.object(), link.offset));
-    bullet_->world.updateSingleAabb(link.standAlone.get());
+void PhysicsWorld::followObject(const Follower& f) {
+    if (!sameScale(f.object->lossyScale(), f.builtScale)) return remakeShape(*f.shape);
+    f.collision->setWorldTransform(poseOf(*f.object, f.offset));
+    bullet_->world.updateSingleAabb(f.collision);
 }
 
 // ---- bodies -------------------------------------------------------------------------------
@@ -316,7 +316,7 @@ void PhysicsWorld::syncTransforms() {
         }
         f.seenVersion = version;
         PhysicsShape* shape = f.shape;
-        followObject(*shape);
+        followObject(f);
         // A shape made again for a new scale joined the followers at the end, and the last one took
         // its place here: that one is looked at next.
         if (followers_[i].shape == shape) ++i;

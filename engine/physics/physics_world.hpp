@@ -11,6 +11,8 @@
 #include "engine/core/math.hpp"
 #include "engine/physics/ray_hit.hpp"
 
+class btCollisionObject;
+
 namespace engine {
 class Engine;
 class PhysicsShape;
@@ -65,6 +67,16 @@ class PhysicsWorld : public EngineSystem {
     friend class PhysicsShape;
     friend class RigidBody;
     struct Bullet;
+    // A stand-alone shape and what a step needs to see whether its object moved, side by side so
+    // that thousands of units at rest or walking are looked over without visiting each component.
+    struct Follower {
+        const SceneObject* object;
+        PhysicsShape* shape;
+        btCollisionObject* collision;
+        std::uint64_t seenVersion;
+        Vec3 offset;      // as in the shape's link
+        Vec3 builtScale;  // as in the shape's link
+    };
 
     // Membership, driven by the components' activation.
     void addShape(PhysicsShape& shape);
@@ -82,21 +94,13 @@ class PhysicsWorld : public EngineSystem {
     void standAlone(PhysicsShape& shape);
     void dropStandAlone(PhysicsShape& shape);
     void buildShape(PhysicsShape& shape);
-    void followObject(PhysicsShape& shape);
+    void followObject(const Follower& follower);
     void followObject(RigidBody& body, bool teleport);
     void stepOnce();
     void applyPendingForces();
     void writeBackBodies();
     void deliverTriggerEntries();
     bool clipToScene(const Ray& ray, float maxDistance, Vec3& from, Vec3& to, float& start) const;
-
-    // A stand-alone shape and what a step needs to see whether its object moved, side by side so
-    // that thousands of units at rest or walking are looked over without visiting each component.
-    struct Follower {
-        const SceneObject* object;
-        PhysicsShape* shape;
-        std::uint64_t seenVersion;
-    };
 
     std::unique_ptr<Bullet> bullet_;
     std::unique_ptr<TriggerPairs> triggers_;
