@@ -162,24 +162,24 @@ void Character::orderMoveTo(const engine::Vec3& point) {
     }
 }
 
-// The animators may be changed from outside (tests fill them in); the slots follow their number.
-Character::AnimatorSlots& Character::slotsOf(std::size_t animator) const {
-    if (animatorSlots_.size() != animators.size()) animatorSlots_.assign(animators.size(), {});
-    return animatorSlots_[animator];
-}
-
+// A slot kept for one controller is looked up again when used with another, so the animators
+// may be changed from outside (tests fill them in).
 void Character::setAttacking(bool on) {
     attacking = on;
-    for (std::size_t i = 0; i < animators.size(); ++i) animators[i]->setBool("Attacking", slotsOf(i).attacking, on);
+    for (std::size_t i = 0; i < animators.size(); ++i)
+        if (i == 0)
+            animators[i]->setBool("Attacking", attackingSlot_, on);
+        else
+            animators[i]->setBool("Attacking", on);
 }
 
 void Character::setSpawning(bool on) {
     spawning = on;
-    if (!animators.empty()) animators.front()->setBool("Spawning", slotsOf(0).spawning, on);
+    if (!animators.empty()) animators.front()->setBool("Spawning", spawningSlot_, on);
 }
 
 bool Character::attackingNow() const {
-    return animators.empty() ? attacking : animators.front()->getBool("Attacking", slotsOf(0).attacking);
+    return animators.empty() ? attacking : animators.front()->getBool("Attacking", attackingSlot_);
 }
 
 void Character::switchAudio(const engine::AudioClipRef& clip) {

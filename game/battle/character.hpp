@@ -106,12 +106,9 @@ class Character : public engine::Behaviour {
     void steer();
 
     bool dying_ = false;
-    // Where "Attacking" and "Spawning" sit in each animator's file, found once.
-    struct AnimatorSlots {
-        engine::ParameterSlot attacking, spawning;
-    };
-    mutable std::vector<AnimatorSlots> animatorSlots_;
-    AnimatorSlots& slotsOf(std::size_t animator) const;
+    // Where "Attacking" and "Spawning" sit in the first animator's file (the one read every
+    // frame), found once and kept inside the unit; the other animators are set by name.
+    mutable engine::ParameterSlot attackingSlot_, spawningSlot_;
     // What the last target choice saw: the versions of the unit's own tag (its place) and of
     // `attackTag` (the candidates' places), and what it chose. The same inputs choose the same
     // target again, so a choice with nothing changed since is skipped.

@@ -2,6 +2,7 @@
 // The player's side of a campaign battle: the purse, the troop buttons, placing troops, the
 // bomb, and the selection of own units for move orders.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -89,6 +90,9 @@ class CharacterManager : public engine::Behaviour {
     void followDrag(bool touchOverUi);
     void showAffordability(std::size_t troop);
     bool bombChargedAtStart_ = false;
+    // The gold text for the purse, made again only when the purse changed.
+    int goldInText_ = 0;
+    std::string goldText_;
     std::vector<signed char> affordable_;  // per troop as last shown: 1 yes, 0 no, -1 not yet
     engine::SceneObject* templatePrototype(const engine::TemplateRef& t);
 };

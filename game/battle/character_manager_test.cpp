@@ -52,6 +52,20 @@ TEST_F(Deployment, GoldStartsAt500ThenComesAfterOneSecondAndEveryFive) {
     EXPECT_EQ(CharacterManager::gold, 900);
 }
 
+// The gold text follows the purse, however it changes (the game's income, a placement, a kill),
+// back to an amount it showed before.
+TEST_F(Deployment, TheGoldTextFollowsThePurse) {
+    auto& label = world.objects().findIncludingInactive("gold text")->add<engine::ui::Label>();
+    world.world.step();
+    EXPECT_EQ(label.text, "Your Gold: 500");
+    CharacterManager::gold = 35;
+    world.world.step();
+    EXPECT_EQ(label.text, "Your Gold: 35");
+    CharacterManager::gold = 500;
+    world.world.step();
+    EXPECT_EQ(label.text, "Your Gold: 500");
+}
+
 TEST_F(Deployment, PlacingNeedsBattleGroundGoldNoInterfaceAndDeployMode) {
     start();
     struct Case {

@@ -26,8 +26,12 @@ void CharacterManager::tick() {
     bombChargedAtStart_ = bombProgress >= 1;
     chargeBomb(engine().timeScale() > 0 ? engine().time().delta : 0.0f);
     showDeployState();
-    // 2. Gold text.
-    setText(goldText.get(), "Your Gold: " + std::to_string(gold));
+    // 2. Gold text (made again only when the purse changed).
+    if (goldText_.empty() || gold != goldInText_) {
+        goldText_ = "Your Gold: " + std::to_string(gold);
+        goldInText_ = gold;
+    }
+    setText(goldText.get(), goldText_);
 
     // 3-5. What the pointer strikes; a press deploys, drops or cancels the bomb; aiming.
     const std::optional<PointerHit> hit = castPointerRay(engine(), pointer);
