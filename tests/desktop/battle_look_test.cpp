@@ -1,6 +1,7 @@
 // The battle as a player sees it, at a desktop's 1280x720 and a phone's 800x360: a troop by the
-// castle is large enough to tell apart, its health bar and selection ring read, and no camera
-// position the controls allow shows anything but the world round the field.
+// castle is large enough to tell apart, its health bar and selection ring read, a health bar's
+// background frames its fill, and no camera position the controls allow shows anything but the
+// world round the field.
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_object.hpp"
@@ -10,6 +11,7 @@
 #include "game/battle/character.hpp"
 #include "game/camera/camera_keys.hpp"
 #include "game/camera/camera_moves.hpp"
+#include "game/online/unit.hpp"
 #include "tests/desktop/battle_window.hpp"
 #include "tests/desktop/display_fixture.hpp"
 
@@ -92,6 +94,49 @@ TEST_P(BattleLook, AHealthBarKeepsAModestReadableHeightAtEveryZoom) {
         }
         view.setPosition({0, 28, -60});
     }
+}
+
+// A hurt troop's health bar, of either battle, wherever the troop stands in the picture (off to a
+// side, where the bar turned to the camera comes out slanted, near and far): the dark background
+// frames the green fill with a thin margin, even at its top, bottom and left end.
+TEST_P(BattleLook, AHealthBarsBackgroundFramesItsFillWithAThinEvenMargin) {
+    BattleWindow battle(GetParam().screen);
+    battle.start();
+    battle.engine().setTimeScale(0);
+    struct Bar {
+        const char* troop;
+        const char* background;
+        const char* fill;
+    };
+    const Bar bars[] = {{"Footman", "Health/Healthbar", "Health/Healthbar/Health inset/Fill"},
+                        {"Online footman", "Health/Health frame", "Health/Health frame/Health inset/Fill"}};
+    for (const Bar& kind : bars)
+        for (const engine::Vec3 at : {engine::Vec3(-25, 0, -30), engine::Vec3(20, 0, -10), engine::Vec3(0, 0, -44),
+                                      engine::Vec3(-30, 0, 25)}) {
+            engine::SceneObject& troop = battle.engine().place(kind.troop, at, engine::Quat(1, 0, 0, 0));
+            if (auto* own = troop.get<game::battle::Character>()) {
+                battle.frames(2);
+                own->lives -= 30;  // its health bar shows once it is hurt
+            } else {
+                troop.get<game::online::Unit>()->setEnabled(false);  // no room here: only its bar is looked at
+            }
+            battle.frames(2);
+            const auto rectOf = [&](const char* path) {
+                return troop.findChild(path)->get<engine::ui::LayoutRect>()->screenRect();
+            };
+            const engine::ui::Rect back = rectOf(kind.background), fill = rectOf(kind.fill);
+            const float left = fill.min.x - back.min.x, bottom = fill.min.y - back.min.y,
+                        top = back.max().y - fill.max().y;
+            const std::string where = std::string(kind.troop) + " at x " + std::to_string(at.x) + ", z " +
+                                      std::to_string(at.z) + ": margins left " + std::to_string(left) + ", bottom " +
+                                      std::to_string(bottom) + ", top " + std::to_string(top) + " of a bar " +
+                                      std::to_string(back.size.y) + " px tall";
+            EXPECT_GT(bottom, 0.3f) << where;
+            EXPECT_LE(top, 0.2f * back.size.y) << where;
+            EXPECT_NEAR(top, bottom, 0.5f) << where;
+            EXPECT_NEAR(left, bottom, 0.5f) << where;
+            battle.engine().objects().remove(troop);
+        }
 }
 
 // The camera goes to each border of its rectangle, in each of the four quarter turns, as high as

@@ -290,17 +290,17 @@ def rubble(name, model):
 # ---- The troops -------------------------------------------------------------------------------------
 
 def health_panel(campaign):
-    """The campaign's health bar, as a frame, an inset and the fill: the fill's third ancestor is
-    the panel that turns to the camera."""
+    """The campaign's health bar, as a frame, a thin even inset and the fill: the fill's third
+    ancestor is the panel that turns to the camera (and then flat in its picture)."""
     health = next(c for c in campaign["children"] if c["name"] == "Health")
     fill = {"name": "Fill", "components": [fill_rect(), {"type": "Image", "color": "#4caf50", "fill": 1,
                                                           "raycastTarget": False}]}
-    inset = {"name": "Health inset", "components": [rect((-8, -8), (0, 0), (1, 1))], "children": [fill]}
+    inset = {"name": "Health inset", "components": [rect((-6, -6), (0, 0), (1, 1))], "children": [fill]}
     frame = {"name": "Health frame", "components": [fill_rect(), {"type": "Image", "color": "#3b1e14",
                                                                    "raycastTarget": False}], "children": [inset]}
     return {"name": "Health", "position": health["position"], "scale": health["scale"],
             "components": [{"type": "Canvas", "space": 1, "receivesPointer": False}, rect((100, 20))]
-            + [c for c in health["components"] if c["type"] == "ScreenHeightClamp"],
+            + [c for c in health["components"] if c["type"] in ("PictureFacing", "ScreenHeightClamp")],
             "children": [frame]}
 
 
