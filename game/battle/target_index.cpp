@@ -1,6 +1,7 @@
 #include "game/battle/target_index.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "game/battle/targeting.hpp"
@@ -13,6 +14,20 @@ constexpr std::uint32_t noOrder = std::numeric_limits<std::uint32_t>::max();
 // distances may round a hair below the true one, so the test leaves a margin.
 bool mayReach(float gap, float distance) {
     return gap <= distance * (1 + 1e-5f) + 1e-6f;
+}
+
+// The squared distance from the query to a point, as glm::distance squares it before the root.
+float squaredDistance(const engine::Vec3& self, const engine::Vec3& point) {
+    const engine::Vec3 v = point - self;
+    return glm::dot(v, v);
+}
+
+// Whether a squared distance may root to at most `distance`. Most entries a query looks at are
+// farther than the best so far, and this spares their square roots; the margin covers the
+// rounding of both squares (and their underflow near zero), so no entry that would root to
+// `distance` or less is passed over.
+bool mayRootWithin(float squared, float distance) {
+    return !(squared > distance * distance * (1 + 1e-5f) + 1e-30f);
 }
 }  // namespace
 
@@ -88,9 +103,11 @@ void TargetIndex::nearest(const Tree& tree, std::size_t lo, std::size_t hi, cons
     if (lo >= hi) return;
     const std::size_t mid = lo + (hi - lo) / 2;
     const Entry& e = tree.entries[mid];
-    const float d = glm::distance(q.self, e.position);
-    if (e.joined <= q.joinedBy && (d < best.distance || (d == best.distance && e.order < best.order)))
-        best = {d, e.order, &e};
+    const float squared = squaredDistance(q.self, e.position);
+    if (mayRootWithin(squared, best.distance) && e.joined <= q.joinedBy) {
+        const float d = std::sqrt(squared);  // glm::distance's own figure
+        if (d < best.distance || (d == best.distance && e.order < best.order)) best = {d, e.order, &e};
+    }
     if (hi - lo == 1) return;
     const std::uint8_t a = tree.axis[mid];
     const float gap = q.self[a] - e.position[a];
@@ -106,7 +123,9 @@ void TargetIndex::firstWithin(const Tree& tree, std::size_t lo, std::size_t hi, 
     if (lo >= hi) return;
     const std::size_t mid = lo + (hi - lo) / 2;
     const Entry& e = tree.entries[mid];
-    if (e.order < best.order && e.joined <= q.joinedBy && glm::distance(q.self, e.position) <= reach)
+    const float squared = squaredDistance(q.self, e.position);
+    if (e.order < best.order && e.joined <= q.joinedBy && mayRootWithin(squared, reach) &&
+        std::sqrt(squared) <= reach)
         best = {reach, e.order, &e};
     if (hi - lo == 1) return;
     const std::uint8_t a = tree.axis[mid];
