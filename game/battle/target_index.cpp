@@ -40,11 +40,20 @@ engine::SceneObject* TargetIndex::chooseTarget(const engine::ObjectStore& object
                                                std::uint64_t joinedBy) {
     // A current target within reach stays whatever comes up; with no candidates nothing changes.
     if (objects.findAllWithTag(tag).empty()) return current;
-    if (current && !(glm::distance(current->position(), self) > keepTargetDistance)) return current;
+    const float currentDistance =
+        current ? glm::distance(current->position(), self) : std::numeric_limits<float>::infinity();
+    if (current && !(currentDistance > keepTargetDistance)) return current;
     const Tree& tree = treeFor(objects, tag);
     const Query q{self, joinedBy};
-    Best best{std::numeric_limits<float>::infinity(), noOrder, nullptr};
+    // The current target, when still a candidate, is as near as the nearest can be: looking
+    // only as far as it stands finds the same nearest with fewer entries looked at. Only when
+    // nothing stands that near (it left the tag or had not joined) is the whole tree searched.
+    Best best{currentDistance, noOrder, nullptr};
     nearest(tree, 0, tree.entries.size(), q, best);
+    if (!best.entry && current) {
+        best = {std::numeric_limits<float>::infinity(), noOrder, nullptr};
+        nearest(tree, 0, tree.entries.size(), q, best);
+    }
     if (!best.entry) return current;  // none had joined by then
     // Taken in order, the first candidate within reach becomes the target and then stays; only
     // when there is none does the nearest win.

@@ -96,5 +96,32 @@ TEST(TargetIndex, LooksAgainOnlyWhenTheTagsObjectsChanged) {
     objects.removeNow(b);
     EXPECT_EQ(index.chooseTarget(objects, "Enemy", {0, 0, 0}, nullptr), &a) << "the removal is seen";
 }
+// A choice among the objects that had joined by a moment: a far current target that joined
+// later is no candidate, so the nearest of the earlier ones wins, even when it stands farther
+// than the current target.
+TEST(TargetIndex, AmongTheEarlierJoinedTheCurrentTargetThatJoinedLaterIsNoCandidate) {
+    struct Case {
+        const char* name;
+        float earlierX;  // an earlier-joined enemy, nearer or farther than the current target at 5
+    };
+    for (const Case c : {Case{"farther", 8}, Case{"nearer", 4}}) {
+        engine::testing::TestWorld world;
+        auto& objects = world.objects();
+        TargetIndex& index = targetIndex(world.engine());
+        auto& far = objects.create("far");
+        far.setPosition({20, 0, 0});
+        far.setTag("Enemy");
+        auto& earlier = objects.create("earlier");
+        earlier.setPosition({c.earlierX, 0, 0});
+        earlier.setTag("Enemy");
+        const std::uint64_t joinedBy = objects.tagJoins();
+        auto& current = objects.create("current");
+        current.setPosition({5, 0, 0});
+        current.setTag("Enemy");
+        EXPECT_EQ(index.chooseTarget(objects, "Enemy", {0, 0, 0}, &current, joinedBy), &earlier) << c.name;
+        EXPECT_EQ(index.chooseTarget(objects, "Enemy", {0, 0, 0}, &current), c.earlierX < 5 ? &earlier : &current)
+            << c.name << ", among all";
+    }
+}
 }  // namespace
 }  // namespace game::battle
