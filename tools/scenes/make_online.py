@@ -341,8 +341,8 @@ def troop_button():
     return {"name": "Online troop button", "components": [
         rect((96, 96), (0, 1), pivot=(0, 1)), {"type": "Image", "color": "#ffffff", "raycastTarget": True},
         {"type": "Outline", "color": [1, 0.85, 0.2, 1], "distance": [3, -3]}, {"type": "Button"}],
-        "children": [image("Figures back", "#2b1d12c0", [label("Figures", "", 12, "#ffffff", 3)],
-                           size=(0, 44), anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0))]}
+        "children": [image("Figures back", "#2b1d12c0", [label("Figures", "", 15, "#ffffff", 3)],
+                           size=(0, 56), anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0))]}
 
 
 def kill_line():
@@ -355,6 +355,26 @@ def spawn_marker():
     return {"name": "Spawn marker", "model": "selection ring",
             "scale": [1.6, 1, 1.6],
             "components": [{"type": "SimpleRotation", "speed": 180}, {"type": "DeleteParticles", "lifetime": 1.2}]}
+
+
+# The player's camera sees the own castle across the bottom of the screen from 259 to 1021 of the
+# canvas's 1280 units, its tops some 110 below the screen's middle, and the enemy's castle from 480
+# to 832, some 120 above the middle (the touch layout frames the camera as on an 800x360 phone, so
+# at 16:9 as there). The touch layout keeps its controls off both: the camera arrows and a narrower
+# gold panel left of the own castle, the bomb and mode buttons right of it, and the troop cards in
+# a single row over the field, just above the own castle at any screen height.
+TOUCH_GOLD_WIDTH = 210
+
+
+def touch_places():
+    def place(name, anchor, pivot, offset=(0, 0), size=(0, 0)):
+        return {"object": name, "anchor": list(anchor), "pivot": list(pivot), "offset": list(offset),
+                "size": list(size)}
+    cards = len(TROOPS) * 96 + (len(TROOPS) - 1) * 8
+    return [place("Troop buttons", (0.5, 0.5), (0.5, 0), (0, -100), (cards, 96)),
+            place("Gold panel", (0, 0), (0, 0), (24, 240), (TOUCH_GOLD_WIDTH, 64)),
+            place("Gold title", (0.5, 1), (0.5, 1), size=(TOUCH_GOLD_WIDTH, 28)),
+            place("Gold back", (0.5, 0), (0.5, 0), size=(TOUCH_GOLD_WIDTH, 32))]
 
 
 def touch_layout():
@@ -374,15 +394,17 @@ def touch_layout():
     buttons = {"name": "Buttons", "components": [fill_rect()], "children": [
         switch("Deploy units button", "deploy", "ToggleDeployMode", 206, ""),
         switch("Switch selection mode button", "select units", "SwitchSelectionMode", 280, ""),
-        # The camera arrows as a cross on the left, above the gold and the troops.
-        arrow("left", anchor=(0, 0), pivot=(0, 0), offset=(24, 380)),
-        arrow("right", anchor=(0, 0), pivot=(0, 0), offset=(164, 380)),
-        arrow("up", anchor=(0, 0), pivot=(0, 0), offset=(94, 450)),
-        arrow("down", anchor=(0, 0), pivot=(0, 0), offset=(94, 310)),
+        # The camera arrows as a cross in the bottom-left corner, left of the own castle.
+        arrow("left", anchor=(0, 0), pivot=(0, 0), offset=(24, 86)),
+        arrow("right", anchor=(0, 0), pivot=(0, 0), offset=(164, 86)),
+        arrow("up", anchor=(0, 0), pivot=(0, 0), offset=(94, 156)),
+        arrow("down", anchor=(0, 0), pivot=(0, 0), offset=(94, 16)),
     ]}
     return {"name": "Mobile multiplayer", "components": [
-        {"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 1}, fill_rect(),
-        {"type": "MobileMultiplayer", "moveUnits": "move units", "selectUnits": "select units"}],
+        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0, "sortOrder": 1}, fill_rect(),
+        {"type": "MobileMultiplayer", "moveUnits": "move units", "selectUnits": "select units",
+         "widestAspect": round(800 / 360, 4)},
+        {"type": "TouchPlaces", "places": touch_places()}],
         "children": [buttons]}
 
 
