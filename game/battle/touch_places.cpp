@@ -8,8 +8,7 @@ void WidgetPlace::describe(engine::RecordFields<WidgetPlace>& f) {
     f.field("object", &WidgetPlace::object)
         .field("anchor", &WidgetPlace::anchor)
         .field("pivot", &WidgetPlace::pivot)
-        .field("offset", &WidgetPlace::offset)
-        .field("size", &WidgetPlace::size);
+        .field("offset", &WidgetPlace::offset);
 }
 
 void TouchPlaces::describe(engine::Registry& registry) {
@@ -28,7 +27,6 @@ void TouchPlaces::onFirstActive() {
         rect->setAnchors(place.anchor, place.anchor);
         rect->pivot = place.pivot;
         rect->offset = place.offset;
-        if (place.size != engine::Vec2(0, 0)) rect->size = place.size;
     }
     for (const std::string& name : hidden)
         if (engine::SceneObject* o = objects.findIncludingInactive(name)) o->setActive(false);

@@ -13,7 +13,6 @@ struct WidgetPlace {
     engine::Vec2 anchor{0, 0};  // both anchors at this fraction of the parent
     engine::Vec2 pivot{0, 0};
     engine::Vec2 offset{0, 0};
-    engine::Vec2 size{0, 0};  // the scene's size when zero
 
     static void describe(engine::RecordFields<WidgetPlace>& f);
 };

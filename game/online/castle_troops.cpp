@@ -17,15 +17,8 @@
 
 namespace game::online {
 namespace {
+// The troop buttons stand in two rows, the first half on top.
 constexpr float buttonGap = 8;
-
-// As many buttons to a row as the panel's width holds (two rows of three on a desktop, a single
-// row on touch), the first ones on top.
-int buttonsPerRow(const engine::SceneObject& panel, float buttonWidth) {
-    const auto* rect = panel.get<engine::ui::LayoutRect>();
-    if (!rect || buttonWidth <= 0) return 1;
-    return std::max(1, static_cast<int>((rect->size.x + buttonGap) / (buttonWidth + buttonGap)));
-}
 
 engine::SceneObject& prototypeOf(engine::Engine& engine, const engine::TemplateRef& t) {
     return t.prototype ? *t.prototype : engine.templates().get(t.name);
@@ -51,8 +44,7 @@ void CastleMultiplayer::AddGold() {
 void CastleMultiplayer::makeTroopButtons() {
     if (!gameUI->button || !gameUI->characterList) return;
     const engine::SceneObject& proto = prototypeOf(engine(), gameUI->button);
-    const auto* buttonRect = proto.get<engine::ui::LayoutRect>();
-    const int perRow = buttonsPerRow(*gameUI->characterList, buttonRect ? buttonRect->size.x : 0);
+    const int perRow = std::max(1, static_cast<int>((troops.size() + 1) / 2));
     for (std::size_t i = 0; i < troops.size(); ++i) {
         const int index = static_cast<int>(i);
         engine::SceneObject& b = engine().objects().copy(proto, gameUI->characterList.get());

@@ -23,6 +23,8 @@ PAPER = "#f3d9a4"
 TROOPS = [("Footman", 100, 8), ("Archer", 150, 16), ("Knight", 250, 8),
           ("Spearman", 175, 8), ("Wizard", 300, 12), ("Champion", 450, 8)]
 SKELETON = ("Skeleton", 8)
+# A troop card (portrait above, figures strip below) and the gap between cards, in canvas units.
+CARD, CARD_GAP = (112, 104), 8
 
 # The castle's parts in their fixed order (the part index on the wire): name, model, position and
 # footprint in the castle's axes (front towards -x), strength, broken version.
@@ -106,7 +108,7 @@ def strength_panel(side):
 
 
 def gold_panel():
-    return {"name": "Gold panel", "components": [rect((304, 64), (0, 0), pivot=(0, 0), offset=(24, 228))],
+    return {"name": "Gold panel", "components": [rect((304, 64), (0, 0), pivot=(0, 0), offset=(24, 2 * CARD[1] + CARD_GAP + 28))],
             "children": [
                 label("Gold title", "Gold", 24, GOLD, 0, True, size=(304, 28), anchor=(0.5, 1), pivot=(0.5, 1)),
                 image("Gold back", "#2b1d12d8", [bar("Gold bar", "#e0ac2e"), label("Gold text", "0", 22, "#ffffff")],
@@ -158,8 +160,8 @@ def battle_screen():
         strength_panel("left"), strength_panel("right"),
         {"name": "Kill list", "components": [rect((420, 240), (1, 1), pivot=(1, 1), offset=(-24, -104))]},
         gold_panel(),
-        {"name": "Troop buttons", "components": [rect((3 * 96 + 2 * 8, 2 * 96 + 8), (0, 0), pivot=(0, 0),
-                                                       offset=(24, 16))]},
+        {"name": "Troop buttons", "components": [rect((3 * CARD[0] + 2 * CARD_GAP, 2 * CARD[1] + CARD_GAP),
+                                                       (0, 0), pivot=(0, 0), offset=(24, 16))]},
         *bomb_controls(),
         hint("Gold warning", "Not enough gold for this troop"),
         hint("Wrong side warning west", "Place your troops on your own side of the field"),
@@ -339,7 +341,7 @@ def effect(name, campaign_effect, lifetime):
 def troop_button():
     """One troop button: the troop's picture, its outline when chosen, its figures along the bottom."""
     return {"name": "Online troop button", "components": [
-        rect((96, 96), (0, 1), pivot=(0, 1)), {"type": "Image", "color": "#ffffff", "raycastTarget": True},
+        rect(CARD, (0, 1), pivot=(0, 1)), {"type": "Image", "color": "#ffffff", "raycastTarget": True},
         {"type": "Outline", "color": [1, 0.85, 0.2, 1], "distance": [3, -3]}, {"type": "Button"}],
         "children": [image("Figures back", "#2b1d12c0", [label("Figures", "", 15, "#ffffff", 3)],
                            size=(0, 56), anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0))]}
@@ -359,22 +361,18 @@ def spawn_marker():
 
 # The player's camera sees the own castle across the bottom of the screen from 259 to 1021 of the
 # canvas's 1280 units, its tops some 110 below the screen's middle, and the enemy's castle from 480
-# to 832, some 120 above the middle (the touch layout frames the camera as on an 800x360 phone, so
-# at 16:9 as there). The touch layout keeps its controls off both: the camera arrows and a narrower
-# gold panel left of the own castle, the bomb and mode buttons right of it, and the troop cards in
-# a single row over the field, just above the own castle at any screen height.
-TOUCH_GOLD_WIDTH = 210
-
-
+# to 832 units, from some 120 above the middle up (the touch layout frames the camera as on an
+# 800x360 phone, so at 16:9 as there). The own half of the field, where troops are placed, lies in
+# between. The touch layout keeps its controls off both castles and that middle: the troop cards
+# under the own strength in the top-left corner, beside the enemy's castle; the gold under the
+# enemy's strength; the camera arrows left of the own castle, the bomb and mode buttons right of it;
+# the kill lines, newest on top, right of the field's middle, below the enemy's castle.
 def touch_places():
-    def place(name, anchor, pivot, offset=(0, 0), size=(0, 0)):
-        return {"object": name, "anchor": list(anchor), "pivot": list(pivot), "offset": list(offset),
-                "size": list(size)}
-    cards = len(TROOPS) * 96 + (len(TROOPS) - 1) * 8
-    return [place("Troop buttons", (0.5, 0.5), (0.5, 0), (0, -100), (cards, 96)),
-            place("Gold panel", (0, 0), (0, 0), (24, 240), (TOUCH_GOLD_WIDTH, 64)),
-            place("Gold title", (0.5, 1), (0.5, 1), size=(TOUCH_GOLD_WIDTH, 28)),
-            place("Gold back", (0.5, 0), (0.5, 0), size=(TOUCH_GOLD_WIDTH, 32))]
+    def place(name, anchor, pivot, offset):
+        return {"object": name, "anchor": list(anchor), "pivot": list(pivot), "offset": list(offset)}
+    return [place("Troop buttons", (0, 1), (0, 1), (24, -100)),
+            place("Gold panel", (1, 1), (1, 1), (-24, -98)),
+            place("Kill list", (1, 0.5), (1, 1), (-190, 110))]
 
 
 def touch_layout():
