@@ -1,7 +1,7 @@
-// The shipped online battle's touch layout, headless, for each side at a 16:9 screen's 1280x720
-// and a phone's 800x360: each player's start view through the own castle's camera, with both
-// castles where the waiting scene puts them. No shown control lies over either castle, none over
-// another, and every text is at least 9 pixels tall.
+// The shipped online battle's layouts, touch and desktop (mouse), headless, for each side at a
+// 16:9 screen's 1280x720 and a phone's 800x360: each player's start view through the own castle's
+// camera, with both castles where the waiting scene puts them. No shown control lies over either
+// castle, none over another, and every text is at least 9 pixels tall.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -29,21 +29,23 @@ using engine::ui::Rect;
 struct View {
     engine::Vec2 screen;
     bool master;
+    bool touch;
 };
 
 std::string nameOf(const View& v) {
-    return fmt::format("{}_{}x{}", v.master ? "MasterClient" : "Client", static_cast<int>(v.screen.x), static_cast<int>(v.screen.y));
+    return fmt::format("{}{}_{}x{}", v.touch ? "Touch" : "Desktop", v.master ? "MasterClient" : "Client",
+                       static_cast<int>(v.screen.x), static_cast<int>(v.screen.y));
 }
 
-class TouchLayout : public ::testing::TestWithParam<View> {
+class BattleLayout : public ::testing::TestWithParam<View> {
   protected:
     engine::testing::TestWorld world{sandkeep::registerGameTypes,
                                      {.assetsDir = SANDKEEP_ASSETS, .screenSize = GetParam().screen}};
     engine::SceneObject* own = nullptr;
     engine::SceneObject* other = nullptr;
 
-    TouchLayout() {
-        sandkeep::installServices(world.engine(), true);
+    BattleLayout() {
+        sandkeep::installServices(world.engine(), GetParam().touch);
         world.engine().loadSceneNow("Online battle");
         // Without a room the battle's start and its waiting part would send the player back to the
         // menu: they stand aside, and the castles are put where the waiting scene puts them.
@@ -121,15 +123,22 @@ std::vector<std::pair<std::string, Rect>> castleOnScreen(engine::Engine& engine,
     return out;
 }
 
-// The battle screen's controls and the touch layout's buttons, as a player sees them at the start.
-const std::vector<std::string> controls = {
-    "Own strength", "Other strength", "Gold panel", "Troop buttons", "Bomb loading bar back", "Bomb button",
-    "Selection button", "Deploy units button", "Switch selection mode button", "Camera left button",
-    "Camera right button", "Camera up button", "Camera down button"};
+// The battle screen's controls, and with the touch layout its buttons, as a player sees them at
+// the start.
+std::vector<std::string> controlsOf(bool touch) {
+    std::vector<std::string> names = {"Own strength",          "Other strength", "Gold panel",      "Troop buttons",
+                                      "Bomb loading bar back", "Bomb button",    "Selection button"};
+    if (touch)
+        names.insert(names.end(), {"Deploy units button", "Switch selection mode button", "Camera left button",
+                                   "Camera right button", "Camera up button", "Camera down button"});
+    return names;
+}
 
-TEST_P(TouchLayout, NoControlCoversEitherCastleInTheStartView) {
-    ASSERT_NE(world.engine().objects().find("Mobile multiplayer"), nullptr) << "the touch layout is not there";
+TEST_P(BattleLayout, NoControlCoversEitherCastleInTheStartView) {
+    const bool touchShown = world.engine().objects().find("Mobile multiplayer") != nullptr;
+    ASSERT_EQ(touchShown, GetParam().touch) << "the touch layout is " << (touchShown ? "there" : "not there");
     const engine::Camera& camera = ownCamera();
+    const std::vector<std::string> controls = controlsOf(GetParam().touch);
     for (const auto& [castle, whose] : {std::pair{own, "own"}, std::pair{other, "enemy"}}) {
         const auto pieces = castleOnScreen(world.engine(), *castle, camera, GetParam().screen);
         ASSERT_FALSE(pieces.empty()) << "the " << whose << " castle is out of sight";
@@ -143,7 +152,8 @@ TEST_P(TouchLayout, NoControlCoversEitherCastleInTheStartView) {
     }
 }
 
-TEST_P(TouchLayout, NoControlCoversAnotherAndEveryTextIsLargeEnough) {
+TEST_P(BattleLayout, NoControlCoversAnotherAndEveryTextIsLargeEnough) {
+    const std::vector<std::string> controls = controlsOf(GetParam().touch);
     std::vector<Rect> rects;
     for (const std::string& name : controls) rects.push_back(rectOf(name));
     for (std::size_t i = 0; i < rects.size(); ++i)
@@ -156,7 +166,8 @@ TEST_P(TouchLayout, NoControlCoversAnotherAndEveryTextIsLargeEnough) {
     world.step();
     auto* ui = engine::ui::UiSystem::find(world.engine());
     std::vector<engine::ui::Label*> labels;
-    for (const char* root : {"Game panel", "Mobile multiplayer"}) find(root).getAllInChildren(labels, true);
+    find("Game panel").getAllInChildren(labels, true);
+    if (GetParam().touch) find("Mobile multiplayer").getAllInChildren(labels, true);
     ASSERT_FALSE(labels.empty());
     for (const engine::ui::Label* label : labels) {
         const engine::SceneObject* canvas = ui->canvasObjectOf(label->object());
@@ -165,8 +176,13 @@ TEST_P(TouchLayout, NoControlCoversAnotherAndEveryTextIsLargeEnough) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TouchLayout,
-                         ::testing::Values(View{{800, 360}, true}, View{{800, 360}, false}, View{{1280, 720}, true},
-                                           View{{1280, 720}, false}),
+INSTANTIATE_TEST_SUITE_P(Screens, BattleLayout,
+                         ::testing::ValuesIn([] {
+                             std::vector<View> views;
+                             for (const bool touch : {true, false})
+                                 for (const engine::Vec2 screen : {engine::Vec2(800, 360), engine::Vec2(1280, 720)})
+                                     for (const bool master : {true, false}) views.push_back({screen, master, touch});
+                             return views;
+                         }()),
                          [](const auto& info) { return nameOf(info.param); });
 }  // namespace online_touch_layout

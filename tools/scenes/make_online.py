@@ -108,7 +108,7 @@ def strength_panel(side):
 
 
 def gold_panel():
-    return {"name": "Gold panel", "components": [rect((304, 64), (0, 0), pivot=(0, 0), offset=(24, 2 * CARD[1] + CARD_GAP + 28))],
+    return {"name": "Gold panel", "components": [rect((304, 64), (1, 1), pivot=(1, 1), offset=(-24, -98))],
             "children": [
                 label("Gold title", "Gold", 24, GOLD, 0, True, size=(304, 28), anchor=(0.5, 1), pivot=(0.5, 1)),
                 image("Gold back", "#2b1d12d8", [bar("Gold bar", "#e0ac2e"), label("Gold text", "0", 22, "#ffffff")],
@@ -116,14 +116,23 @@ def gold_panel():
             ]}
 
 
+# The bomb, its charge and the selection button, stacked from the bottom at each height (the
+# desktop's from the right edge's middle, the touch layout's from the bottom-right corner).
+BOMB_STACK = (("Bomb button", 0), ("Bomb loading bar back", 90), ("Selection button", 114))
+DESKTOP_BOMB_BOTTOM = -90  # below the right edge's middle: above the own castle's tower, below the gold
+TOUCH_BOMB_BOTTOM = 18
+
+
 def bomb_controls():
+    at = {name: (-24, DESKTOP_BOMB_BOTTOM + y) for name, y in BOMB_STACK}
+    place = {"anchor": (1, 0.5), "pivot": (1, 0)}
     return [
         image("Bomb loading bar back", "#2b1d12d8", [bar("Bomb loading bar", "#ff0000")],
-              size=(150, 14), anchor=(1, 0), pivot=(1, 0), offset=(-24, 108)),
-        image("Bomb button", "#ffffff", sprite="bomb", catches=True, size=(150, 86), anchor=(1, 0), pivot=(1, 0),
-              offset=(-24, 18), extra=[{"type": "Button"}]),
-        image("Selection button", "#ffffff", sprite="selection", catches=True, size=(150, 64), anchor=(1, 0),
-              pivot=(1, 0), offset=(-24, 132), extra=[{"type": "Button"}]),
+              size=(150, 14), offset=at["Bomb loading bar back"], **place),
+        image("Bomb button", "#ffffff", sprite="bomb", catches=True, size=(150, 86), offset=at["Bomb button"],
+              extra=[{"type": "Button"}], **place),
+        image("Selection button", "#ffffff", sprite="selection", catches=True, size=(150, 64),
+              offset=at["Selection button"], extra=[{"type": "Button"}], **place),
     ]
 
 
@@ -158,10 +167,10 @@ def banner():
 def battle_screen():
     game_panel = {"name": "Game panel", "components": [fill_rect()], "children": [
         strength_panel("left"), strength_panel("right"),
-        {"name": "Kill list", "components": [rect((420, 240), (1, 1), pivot=(1, 1), offset=(-24, -104))]},
+        {"name": "Kill list", "components": [rect((420, 240), (1, 0.5), pivot=(1, 1), offset=(-190, 110))]},
         gold_panel(),
         {"name": "Troop buttons", "components": [rect((3 * CARD[0] + 2 * CARD_GAP, 2 * CARD[1] + CARD_GAP),
-                                                       (0, 0), pivot=(0, 0), offset=(24, 16))]},
+                                                       (0, 1), pivot=(0, 1), offset=(24, -100))]},
         *bomb_controls(),
         hint("Gold warning", "Not enough gold for this troop"),
         hint("Wrong side warning west", "Place your troops on your own side of the field"),
@@ -359,20 +368,20 @@ def spawn_marker():
             "components": [{"type": "SimpleRotation", "speed": 180}, {"type": "DeleteParticles", "lifetime": 1.2}]}
 
 
-# The player's camera sees the own castle across the bottom of the screen from 259 to 1021 of the
-# canvas's 1280 units, its tops some 110 below the screen's middle, and the enemy's castle from 480
-# to 832 units, from some 120 above the middle up (the touch layout frames the camera as on an
-# 800x360 phone, so at 16:9 as there). The own half of the field, where troops are placed, lies in
-# between. The touch layout keeps its controls off both castles and that middle: the troop cards
+# The player's camera sees the own castle across the bottom of the screen, its towers' tops some
+# 110 to 136 units below the screen's middle, and the enemy's castle in the top middle, from some
+# 120 above the middle up; on the desktop at 16:9 the own castle spans nearly the whole width, the
+# touch layout frames the camera as on an 800x360 phone, so at 16:9 the castle spans only 259 to
+# 1021 of the canvas's 1280 units there. The own half of the field, where troops are placed, lies
+# in between. Both layouts keep their controls off both castles and that middle: the troop cards
 # under the own strength in the top-left corner, beside the enemy's castle; the gold under the
-# enemy's strength; the camera arrows left of the own castle, the bomb and mode buttons right of it;
-# the kill lines, newest on top, right of the field's middle, below the enemy's castle.
+# enemy's strength; the kill lines, newest on top, right of the field's middle, below the enemy's
+# castle. On the desktop the bomb and selection buttons stand at the right edge's middle, above
+# the own castle's tower; the touch layout puts them in the bottom-right corner, right of its
+# narrower castle, under its own mode buttons, with its camera arrows left of the castle.
 def touch_places():
-    def place(name, anchor, pivot, offset):
-        return {"object": name, "anchor": list(anchor), "pivot": list(pivot), "offset": list(offset)}
-    return [place("Troop buttons", (0, 1), (0, 1), (24, -100)),
-            place("Gold panel", (1, 1), (1, 1), (-24, -98)),
-            place("Kill list", (1, 0.5), (1, 1), (-190, 110))]
+    return [{"object": name, "anchor": [1, 0], "pivot": [1, 0], "offset": [-24, TOUCH_BOMB_BOTTOM + y]}
+            for name, y in BOMB_STACK]
 
 
 def touch_layout():
