@@ -26,7 +26,13 @@ void BannerController::loadBanner() {
     if (!banner_)
         banner_ = ads->makeBanner(bannerUnitId, platform::ads::BannerSize::standard,
                                   platform::ads::ScreenEdge::top);
-    banner_->requestAd({[] { engine::logDebug("Top banner loaded"); },
+    // A banner shows itself when its ad comes; one asked for before a battle held the banner may
+    // come during it, and goes off the screen again at once. The banner is this controller's
+    // own and answers only while it lives, so `this` is alive when the answer comes.
+    banner_->requestAd({[this] {
+                            engine::logDebug("Top banner loaded");
+                            if (held_ && banner_) banner_->hide();
+                        },
                         [](platform::ads::AdErrorKind kind, const std::string& message) {
                             engine::logDebug("Top banner failed to load: {} - {}",
                                             platform::ads::errorKindName(kind), message);

@@ -85,6 +85,21 @@ TEST_F(SecondServiceTest, AHeldBannerIsNotMadeUntilReleasedAndAShownOneHidesMean
     EXPECT_EQ(log_.take(), (Lines{"fake: banner hidden", "fake: banner destroyed"}));
 }
 
+// The waiting room asks for a banner, the battle holds it, and the ad comes during the battle.
+TEST_F(SecondServiceTest, ABannerWhoseAdComesWhileHeldLeavesTheScreenAtOnce) {
+    BannerController& banner = *BannerController::instance;
+    fakes_.partner->completeStart();
+    AdRequests::bannerLoad();
+    banner.holdBanner(true);
+    log_.take();
+    fakes_.partner->bannerEvents.loaded();  // a real banner has shown itself here
+    EXPECT_EQ(log_.take(), (Lines{"Top banner loaded", "fake: banner hidden"}));
+    banner.holdBanner(false);
+    EXPECT_EQ(log_.take(), (Lines{"fake: banner shown"}));
+    fakes_.partner->bannerEvents.loaded();  // released: the banner stays
+    EXPECT_EQ(log_.take(), (Lines{"Top banner loaded"}));
+}
+
 TEST(SceneBanner, OnlyScenesThatSayNoHoldTheBanner) {
     const std::pair<const char*, bool> cases[] = {
         {R"({"adBanner": false, "touchLayout": "Mobile"})", false},

@@ -6,6 +6,10 @@
 
 #include "engine/core/engine.hpp"
 
+namespace engine {
+class Camera;
+}
+
 namespace game::online {
 class CastleMultiplayer;
 class GameUI;
@@ -29,6 +33,7 @@ class MobileMultiplayer : public engine::Behaviour {
     engine::Ref<CastleMultiplayer> localCastle;
     engine::Ref<InitializeGame> gameInitializer;
     engine::Ref<GameUI> gameUI;
+    float widestAspect = 800.0f / 360;  // width / height of the screen the castles' view is made for
 
     void onFirstActive() override;
     void tick() override;
@@ -39,8 +44,12 @@ class MobileMultiplayer : public engine::Behaviour {
     void SwitchSelectionMode();
 
   private:
+    void frameCamera();
     bool* arrow(const std::string& direction);
     bool controlsShown() const;
     CastleMultiplayer* ownCastle();
+
+    engine::Ref<engine::Camera> framed_;  // the camera last framed, with its field in the scene
+    float sceneFieldOfView_ = 0;
 };
 }  // namespace game::online

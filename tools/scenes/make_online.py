@@ -23,6 +23,8 @@ PAPER = "#f3d9a4"
 TROOPS = [("Footman", 100, 8), ("Archer", 150, 16), ("Knight", 250, 8),
           ("Spearman", 175, 8), ("Wizard", 300, 12), ("Champion", 450, 8)]
 SKELETON = ("Skeleton", 8)
+# A troop card (portrait above, figures strip below) and the gap between cards, in canvas units.
+CARD, CARD_GAP = (112, 104), 8
 
 # The castle's parts in their fixed order (the part index on the wire): name, model, position and
 # footprint in the castle's axes (front towards -x), strength, broken version.
@@ -106,7 +108,7 @@ def strength_panel(side):
 
 
 def gold_panel():
-    return {"name": "Gold panel", "components": [rect((304, 64), (0, 0), pivot=(0, 0), offset=(24, 228))],
+    return {"name": "Gold panel", "components": [rect((304, 64), (1, 1), pivot=(1, 1), offset=(-24, -98))],
             "children": [
                 label("Gold title", "Gold", 24, GOLD, 0, True, size=(304, 28), anchor=(0.5, 1), pivot=(0.5, 1)),
                 image("Gold back", "#2b1d12d8", [bar("Gold bar", "#e0ac2e"), label("Gold text", "0", 22, "#ffffff")],
@@ -114,14 +116,23 @@ def gold_panel():
             ]}
 
 
+# The bomb, its charge and the selection button, stacked from the bottom at each height (the
+# desktop's from the right edge's middle, the touch layout's from the bottom-right corner).
+BOMB_STACK = (("Bomb button", 0), ("Bomb loading bar back", 90), ("Selection button", 114))
+DESKTOP_BOMB_BOTTOM = -90  # below the right edge's middle: above the own castle's tower, below the gold
+TOUCH_BOMB_BOTTOM = 18
+
+
 def bomb_controls():
+    at = {name: (-24, DESKTOP_BOMB_BOTTOM + y) for name, y in BOMB_STACK}
+    place = {"anchor": (1, 0.5), "pivot": (1, 0)}
     return [
         image("Bomb loading bar back", "#2b1d12d8", [bar("Bomb loading bar", "#ff0000")],
-              size=(150, 14), anchor=(1, 0), pivot=(1, 0), offset=(-24, 108)),
-        image("Bomb button", "#ffffff", sprite="bomb", catches=True, size=(150, 86), anchor=(1, 0), pivot=(1, 0),
-              offset=(-24, 18), extra=[{"type": "Button"}]),
-        image("Selection button", "#ffffff", sprite="selection", catches=True, size=(150, 64), anchor=(1, 0),
-              pivot=(1, 0), offset=(-24, 132), extra=[{"type": "Button"}]),
+              size=(150, 14), offset=at["Bomb loading bar back"], **place),
+        image("Bomb button", "#ffffff", sprite="bomb", catches=True, size=(150, 86), offset=at["Bomb button"],
+              extra=[{"type": "Button"}], **place),
+        image("Selection button", "#ffffff", sprite="selection", catches=True, size=(150, 64),
+              offset=at["Selection button"], extra=[{"type": "Button"}], **place),
     ]
 
 
@@ -156,10 +167,10 @@ def banner():
 def battle_screen():
     game_panel = {"name": "Game panel", "components": [fill_rect()], "children": [
         strength_panel("left"), strength_panel("right"),
-        {"name": "Kill list", "components": [rect((420, 240), (1, 1), pivot=(1, 1), offset=(-24, -104))]},
+        {"name": "Kill list", "components": [rect((420, 240), (1, 0.5), pivot=(1, 1), offset=(-190, 110))]},
         gold_panel(),
-        {"name": "Troop buttons", "components": [rect((3 * 96 + 2 * 8, 2 * 96 + 8), (0, 0), pivot=(0, 0),
-                                                       offset=(24, 16))]},
+        {"name": "Troop buttons", "components": [rect((3 * CARD[0] + 2 * CARD_GAP, 2 * CARD[1] + CARD_GAP),
+                                                       (0, 1), pivot=(0, 1), offset=(24, -100))]},
         *bomb_controls(),
         hint("Gold warning", "Not enough gold for this troop"),
         hint("Wrong side warning west", "Place your troops on your own side of the field"),
@@ -339,10 +350,10 @@ def effect(name, campaign_effect, lifetime):
 def troop_button():
     """One troop button: the troop's picture, its outline when chosen, its figures along the bottom."""
     return {"name": "Online troop button", "components": [
-        rect((96, 96), (0, 1), pivot=(0, 1)), {"type": "Image", "color": "#ffffff", "raycastTarget": True},
+        rect(CARD, (0, 1), pivot=(0, 1)), {"type": "Image", "color": "#ffffff", "raycastTarget": True},
         {"type": "Outline", "color": [1, 0.85, 0.2, 1], "distance": [3, -3]}, {"type": "Button"}],
-        "children": [image("Figures back", "#2b1d12c0", [label("Figures", "", 12, "#ffffff", 3)],
-                           size=(0, 44), anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0))]}
+        "children": [image("Figures back", "#2b1d12c0", [label("Figures", "", 15, "#ffffff", 3)],
+                           size=(0, 56), anchor=(0, 0), anchor_max=(1, 0), pivot=(0.5, 0))]}
 
 
 def kill_line():
@@ -355,6 +366,22 @@ def spawn_marker():
     return {"name": "Spawn marker", "model": "selection ring",
             "scale": [1.6, 1, 1.6],
             "components": [{"type": "SimpleRotation", "speed": 180}, {"type": "DeleteParticles", "lifetime": 1.2}]}
+
+
+# The player's camera sees the own castle across the bottom of the screen, its towers' tops some
+# 110 to 136 units below the screen's middle, and the enemy's castle in the top middle, from some
+# 120 above the middle up; on the desktop at 16:9 the own castle spans nearly the whole width, the
+# touch layout frames the camera as on an 800x360 phone, so at 16:9 the castle spans only 259 to
+# 1021 of the canvas's 1280 units there. The own half of the field, where troops are placed, lies
+# in between. Both layouts keep their controls off both castles and that middle: the troop cards
+# under the own strength in the top-left corner, beside the enemy's castle; the gold under the
+# enemy's strength; the kill lines, newest on top, right of the field's middle, below the enemy's
+# castle. On the desktop the bomb and selection buttons stand at the right edge's middle, above
+# the own castle's tower; the touch layout puts them in the bottom-right corner, right of its
+# narrower castle, under its own mode buttons, with its camera arrows left of the castle.
+def touch_places():
+    return [{"object": name, "anchor": [1, 0], "pivot": [1, 0], "offset": [-24, TOUCH_BOMB_BOTTOM + y]}
+            for name, y in BOMB_STACK]
 
 
 def touch_layout():
@@ -374,15 +401,17 @@ def touch_layout():
     buttons = {"name": "Buttons", "components": [fill_rect()], "children": [
         switch("Deploy units button", "deploy", "ToggleDeployMode", 206, ""),
         switch("Switch selection mode button", "select units", "SwitchSelectionMode", 280, ""),
-        # The camera arrows as a cross on the left, above the gold and the troops.
-        arrow("left", anchor=(0, 0), pivot=(0, 0), offset=(24, 380)),
-        arrow("right", anchor=(0, 0), pivot=(0, 0), offset=(164, 380)),
-        arrow("up", anchor=(0, 0), pivot=(0, 0), offset=(94, 450)),
-        arrow("down", anchor=(0, 0), pivot=(0, 0), offset=(94, 310)),
+        # The camera arrows as a cross in the bottom-left corner, left of the own castle.
+        arrow("left", anchor=(0, 0), pivot=(0, 0), offset=(24, 86)),
+        arrow("right", anchor=(0, 0), pivot=(0, 0), offset=(164, 86)),
+        arrow("up", anchor=(0, 0), pivot=(0, 0), offset=(94, 156)),
+        arrow("down", anchor=(0, 0), pivot=(0, 0), offset=(94, 16)),
     ]}
     return {"name": "Mobile multiplayer", "components": [
-        {"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 1}, fill_rect(),
-        {"type": "MobileMultiplayer", "moveUnits": "move units", "selectUnits": "select units"}],
+        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0, "sortOrder": 1}, fill_rect(),
+        {"type": "MobileMultiplayer", "moveUnits": "move units", "selectUnits": "select units",
+         "widestAspect": round(800 / 360, 4)},
+        {"type": "TouchPlaces", "places": touch_places()}],
         "children": [buttons]}
 
 
