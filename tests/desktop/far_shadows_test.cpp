@@ -16,13 +16,8 @@
 namespace {
 using desktop::testing::DrawnWorld;
 using desktop::testing::Rgb;
-
-int brightness(Rgb c) {
-    return c.r + c.g + c.b;
-}
-std::string show(Rgb c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
+using desktop::testing::brightness;
+using desktop::testing::show;
 
 struct Wall {
     const char* name;

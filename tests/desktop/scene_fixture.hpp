@@ -12,6 +12,14 @@ namespace desktop::testing {
 struct Rgb {
     int r = 0, g = 0, b = 0;
 };
+// The sum of the three channels: how light a pixel is, for comparing lit and shaded ground.
+inline int brightness(Rgb c) {
+    return c.r + c.g + c.b;
+}
+// "(r, g, b)", for failure messages.
+inline std::string show(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
 
 class DrawnWorld {
   public:

@@ -8,20 +8,14 @@ namespace {
 using desktop::testing::DisplayTest;
 using desktop::testing::DrawnWorld;
 using desktop::testing::Rgb;
+using desktop::testing::brightness;
+using desktop::testing::show;
 
 bool dominant(Rgb c, char channel) {
     const int v = channel == 'r' ? c.r : channel == 'g' ? c.g : c.b;
     const int o1 = channel == 'r' ? c.g : c.r;
     const int o2 = channel == 'b' ? c.g : c.b;
     return v > o1 + 60 && v > o2 + 60;
-}
-
-int brightness(Rgb c) {
-    return c.r + c.g + c.b;
-}
-
-std::string show(Rgb c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
 class FixtureScene : public DisplayTest {};
