@@ -3,6 +3,7 @@
 // as a player does: what is drawn, where the interface lies and how large its texts come out.
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct ScreenSize {
     bool touch;  // the touch layout, as a phone shows it
     std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
+// How the test runner names a size in its listings and failures.
+inline void PrintTo(const ScreenSize& size, std::ostream* out) {
+    *out << size.name() << (size.touch ? " touch" : " desk");
+}
 
 class BattleWindow {
   public:

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct View {
 std::string nameOf(const View& v) {
     return fmt::format("{}{}_{}x{}", v.touch ? "Touch" : "Desktop", v.master ? "MasterClient" : "Client",
                        static_cast<int>(v.screen.x), static_cast<int>(v.screen.y));
+}
+// How the test runner names a view in its listings and failures.
+void PrintTo(const View& v, std::ostream* out) {
+    *out << nameOf(v);
 }
 
 class BattleLayout : public ::testing::TestWithParam<View> {
