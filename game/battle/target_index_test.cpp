@@ -18,6 +18,14 @@ Vec3 latticePoint(std::mt19937& random) {
     return {step(random) * 0.5f, height(random) * 0.5f, step(random) * 0.5f};
 }
 
+// An object tagged "Enemy" at x along the ground.
+SceneObject& enemyAt(engine::ObjectStore& objects, const char* name, float x) {
+    SceneObject& o = objects.create(name);
+    o.setPosition({x, 0, 0});
+    o.setTag("Enemy");
+    return o;
+}
+
 // The tree must choose what a scan of the tag's objects in order chooses, however the tag's
 // objects came and went, moved, hid, changed their tag or were all removed (as a scene load does).
 TEST(TargetIndex, ChoosesWhatTheScanInOrderChoosesThroughEveryKindOfChange) {
@@ -78,12 +86,8 @@ TEST(TargetIndex, LooksAgainOnlyWhenTheTagsObjectsChanged) {
     engine::testing::TestWorld world;
     auto& objects = world.objects();
     TargetIndex& index = targetIndex(world.engine());
-    auto& a = objects.create("a");
-    a.setPosition({5, 0, 0});
-    a.setTag("Enemy");
-    auto& b = objects.create("b");
-    b.setPosition({9, 0, 0});
-    b.setTag("Enemy");
+    auto& a = enemyAt(objects, "a", 5);
+    auto& b = enemyAt(objects, "b", 9);
     EXPECT_EQ(index.chooseTarget(objects, "Enemy", {0, 0, 0}, nullptr), &a);
     const auto made = index.rebuilds();
     EXPECT_EQ(index.chooseTarget(objects, "Enemy", {10, 0, 0}, nullptr), &b);
@@ -108,16 +112,10 @@ TEST(TargetIndex, AmongTheEarlierJoinedTheCurrentTargetThatJoinedLaterIsNoCandid
         engine::testing::TestWorld world;
         auto& objects = world.objects();
         TargetIndex& index = targetIndex(world.engine());
-        auto& far = objects.create("far");
-        far.setPosition({20, 0, 0});
-        far.setTag("Enemy");
-        auto& earlier = objects.create("earlier");
-        earlier.setPosition({c.earlierX, 0, 0});
-        earlier.setTag("Enemy");
+        enemyAt(objects, "far", 20);
+        auto& earlier = enemyAt(objects, "earlier", c.earlierX);
         const std::uint64_t joinedBy = objects.tagJoins();
-        auto& current = objects.create("current");
-        current.setPosition({5, 0, 0});
-        current.setTag("Enemy");
+        auto& current = enemyAt(objects, "current", 5);
         EXPECT_EQ(index.chooseTarget(objects, "Enemy", {0, 0, 0}, &current, joinedBy), &earlier) << c.name;
         EXPECT_EQ(index.chooseTarget(objects, "Enemy", {0, 0, 0}, &current), c.earlierX < 5 ? &earlier : &current)
             << c.name << ", among all";
