@@ -16,16 +16,15 @@ void TouchFraming::describe(engine::Registry& registry) {
     registry.add<TouchFraming>("TouchFraming").field("widestAspect", &TouchFraming::widestAspect);
 }
 
-void TouchFraming::onFirstActive() {
-    camera_ = engine::Camera::main(engine());
-    if (camera_) sceneFieldOfView_ = camera_->fieldOfView;
-}
-
-// Each frame, as the window may change its size.
-void TouchFraming::tick() {
-    if (!camera_) return;
-    const engine::PixelRect view = camera_->pixelRect();
+void WidthFraming::frame(engine::Engine& engine, float widestAspect) {
+    engine::Camera* camera = engine::Camera::main(engine);
+    if (!camera) return;
+    if (framed_.get() != camera) {
+        framed_ = engine::Ref<engine::Camera>(camera);
+        sceneFieldOfView_ = camera->fieldOfView;
+    }
+    const engine::PixelRect view = camera->pixelRect();
     if (view.height <= 0) return;
-    camera_->fieldOfView = fieldOfViewForWidth(sceneFieldOfView_, view.width / view.height, widestAspect);
+    camera->fieldOfView = fieldOfViewForWidth(sceneFieldOfView_, view.width / view.height, widestAspect);
 }
 }  // namespace game::camera

@@ -14,17 +14,27 @@ namespace game::camera {
 // (width / height) on a view of `aspect`; `fieldOfView` itself on views at least that wide.
 float fieldOfViewForWidth(float fieldOfView, float aspect, float widestAspect);
 
+// Frames the main camera as above, frame after frame: it follows the main camera when another
+// one takes its place (a castle's camera that arrives late) and keeps that camera's field in
+// the scene as the one to widen from.
+class WidthFraming {
+  public:
+    void frame(engine::Engine& engine, float widestAspect);
+
+  private:
+    engine::Ref<engine::Camera> framed_;
+    float sceneFieldOfView_ = 0;
+};
+
 class TouchFraming : public engine::Behaviour {
   public:
     static void describe(engine::Registry& registry);
 
     float widestAspect = 2.4f;  // of the camera's part of the screen, as on an 800x360 phone
 
-    void onFirstActive() override;
-    void tick() override;
+    void tick() override { framing_.frame(engine(), widestAspect); }  // the window may change its size
 
   private:
-    engine::Camera* camera_ = nullptr;
-    float sceneFieldOfView_ = 0;
+    WidthFraming framing_;
 };
 }  // namespace game::camera

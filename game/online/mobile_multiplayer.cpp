@@ -1,6 +1,5 @@
 #include "game/online/mobile_multiplayer.hpp"
 
-#include "engine/render/camera.hpp"
 #include "game/camera/cam_controller.hpp"
 #include "game/camera/touch_framing.hpp"
 #include "game/common/camera_arrows.hpp"
@@ -78,23 +77,11 @@ void MobileMultiplayer::SwitchSelectionMode() {
 }
 
 void MobileMultiplayer::tick() {
-    frameCamera();
+    // Each frame: the window may change its size, and the own castle's camera may arrive late.
+    framing_.frame(engine(), widestAspect);
     const float distance = camera::CamController::movespeed * engine().time().delta;
     panMainCamera(engine(), arrowSteps(moveRight, moveLeft, moveUp, moveDown, distance));
     if (buttons && buttons->activeSelf() != controlsShown()) buttons->setActive(controlsShown());
-}
-
-// Each frame, as the window may change its size and the own castle's camera may arrive late.
-void MobileMultiplayer::frameCamera() {
-    engine::Camera* camera = engine::Camera::main(engine());
-    if (!camera) return;
-    if (framed_.get() != camera) {
-        framed_ = engine::Ref<engine::Camera>(camera);
-        sceneFieldOfView_ = camera->fieldOfView;
-    }
-    const engine::PixelRect view = camera->pixelRect();
-    if (view.height <= 0) return;
-    camera->fieldOfView = camera::fieldOfViewForWidth(sceneFieldOfView_, view.width / view.height, widestAspect);
 }
 
 // The touch buttons hide behind the settings, the start banner and the result panel.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "game/camera/touch_framing.hpp"
 
 namespace engine {
 class Camera;
@@ -44,12 +45,10 @@ class MobileMultiplayer : public engine::Behaviour {
     void SwitchSelectionMode();
 
   private:
-    void frameCamera();
     bool* arrow(const std::string& direction);
     bool controlsShown() const;
     CastleMultiplayer* ownCastle();
 
-    engine::Ref<engine::Camera> framed_;  // the camera last framed, with its field in the scene
-    float sceneFieldOfView_ = 0;
+    camera::WidthFraming framing_;
 };
 }  // namespace game::online
