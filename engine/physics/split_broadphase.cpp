@@ -25,6 +25,7 @@ SplitBroadphase::SplitBroadphase(int standAloneGroup) : standAloneGroup_(standAl
     shapes_.m_gid = kShapeIdsFrom;
     // Shapes are only ever paired from here, with bodies; their tree never pairs within itself.
     shapes_.m_deferedcollide = true;
+    shapes_.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_lkhd = 2;
 }
 
 btBroadphaseProxy* SplitBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
