@@ -64,6 +64,21 @@ void PoseBinding::apply(int clip, float time) {
     }
 }
 
+void PoseBinding::prefetchList() const {
+    const auto* list = reinterpret_cast<const char*>(bound_.data());
+    for (std::size_t at = 0; at < bound_.size() * sizeof(SceneObject*); at += 64) __builtin_prefetch(list + at);
+    __builtin_prefetch(clipStart_.data());
+}
+
+// A part's local transform, version and flags are in its first line; its parent and children in
+// the second, which a pose that dirties the part's children reads.
+void PoseBinding::prefetchParts() const {
+    for (const SceneObject* part : bound_) {
+        __builtin_prefetch(part);
+        __builtin_prefetch(reinterpret_cast<const char*>(part) + 64);
+    }
+}
+
 std::size_t PoseBinding::boundTracks() const {
     return static_cast<std::size_t>(
         std::count_if(targets_.begin(), targets_.end(), [](const ObjRef& r) { return bool(r); }));

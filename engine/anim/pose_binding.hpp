@@ -20,7 +20,9 @@ class PoseBinding {
     // Poses the children with `clip` at `time` seconds. Removed children are skipped.
     void apply(int clip, float time);
     std::size_t boundTracks() const;
-    void prefetch() const { __builtin_prefetch(bound_.data()); }
+    // Asks the memory for the children's list, and then for the children, ahead of apply().
+    void prefetchList() const;
+    void prefetchParts() const;
 
   private:
     void recheck();
