@@ -1,17 +1,13 @@
 #include "apps/sandkeep-rooms-load/server_process.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace rooms::load {
 bool pinToCpus(pid_t pid, const std::string& cpuList) {
@@ -29,19 +25,14 @@ bool pinToCpus(pid_t pid, const std::string& cpuList) {
 
 ServerProcess::ServerProcess(const std::vector<std::string>& argv, const std::string& cpuList) {
     int pipeFds[2];
-    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const int rc = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     out_ = pipeFds[0];
-    if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
+    // A child process: the kernel ends the server with this tool, even when the tool is killed.
+    std::string error;
+    child_ = platform::ChildProcess::start({argv, "", pipeFds[1]}, error);
+    close(pipeFds[1]);
+    if (!child_) throw std::runtime_error("cannot start " + (argv.empty() ? std::string("the server") : argv[0]) + ": " + error);
+    pid_ = child_->pid();
     if (!cpuList.empty() && !pinToCpus(pid_, cpuList))
         throw std::runtime_error("cannot pin the server to " + cpuList);
 
@@ -88,9 +79,8 @@ ProcessSample sampleProcess(pid_t pid) {
 
 int ServerProcess::stop() {
     stopped_ = true;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    child_->stop(kStopGraceSeconds);
+    const int code = child_->exitCode().value_or(-1);
+    return code >= 128 ? -1 : code;  // ended by a signal
 }
 }  // namespace rooms::load

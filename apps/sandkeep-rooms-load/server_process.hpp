@@ -1,11 +1,14 @@
 #pragma once
 // A server under test, started as its own process so that its CPU time and memory can be read
-// from /proc.
+// from /proc; it never outlives the tool.
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/process/child_process.hpp"
 
 namespace rooms::load {
 struct ProcessSample {
@@ -25,10 +28,12 @@ class ServerProcess {
     const std::vector<uint16_t>& ports() const { return ports_; }
     ProcessSample sample() const { return sampleProcess(pid_); }
     pid_t pid() const { return pid_; }
-    // SIGTERM, then waits; the exit code.
+    // SIGTERM, then waits (killing it after a grace time); its exit code, -1 when a signal ended it.
     int stop();
 
   private:
+    static constexpr double kStopGraceSeconds = 30;
+    std::unique_ptr<platform::ChildProcess> child_;
     pid_t pid_ = -1;
     int out_ = -1;
     std::vector<uint16_t> ports_;

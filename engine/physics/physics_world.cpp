@@ -57,6 +57,30 @@ int groupOf(int kind, const ShapeLink& link) {
 bool sameScale(const Vec3& a, const Vec3& b) {
     return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f)));
 }
+
+// Capsules and boxes are bounded by Bullet as half extents (margin included) turned with their
+// object and made axis-aligned again; kept here, a moved unit is bounded without its shape.
+void boxBoundsOf(const btCollisionShape& shape, float (&halfExtents)[3], bool& known) {
+    btVector3 extents;
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        const btScalar radius = capsule.getRadius();
+        extents = btVector3(radius, radius, radius);
+        extents[capsule.getUpAxis()] = radius + capsule.getHalfHeight();
+    } else if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const auto& box = static_cast<const btBoxShape&>(shape);
+        const btScalar margin = box.getMargin();
+        extents = box.getHalfExtentsWithoutMargin() + btVector3(margin, margin, margin);
+    } else {
+        known = false;
+        return;
+    }
+    for (int i = 0; i < 3; ++i) halfExtents[i] = extents[i];
+    known = true;
+}
+
+// Which followers' memory to ask for ahead of their turn: thousands of units lie apart in memory.
+constexpr std::size_t kObjectsAhead = 8, kBulletAhead = 4;
 }  // namespace
 
 PhysicsWorld* physicsWorld(const Engine& engine) {
@@ -155,10 +179,12 @@ void PhysicsWorld::standAlone(PhysicsShape& s) {
     object->setWorldTransform(poseOf(s.object(), link.offset));
     bullet_->world.addCollisionObject(object.get(), groupOf(kStandAloneGroup, link), kBodyGroup);
     bullet_->world.updateSingleAabb(object.get());  // with the margin for contacts, as after a move
-    link.standAlone = std::move(object);
     link.followSlot = static_cast<std::uint32_t>(followers_.size());
-    followers_.push_back(
-        {&s.object(), &s, link.standAlone.get(), s.object().transformVersion(), link.offset, link.builtScale});
+    Follower f{&s.object(), &s, object.get(), object->getBroadphaseHandle(), s.object().transformVersion(),
+               link.offset, link.builtScale, {0, 0, 0}, false};
+    boxBoundsOf(*link.shape, f.halfExtents, f.boxBounds);
+    link.standAlone = std::move(object);
+    followers_.push_back(f);
 }
 
 void PhysicsWorld::dropStandAlone(PhysicsShape& s) {
@@ -191,6 +217,7 @@ void PhysicsWorld::refile(PhysicsShape& s) {
         bullet_->world.removeCollisionObject(link.standAlone.get());
         bullet_->world.addCollisionObject(link.standAlone.get(), groupOf(kStandAloneGroup, link), kBodyGroup);
         bullet_->world.updateSingleAabb(link.standAlone.get());
+        followers_[link.followSlot].proxy = link.standAlone->getBroadphaseHandle();
     }
 }
 
@@ -216,7 +243,22 @@ void PhysicsWorld::applyLayerChanges() {
 void PhysicsWorld::followObject(const Follower& f) {
     if (!sameScale(f.object->lossyScale(), f.builtScale)) return remakeShape(*f.shape);
     f.collision->setWorldTransform(poseOf(*f.object, f.offset));
-    bullet_->world.updateSingleAabb(f.collision);
+    boundAgain(f);
+}
+
+// The bounds Bullet's own update gives a stand-alone shape (its shape's bounds, widened by the
+// contact threshold), worked out from the follower's half extents.
+void PhysicsWorld::boundAgain(const Follower& f) {
+    if (!f.boxBounds) return bullet_->world.updateSingleAabb(f.collision);
+    const btTransform& pose = f.collision->getWorldTransform();
+    const btMatrix3x3 turned = pose.getBasis().absolute();
+    const btVector3 halfExtents(f.halfExtents[0], f.halfExtents[1], f.halfExtents[2]);
+    const btVector3 extent = halfExtents.dot3(turned[0], turned[1], turned[2]);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btVector3 min = pose.getOrigin() - extent, max = pose.getOrigin() + extent;
+    min -= threshold;
+    max += threshold;
+    bullet_->broadphase.moveShape(f.proxy, min, max, &bullet_->dispatcher);
 }
 
 // ---- bodies -------------------------------------------------------------------------------
@@ -308,6 +350,7 @@ void PhysicsWorld::followObject(RigidBody& b, bool teleport) {
 
 void PhysicsWorld::syncTransforms() {
     for (std::size_t i = 0; i < followers_.size();) {
+        prefetchFollowers(i);
         Follower& f = followers_[i];
         const std::uint64_t version = f.object->transformVersion();
         if (version == f.seenVersion) {
@@ -322,6 +365,23 @@ void PhysicsWorld::syncTransforms() {
         if (followers_[i].shape == shape) ++i;
     }
     for (std::size_t i = 0; i < bodies_.size(); ++i) followObject(*bodies_[i], !bodies_[i]->kinematic_);
+}
+
+// An object's first two lines hold its local transform, version, parent and world matrix; a moved
+// one's collision object is written and its leaf in the shapes' tree moved.
+void PhysicsWorld::prefetchFollowers(std::size_t i) const {
+    if (i + kObjectsAhead < followers_.size()) {
+        const auto* object = reinterpret_cast<const char*>(followers_[i + kObjectsAhead].object);
+        __builtin_prefetch(object);
+        __builtin_prefetch(object + 64);
+    }
+    if (i + kBulletAhead < followers_.size()) {
+        const Follower& f = followers_[i + kBulletAhead];
+        if (f.object->transformVersion() == f.seenVersion) return;
+        __builtin_prefetch(reinterpret_cast<const char*>(f.collision) + 16);
+        __builtin_prefetch(reinterpret_cast<const char*>(f.collision) + 64);
+        __builtin_prefetch(f.proxy);
+    }
 }
 
 void PhysicsWorld::advance(double gameSeconds) {

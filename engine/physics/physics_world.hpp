@@ -11,6 +11,7 @@
 #include "engine/core/math.hpp"
 #include "engine/physics/ray_hit.hpp"
 
+class btBroadphaseProxy;
 class btCollisionObject;
 
 namespace engine {
@@ -67,15 +68,21 @@ class PhysicsWorld : public EngineSystem {
     friend class PhysicsShape;
     friend class RigidBody;
     struct Bullet;
-    // A stand-alone shape and what a step needs to see whether its object moved, side by side so
-    // that thousands of units at rest or walking are looked over without visiting each component.
+    // A stand-alone shape and what a step needs to see whether its object moved and to bound it
+    // again, side by side so that thousands of units at rest or walking are looked over without
+    // visiting each component, and are bounded without visiting Bullet's shape.
     struct Follower {
         const SceneObject* object;
         PhysicsShape* shape;
         btCollisionObject* collision;
+        btBroadphaseProxy* proxy;  // its leaf in the shapes' tree
         std::uint64_t seenVersion;
         Vec3 offset;      // as in the shape's link
         Vec3 builtScale;  // as in the shape's link
+        // Bounds in the shape's own axes, margin included, for shapes bounded as Bullet bounds
+        // boxes and capsules (turned, then made axis-aligned); other shapes ask Bullet.
+        float halfExtents[3];
+        bool boxBounds;
     };
 
     // Membership, driven by the components' activation.
@@ -95,6 +102,8 @@ class PhysicsWorld : public EngineSystem {
     void dropStandAlone(PhysicsShape& shape);
     void buildShape(PhysicsShape& shape);
     void followObject(const Follower& follower);
+    void boundAgain(const Follower& follower);
+    void prefetchFollowers(std::size_t index) const;
     void followObject(RigidBody& body, bool teleport);
     void stepOnce();
     void applyPendingForces();

@@ -138,5 +138,51 @@ TEST_F(RayCastTest, ShapesFollowTheirObjectsAndLeaveWithThem) {
     scene.world.objects().removeNow(scene.world.find("capsule"));
     EXPECT_FALSE(scene.physics->castRay(ray, kUnlimited, RayTriggers::skip).has_value());
 }
+// A shape's bounds follow its object when it moves and turns: a long shape turned to lie along
+// another axis is found at its far end, and not past it; so too after it changed layers.
+TEST(RayCastTurnedShapes, ATurnedShapeIsFoundAlongItsWholeLength) {
+    struct Case {
+        const char* what;
+        void (*shape)(SceneObject&);
+        Quat turn;
+        Vec3 along;  // the direction it lies in once turned
+        float reach;  // how far its top surface reaches from its centre that way
+        const char* layer;
+    };
+    const Case cases[] = {
+        {"capsule turned onto x",
+         [](SceneObject& o) { o.add<CapsuleShape>().setDimensions(0.5f, 4, CapsuleShape::y); },
+         glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1)), {1, 0, 0}, 1.5f, ""},
+        {"box turned onto z",
+         [](SceneObject& o) { o.add<BoxShape>().setSize({4, 1, 1}); },
+         glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)), {0, 0, 1}, 2.0f, ""},
+        {"box turned a quarter way",
+         [](SceneObject& o) { o.add<BoxShape>().setSize({4, 1, 1}); },
+         glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0)), glm::normalize(Vec3(1, 0, -1)), 1.9f, ""},
+        {"capsule moved to another layer first",
+         [](SceneObject& o) { o.add<CapsuleShape>().setDimensions(0.5f, 4, CapsuleShape::y); },
+         glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1)), {1, 0, 0}, 1.5f, "walkers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsScene scene;
+        SceneObject& thing = scene.object("thing", {0, 1, 0});
+        c.shape(thing);
+        scene.world.step();
+        if (*c.layer) {
+            thing.get<CapsuleShape>()->setLayer(c.layer);
+            scene.world.step();
+        }
+        const Vec3 centre(40, 1, 30);
+        thing.setPosition(centre);
+        thing.setRotation(c.turn);
+        scene.world.step();
+        const auto hit = scene.physics->castRayDown(centre + c.along * c.reach + Vec3(0, 5, 0), 10);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->object, &thing);
+        EXPECT_FALSE(scene.physics->castRayDown(centre + c.along * (c.reach + 0.6f) + Vec3(0, 5, 0), 10));
+        EXPECT_FALSE(scene.physics->castRayDown(Vec3(0, 6, 0), 10)) << "nothing is left where it stood";
+    }
+}
 }  // namespace
 }  // namespace engine

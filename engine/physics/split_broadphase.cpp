@@ -25,6 +25,10 @@ SplitBroadphase::SplitBroadphase(int standAloneGroup) : standAloneGroup_(standAl
     shapes_.m_gid = kShapeIdsFrom;
     // Shapes are only ever paired from here, with bodies; their tree never pairs within itself.
     shapes_.m_deferedcollide = true;
+    // A walking unit's leaf that left its bounds goes back in from two levels above its old place,
+    // not from the root: it is still near there, and thousands of descents from the root each
+    // frame are mostly cache misses. The tree's shape changes, the pairs found do not.
+    shapes_.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_lkhd = 2;
 }
 
 btBroadphaseProxy* SplitBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,

@@ -22,6 +22,11 @@ class SplitBroadphase : public btBroadphaseInterface {
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
+    // setAabb for a proxy known to be a stand-alone shape's.
+    void moveShape(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                   btDispatcher* dispatcher) {
+        shapes_.btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    }
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                  const btVector3& aabbMin = btVector3(0, 0, 0),
                  const btVector3& aabbMax = btVector3(0, 0, 0)) override;

@@ -16,7 +16,7 @@
 namespace platform {
 namespace {
 // In the new process, between fork and exec: only calls that are safe there.
-[[noreturn]] void becomeChild(const std::vector<char*>& argv, int output, pid_t parent) {
+[[noreturn]] void becomeChild(const std::vector<char*>& argv, int output, bool errorsToo, pid_t parent) {
 #if defined(__linux__)
     // The kernel kills the child when the game dies, however it dies; a game that died before
     // this line is caught by the parent check.
@@ -26,7 +26,7 @@ namespace {
     const int nothing = open("/dev/null", O_RDONLY);
     if (nothing >= 0) dup2(nothing, STDIN_FILENO);
     dup2(output, STDOUT_FILENO);
-    dup2(output, STDERR_FILENO);
+    if (errorsToo) dup2(output, STDERR_FILENO);
     // The game's sockets, windows and files stay the game's.
 #if defined(__linux__) && defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
     if (close_range(3, ~0U, 0) != 0)
@@ -46,10 +46,13 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const ChildSpec& spec, std::st
         error = spec.argv[0] + " cannot be run: " + std::strerror(errno);
         return nullptr;
     }
+    const bool toDescriptor = spec.outputDescriptor >= 0;
     const std::string to = spec.outputFile.empty() ? "/dev/null" : spec.outputFile;
-    const int output = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int output = toDescriptor ? fcntl(spec.outputDescriptor, F_DUPFD_CLOEXEC, 3)
+                                    : open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (output < 0) {
-        error = "cannot write " + to + ": " + std::strerror(errno);
+        error = (toDescriptor ? std::string("cannot write to the given descriptor") : "cannot write " + to) + ": " +
+                std::strerror(errno);
         return nullptr;
     }
     std::vector<char*> argv;
@@ -57,7 +60,7 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const ChildSpec& spec, std::st
     argv.push_back(nullptr);
     const pid_t parent = getpid();
     const pid_t pid = fork();
-    if (pid == 0) becomeChild(argv, output, parent);
+    if (pid == 0) becomeChild(argv, output, !toDescriptor, parent);
     const int forkError = errno;
     close(output);
     if (pid < 0) {

@@ -1,7 +1,7 @@
 #pragma once
 // A program started beside this one: executed with an argument vector (no shell reads it),
-// standard input from /dev/null, standard output and errors into a file, none of this process's
-// other files open in it. It never outlives this process: dropping the handle stops it, and on
+// standard input from /dev/null, standard output and errors into a file (or the output into a
+// pipe this process reads), none of this process's other files open in it. It never outlives this process: dropping the handle stops it, and on
 // Linux it gets a kill signal from the kernel when this process dies, crashes included.
 #include <sys/types.h>
 
@@ -14,6 +14,9 @@ namespace platform {
 struct ChildSpec {
     std::vector<std::string> argv;  // argv[0] is the program's path
     std::string outputFile;         // standard output and errors; empty: /dev/null
+    // When set (an open descriptor, such as a pipe's end to write): standard output goes there
+    // instead of `outputFile`, and errors to this process's own standard error.
+    int outputDescriptor = -1;
 };
 
 class ChildProcess {

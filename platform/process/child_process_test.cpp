@@ -44,6 +44,21 @@ TEST(ChildProcess, TheArgumentsReachTheProgramAsTheyAreAndItsOutputTheFile) {
     EXPECT_EQ(contents(out), "room-1; rm -rf $HOME 'quoted'\n");
 }
 
+TEST(ChildProcess, ItsOutputCanGoToAPipeWhileItsErrorsStayOurs) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::string error;
+    auto child = ChildProcess::start({{"/bin/sh", "-c", "echo listening; echo oops >&2"}, "", fds[1]}, error);
+    close(fds[1]);
+    ASSERT_TRUE(child) << error;
+    ASSERT_TRUE(endsWithin(*child, 10));
+    std::string read;
+    char buffer[64];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) read.append(buffer, std::size_t(n));
+    close(fds[0]);
+    EXPECT_EQ(read, "listening\n") << "only the standard output reaches the pipe";
+}
+
 TEST(ChildProcess, AProgramThatCannotRunIsRefusedWithAReason) {
     std::string error;
     EXPECT_FALSE(ChildProcess::start({{"/no/such/program"}, ""}, error));
