@@ -1,16 +1,18 @@
 #pragma once
 // Components and behaviours: what a scene object is made of.
+#include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
-
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "engine/core/object_ref.hpp"
 #include "engine/core/routine.hpp"
 
 namespace engine {
 class Engine;
+class MomentList;
 class SceneObject;
 struct TypeInfo;
 struct PointerEvent;
@@ -55,6 +57,11 @@ private:
     std::vector<std::uint32_t> indexSlots_;  // position in each type-index bucket it sits in
 };
 
+// The frame loop's moments that run over every behaviour that has code for them.
+enum class Moment : std::uint8_t { tick, afterTick, interface };
+inline constexpr std::size_t momentCount = 3;
+inline constexpr std::uint32_t noMomentSlot = UINT32_MAX;
+
 // A behaviour: the game's own code, called by the frame loop at fixed moments.
 class Behaviour : public Component {
 public:
@@ -97,9 +104,27 @@ protected:
 private:
     friend class ObjectStore;
     friend class Engine;
+    friend class MomentList;
     bool created_ = false;
     bool started_ = false;
     std::uint32_t startSlot_ = UINT32_MAX;  // place in the queue of first activations while waiting
-    std::uint32_t tickSlot_ = UINT32_MAX;
+    // Place in the list of each moment its type has code for (see MomentList).
+    std::array<std::uint32_t, momentCount> momentSlots_{noMomentSlot, noMomentSlot, noMomentSlot};
 };
+
+// The moments a behaviour type has code of its own for, as bits (1 << Moment): a type that
+// keeps Behaviour's empty tick is never called for it. An override inherited from a base
+// between the two counts as the type's own.
+constexpr std::uint8_t momentBit(Moment m) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(m)); }
+
+template <class T>
+constexpr std::uint8_t ownMoments() {
+    static_assert(std::is_base_of_v<Behaviour, T>);
+    using Empty = void (Behaviour::*)();
+    std::uint8_t bits = 0;
+    if (!std::is_same_v<decltype(&T::tick), Empty>) bits |= momentBit(Moment::tick);
+    if (!std::is_same_v<decltype(&T::afterTick), Empty>) bits |= momentBit(Moment::afterTick);
+    if (!std::is_same_v<decltype(&T::onInterface), Empty>) bits |= momentBit(Moment::interface);
+    return bits;
+}
 }  // namespace engine

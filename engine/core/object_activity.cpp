@@ -96,39 +96,38 @@ void ObjectStore::runFirstActivations() {
     startQueue_.clear();
 }
 
-// Thousands of behaviours and their objects lie apart in memory: asking for those a few places
-// ahead lets their loads overlap with the tick before.
-void ObjectStore::prefetchBehaviour(std::size_t i, std::size_t n) const {
+void ObjectStore::listMoments(Behaviour& b) {
+    for (std::size_t m = 0; m < momentCount; ++m)
+        if (b.type_->moments & momentBit(static_cast<Moment>(m))) moments_[m].add(b);
+}
+
+void ObjectStore::unlistMoments(Behaviour& b) {
+    for (MomentList& list : moments_) list.remove(b);
+}
+
+// Behaviours made during a moment take part from the next frame. Thousands of behaviours and
+// their objects lie apart in memory: asking for those a few places ahead lets their loads
+// overlap with the call before.
+void ObjectStore::runMoment(Moment m, void (Behaviour::*moment)()) {
+    const MomentList& list = momentList(m);
+    const std::size_t n = list.size();
     constexpr std::size_t behavioursAhead = 8, objectsAhead = 4;
-    if (i + behavioursAhead < n) __builtin_prefetch(behaviours_[i + behavioursAhead]);
-    if (i + objectsAhead < n)
-        if (const Behaviour* b = behaviours_[i + objectsAhead]) __builtin_prefetch(b->owner_);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + behavioursAhead < n) __builtin_prefetch(list[i + behavioursAhead]);
+        if (i + objectsAhead < n)
+            if (const Behaviour* ahead = list[i + objectsAhead]) __builtin_prefetch(ahead->owner_);
+        Behaviour* b = list[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) (b->*moment)();
+    }
 }
 
 void ObjectStore::tickAll() {
-    const std::size_t n = behaviours_.size();  // behaviours made during the ticks start next frame
     ticking_ = true;
-    for (std::size_t i = 0; i < n; ++i) {
-        prefetchBehaviour(i, n);
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->tick();
-    }
+    runMoment(Moment::tick, &Behaviour::tick);
     ticking_ = false;
 }
 
-void ObjectStore::afterTickAll() {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->afterTick();
-    }
-}
+void ObjectStore::afterTickAll() { runMoment(Moment::afterTick, &Behaviour::afterTick); }
 
-void ObjectStore::interfaceAll() {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->onInterface();
-    }
-}
+void ObjectStore::interfaceAll() { runMoment(Moment::interface, &Behaviour::onInterface); }
 }  // namespace engine

@@ -122,9 +122,7 @@ void ObjectStore::goLive(const std::vector<SceneObject*>& roots, const std::func
         for (auto& c : o->components_) {
             c->live_ = true;
             if (c->type_->behaviour) {
-                auto* b = static_cast<Behaviour*>(c.get());
-                b->tickSlot_ = static_cast<std::uint32_t>(behaviours_.size());
-                behaviours_.push_back(b);
+                listMoments(*static_cast<Behaviour*>(c.get()));
             }
         }
     }
@@ -143,11 +141,7 @@ void ObjectStore::goLive(const std::vector<SceneObject*>& roots, const std::func
 void ObjectStore::onComponentAdded(SceneObject& o, Component& c) {
     if (!o.live_) return;
     c.live_ = true;
-    if (c.type_->behaviour) {
-        auto* b = static_cast<Behaviour*>(&c);
-        b->tickSlot_ = static_cast<std::uint32_t>(behaviours_.size());
-        behaviours_.push_back(b);
-    }
+    if (c.type_->behaviour) listMoments(static_cast<Behaviour&>(c));
     c.onAttach();
     if (o.activeInHierarchy_) {
         enterTypeIndex(c);

@@ -40,11 +40,7 @@ void ObjectStore::detachComponent(Component& c) {
             auto& b = static_cast<Behaviour&>(c);
             engine_.scheduler().stopOwnedBy(b);
             unqueueStart(b);
-            if (b.tickSlot_ != UINT32_MAX) {
-                behaviours_[b.tickSlot_] = nullptr;
-                b.tickSlot_ = UINT32_MAX;
-                ++behaviourHoles_;
-            }
+            unlistMoments(b);
         }
         c.onDetach();
     }
@@ -153,12 +149,7 @@ void ObjectStore::flushRemovals(double gameTime) {
     for (std::size_t i = 0; i < removeAtEnd_.size(); ++i)
         if (SceneObject* o = removeAtEnd_[i].get()) removeNow(*o);
     removeAtEnd_.clear();
-    if (behaviourHoles_ > 64 && behaviourHoles_ * 4 > behaviours_.size()) {
-        std::erase(behaviours_, nullptr);
-        for (std::size_t i = 0; i < behaviours_.size(); ++i)
-            behaviours_[i]->tickSlot_ = static_cast<std::uint32_t>(i);
-        behaviourHoles_ = 0;
-    }
+    for (MomentList& list : moments_) list.closeHoles();
 }
 
 void ObjectStore::removeAllExceptKept() {

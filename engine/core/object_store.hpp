@@ -12,6 +12,7 @@
 
 #include "engine/core/load_context.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/moment_list.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/type_id.hpp"
 
@@ -130,7 +131,10 @@ private:
     void leaveTagIndex(SceneObject& o);
     void enterLiveIndices(SceneObject& o);  // the live list and the name index
     void leaveLiveIndices(SceneObject& o);
-    void prefetchBehaviour(std::size_t index, std::size_t count) const;
+    void listMoments(Behaviour& b);
+    void unlistMoments(Behaviour& b);
+    MomentList& momentList(Moment m) { return moments_[static_cast<std::size_t>(m)]; }
+    void runMoment(Moment m, void (Behaviour::*moment)());
     void queueStart(Behaviour& b);
     void unqueueStart(Behaviour& b);
     void detachComponent(Component& c);
@@ -150,8 +154,8 @@ private:
     };
     StringMap<TagBucket> byTag_;
     std::vector<std::vector<Component*>> byType_;
-    std::vector<Behaviour*> behaviours_;  // creation order; holes are compacted at the end of a frame
-    std::size_t behaviourHoles_ = 0;
+    std::array<MomentList, momentCount> moments_{MomentList(Moment::tick), MomentList(Moment::afterTick),
+                                                 MomentList(Moment::interface)};
     std::vector<Behaviour*> startQueue_;
     std::vector<ObjRef> removeAtEnd_;
     std::vector<DelayedRemoval> removeLater_;

@@ -34,6 +34,7 @@ struct TypeInfo {
     std::string name;
     TypeId id = 0;
     bool behaviour = false;
+    std::uint8_t moments = 0;  // behaviours: ownMoments<T>()
     std::vector<TypeId> ancestors;  // this type first, then each registered base
     std::function<std::unique_ptr<Component>()> make;
     std::function<std::unique_ptr<Component>(const Component&)> copy;
@@ -143,6 +144,7 @@ TypeBuilder<T> Registry::add(std::string name) {
     static_assert(std::is_copy_constructible_v<T>, "components are copied when templates are placed");
     TypeInfo& info = insert(std::move(name), typeId<T>());
     info.behaviour = std::is_base_of_v<Behaviour, T>;
+    if constexpr (std::is_base_of_v<Behaviour, T>) info.moments = ownMoments<T>();
     if constexpr (requires { T::resetClassWide(); }) addClassWideReset(&T::resetClassWide);
     if constexpr (std::is_default_constructible_v<T>) info.make = [] { return std::make_unique<T>(); };
     info.copy = [](const Component& c) -> std::unique_ptr<Component> {

@@ -23,7 +23,7 @@ void archer::onFirstActive() {
 
 void archer::tick() {
     if (!animator) return;
-    cycleStep(animator->normalizedTime(), animator->getBool("Attacking"));
+    cycleStep(animator->normalizedTime(), animator->getBool("Attacking", attackingSlot_));
 }
 
 void archer::cycleStep(float t, bool attacking) {

@@ -39,5 +39,6 @@ class archer : public engine::Behaviour {
 
   private:
     Character* unit_ = nullptr;
+    engine::ParameterSlot attackingSlot_;  // where "Attacking" sits in the animator's file
 };
 }  // namespace game::battle

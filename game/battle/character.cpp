@@ -55,6 +55,9 @@ void Character::onFirstActive() {
     if (agent) stoppingDistance = agent->stoppingDistance;
     animators.clear();
     object().getAllInChildren(animators, true);
+    firstAnimator_ = animators.empty() ? nullptr : animators.front();
+    attackingWritten_ = Written::nothing;
+    clipSwitched_ = nullptr;
     health = object().findChild("Health");
     if (health) {
         healthbar = health->findChild("Healthbar");
@@ -162,28 +165,36 @@ void Character::orderMoveTo(const engine::Vec3& point) {
     }
 }
 
-// A slot kept for one controller is looked up again when used with another, so the animators
-// may be changed from outside (tests fill them in).
+// Setting a parameter to the value it holds changes nothing, so a value the unit wrote last
+// time is not written again.
 void Character::setAttacking(bool on) {
     attacking = on;
+    const Written value = on ? Written::on : Written::off;
+    if (attackingWritten_ == value) return;
     for (std::size_t i = 0; i < animators.size(); ++i)
         if (i == 0)
             animators[i]->setBool("Attacking", attackingSlot_, on);
         else
             animators[i]->setBool("Attacking", on);
+    attackingWritten_ = value;
+    attackingFirst_ = firstAnimator_ && firstAnimator_->getBool("Attacking", attackingSlot_);
 }
 
 void Character::setSpawning(bool on) {
     spawning = on;
-    if (!animators.empty()) animators.front()->setBool("Spawning", spawningSlot_, on);
+    if (firstAnimator_) firstAnimator_->setBool("Spawning", spawningSlot_, on);
 }
 
 bool Character::attackingNow() const {
-    return animators.empty() ? attacking : animators.front()->getBool("Attacking", attackingSlot_);
+    if (!firstAnimator_) return attacking;
+    if (attackingWritten_ != Written::nothing) return attackingFirst_;
+    return firstAnimator_->getBool("Attacking", attackingSlot_);  // as its controller file starts it
 }
 
 void Character::switchAudio(const engine::AudioClipRef& clip) {
-    if (!source || source->clip == clip) return;
+    if (!source || clipSwitched_ == &clip) return;  // handed over before and not changed since
+    clipSwitched_ = &clip;
+    if (source->clip == clip) return;
     source->setClip(clip);
     source->play();
 }

@@ -45,7 +45,7 @@ class Character : public engine::Behaviour {
     engine::Vec3 castleAttackPosition{0, 0, 0};
     engine::ObjRef castle;
     engine::PathAgent* agent = nullptr;
-    std::vector<engine::AnimationController*> animators;  // on the unit's own tree
+    std::vector<engine::AnimationController*> animators;  // on the unit's own tree, found at the start
     engine::AudioSource* source = nullptr;
     engine::ParticleEffect* dustEffect = nullptr;
     engine::ObjRef health;
@@ -109,6 +109,14 @@ class Character : public engine::Behaviour {
     // Where "Attacking" and "Spawning" sit in the first animator's file (the one read every
     // frame), found once and kept inside the unit; the other animators are set by name.
     mutable engine::ParameterSlot attackingSlot_, spawningSlot_;
+    // What the unit reads of its animators, its dust and its sound every frame, kept in the unit
+    // and written when it changes: thousands of units' animators and sources lie apart in
+    // memory, and the unit is the only one to set their "Attacking" and their clip.
+    engine::AnimationController* firstAnimator_ = nullptr;
+    enum class Written : std::uint8_t { nothing, off, on };
+    Written attackingWritten_ = Written::nothing;  // on every animator, by setAttacking
+    bool attackingFirst_ = false;  // the first animator's "Attacking" read back after that write
+    const engine::AudioClipRef* clipSwitched_ = nullptr;  // the field last handed to the source
     // What the last target choice saw: the versions of the unit's own tag (its place) and of
     // `attackTag` (the candidates' places), and what it chose. The same inputs choose the same
     // target again, so a choice with nothing changed since is skipped.
