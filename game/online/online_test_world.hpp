@@ -9,8 +9,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/anim/anim_types.hpp"
 #include "engine/effects/effects_types.hpp"
@@ -227,6 +229,17 @@ class OnlineWorld {
     // Steps the world (fixed frames) and polls the peer until `done`; seconds of real time at most.
     bool runUntil(const std::function<bool()>& done, double seconds = 10) {
         return rooms::testing::stepWithPeerUntil(world, peer, done, seconds);
+    }
+    // Steps the world alone until `done`, seconds of real time at most: the peer sends nothing
+    // meanwhile, and what it sent before still comes.
+    bool runWithoutPeerUntil(const std::function<bool()>& done, double seconds = 10) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            world.step();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {

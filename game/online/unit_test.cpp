@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "engine/physics/rigid_body.hpp"
@@ -125,7 +126,9 @@ TEST(OnlineUnit, TheHealthBarShowsWhatIsLeftAndTheSelectionMarkerTheSelection) {
 }
 
 // After its first second the client's copy follows the stream; it glides only once two messages
-// have shown how fast the unit moves.
+// have shown how fast the unit moves. The unit then stands still on the master client, whose
+// next message would set the copy's speed to nothing wherever the copy is: the message that
+// shows the move is the last one the peer sends, so the copy glides all the way.
 TEST(OnlineUnit, OnTheClientAUnitGlidesOnlyAfterTwoStreamMessages) {
     OnlineWorld w;
     w.joinBattle();
@@ -153,11 +156,20 @@ TEST(OnlineUnit, OnTheClientAUnitGlidesOnlyAfterTwoStreamMessages) {
     EXPECT_EQ(unit.clientSpeed, 0);
     w.frames(5);
     EXPECT_EQ(unit.object().position(), before) << "one message: no speed yet";
+    // The batch of the peer not yet sent is replaced by each newer one: the first batch out
+    // after the move was written carries it.
     streamed = {-16, 0, 0};
-    ASSERT_TRUE(w.runUntil([&] { return unit.clientSpeed > 0; }));
-    w.frames(2);
+    std::optional<uint64_t> entriesBeforeTheMove;
+    const auto writeStill = w.log.streamWriter;
+    w.log.streamWriter = [&](int32_t viewId, rooms::StreamWriter& out) {
+        if (!entriesBeforeTheMove) entriesBeforeTheMove = w.peer.traffic().entriesSent;
+        writeStill(viewId, out);
+    };
+    ASSERT_TRUE(w.runUntil([&] { return entriesBeforeTheMove && w.peer.traffic().entriesSent > *entriesBeforeTheMove; }));
+    ASSERT_TRUE(w.runWithoutPeerUntil([&] { return unit.clientSpeed > 0; }));
+    w.world.step(2);
     EXPECT_GT(unit.object().position().x, before.x);
-    ASSERT_TRUE(w.runUntil([&] { return glm::distance(unit.object().position(), streamed) < 1e-4f; }));
+    ASSERT_TRUE(w.runWithoutPeerUntil([&] { return glm::distance(unit.object().position(), streamed) < 1e-4f; }));
 }
 
 TEST(OnlineArcher, TheMasterClientsArcherLoosesOneArrowPerCycleWhileAttacking) {
