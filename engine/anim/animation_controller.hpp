@@ -59,12 +59,18 @@ class AnimationController : public Component {
 
     // One frame of `delta` seconds of game time: time, at most one transition, then the pose.
     void advance(float delta);
-    // Asks the memory for what advance() reads first (the animation service does, a few
-    // controllers ahead).
-    void prefetch() const {
-        playback_.prefetch();
-        pose_.prefetch();
+    // Ask the memory for what advance() reads, a few controllers ahead (the animation service
+    // does): the rest of the controller past its first line, then its state and the list of its
+    // parts, then the parts.
+    void prefetchSelf() const {
+        const auto* self = reinterpret_cast<const char*>(this);
+        for (std::size_t at = 64; at < sizeof(AnimationController); at += 64) __builtin_prefetch(self + at);
     }
+    void prefetchState() const {
+        playback_.prefetch();
+        pose_.prefetchList();
+    }
+    void prefetchParts() const { pose_.prefetchParts(); }
 
     void onAttach() override;
     void onDetach() override;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/controller_asset.hpp"
+#include "engine/anim/parameter_values.hpp"
 
 namespace engine {
 class ControllerPlayback {
@@ -44,7 +45,7 @@ class ControllerPlayback {
     void enter(int state, double normalizedTime);
 
     const ControllerAsset* asset_ = nullptr;
-    std::vector<char> values_;  // one per parameter: bool value or trigger set
+    ParameterValues values_;  // one per parameter: bool value or trigger set
     int state_ = 0;
     double normalizedTime_ = 0;
 };

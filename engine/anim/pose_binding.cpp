@@ -20,6 +20,13 @@ void PoseBinding::bind(SceneObject& root, const ControllerAsset& asset, std::vec
             bound_.push_back(target);
         }
     }
+    collectParts();
+}
+
+void PoseBinding::collectParts() {
+    parts_.clear();
+    for (SceneObject* part : bound_)
+        if (part && std::find(parts_.begin(), parts_.end(), part) == parts_.end()) parts_.push_back(part);
 }
 
 void PoseBinding::clear() {
@@ -28,11 +35,13 @@ void PoseBinding::clear() {
     targets_.clear();
     bound_.clear();
     clipStart_.clear();
+    parts_.clear();
 }
 
 void PoseBinding::recheck() {
     departuresSeen_ = root_->departures();
     for (std::size_t i = 0; i < targets_.size(); ++i) bound_[i] = targets_[i].get();
+    collectParts();
 }
 
 void PoseBinding::apply(int clip, float time) {
@@ -40,8 +49,6 @@ void PoseBinding::apply(int clip, float time) {
     if (root_->departures() != departuresSeen_) recheck();
     const ClipAsset& c = asset_->clips[static_cast<std::size_t>(clip)];
     const std::uint32_t start = clipStart_[static_cast<std::size_t>(clip)];
-    // The parts lie apart in memory: asking for all of them first lets their loads overlap.
-    for (std::size_t i = 0; i < c.tracks.size(); ++i) __builtin_prefetch(bound_[start + i]);
     for (std::size_t i = 0; i < c.tracks.size(); ++i) {
         SceneObject* target = bound_[start + i];
         if (!target) continue;
@@ -61,6 +68,22 @@ void PoseBinding::apply(int clip, float time) {
                 if (const Vec3 s = sampleVector(track, time); s != target->localScale()) target->setLocalScale(s);
                 break;
         }
+    }
+}
+
+void PoseBinding::prefetchList() const {
+    const auto* list = reinterpret_cast<const char*>(bound_.data());
+    for (std::size_t at = 0; at < bound_.size() * sizeof(SceneObject*); at += 64) __builtin_prefetch(list + at);
+    __builtin_prefetch(clipStart_.data());
+    __builtin_prefetch(parts_.data());
+}
+
+// A part's local transform, version and flags are in its first line; its parent and children in
+// the second, which a pose that dirties the part's children reads.
+void PoseBinding::prefetchParts() const {
+    for (const SceneObject* part : parts_) {
+        __builtin_prefetch(part);
+        __builtin_prefetch(reinterpret_cast<const char*>(part) + 64);
     }
 }
 

@@ -20,10 +20,13 @@ class PoseBinding {
     // Poses the children with `clip` at `time` seconds. Removed children are skipped.
     void apply(int clip, float time);
     std::size_t boundTracks() const;
-    void prefetch() const { __builtin_prefetch(bound_.data()); }
+    // Asks the memory for the children's list, and then for the children, ahead of apply().
+    void prefetchList() const;
+    void prefetchParts() const;
 
   private:
     void recheck();
+    void collectParts();
 
     const ControllerAsset* asset_ = nullptr;
     SceneObject* root_ = nullptr;
@@ -31,5 +34,6 @@ class PoseBinding {
     std::vector<ObjRef> targets_;           // one per track, clip after clip
     std::vector<SceneObject*> bound_;       // the same, as checked; empty where the child is gone
     std::vector<std::uint32_t> clipStart_;  // first target of each clip
+    std::vector<SceneObject*> parts_;       // the bound children, each once (for prefetchParts)
 };
 }  // namespace engine

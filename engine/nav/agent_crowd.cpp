@@ -342,7 +342,7 @@ void AgentCrowd::finish(PathAgent& a, float dt) {
         s.remaining = a.hasDestination_ ? glm::distance(at, a.destination_) : 0;
     }
     SceneObject& o = a.object();
-    if (at != s.writtenPosition) o.setPosition(at);
+    if (at != s.writtenPosition) parents_.setPosition(o, at);
     face(a, s.velocity, dt);
     s.writtenPosition = at;
     s.writtenVersion = o.transformVersion();
@@ -377,7 +377,7 @@ void AgentCrowd::face(PathAgent& a, const Vec3& velocity, float dt) {
         turn = std::clamp(turn, -most, most);
     }
     if (std::abs(turn) < 1e-6f) return;
-    o.setRotation(glm::angleAxis(have + turn, Vec3(0, 1, 0)));
+    parents_.setRotation(o, glm::angleAxis(have + turn, Vec3(0, 1, 0)));
 }
 
 // ---- scenes -------------------------------------------------------------------------------

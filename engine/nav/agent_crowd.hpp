@@ -8,6 +8,7 @@
 #include "engine/core/engine_system.hpp"
 #include "engine/core/math.hpp"
 #include "engine/nav/crowd_settings.hpp"
+#include "engine/nav/parent_frame.hpp"
 #include "engine/nav/walk_mesh_settings.hpp"
 
 class dtCrowd;
@@ -75,6 +76,7 @@ class AgentCrowd : public EngineSystem {
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     int capacity_ = 0;
     std::vector<PathAgent*> agents_;
+    ParentFrame parents_;  // where agents are written under their parents
     bool toldNoMesh_ = false;
     double librarySeconds_ = 0;
 };

@@ -9,6 +9,9 @@
 namespace game::battle {
 namespace {
 constexpr std::uint32_t noOrder = std::numeric_limits<std::uint32_t>::max();
+// Ranges this small are not split: looking over their entries in a row costs less than going
+// down the tree to each of them.
+constexpr std::size_t leafSize = 16;
 
 // A subtree beyond a splitting plane at `gap` may hold an object at `distance`: computed
 // distances may round a hair below the true one, so the test leaves a margin.
@@ -87,9 +90,9 @@ TargetIndex::Tree& TargetIndex::treeFor(const engine::ObjectStore& objects, std:
     return tree;
 }
 
-// Splits each range at its middle along its widest axis.
+// Splits each range larger than a leaf at its middle along its widest axis.
 void TargetIndex::build(Tree& tree, std::size_t lo, std::size_t hi) {
-    if (hi - lo < 2) return;
+    if (hi - lo <= leafSize) return;
     engine::Vec3 low = tree.entries[lo].position, high = low;
     for (std::size_t i = lo + 1; i < hi; ++i) {
         low = glm::min(low, tree.entries[i].position);
@@ -107,17 +110,25 @@ void TargetIndex::build(Tree& tree, std::size_t lo, std::size_t hi) {
     build(tree, mid + 1, hi);
 }
 
-// The nearest entry; among equally near ones the first in order, as a scan in order finds it.
-void TargetIndex::nearest(const Tree& tree, std::size_t lo, std::size_t hi, const Query& q, Best& best) const {
-    if (lo >= hi) return;
-    const std::size_t mid = lo + (hi - lo) / 2;
-    const Entry& e = tree.entries[mid];
+void TargetIndex::consider(const Entry& e, const Query& q, Best& best) {
     const float squared = squaredDistance(q.self, e.position);
     if (mayRootWithin(squared, best.distance) && e.joined <= q.joinedBy) {
         const float d = std::sqrt(squared);  // glm::distance's own figure
         if (d < best.distance || (d == best.distance && e.order < best.order)) best = {d, e.order, &e};
     }
-    if (hi - lo == 1) return;
+}
+
+// The nearest entry; among equally near ones the first in order, as a scan in order finds it.
+// The best so far only ever gets nearer (or earlier among equals), so the order the entries are
+// looked at in changes nothing.
+void TargetIndex::nearest(const Tree& tree, std::size_t lo, std::size_t hi, const Query& q, Best& best) const {
+    if (hi - lo <= leafSize) {
+        for (std::size_t i = lo; i < hi; ++i) consider(tree.entries[i], q, best);
+        return;
+    }
+    const std::size_t mid = lo + (hi - lo) / 2;
+    const Entry& e = tree.entries[mid];
+    consider(e, q, best);
     const std::uint8_t a = tree.axis[mid];
     const float gap = q.self[a] - e.position[a];
     const bool lowFirst = gap < 0;
@@ -126,17 +137,22 @@ void TargetIndex::nearest(const Tree& tree, std::size_t lo, std::size_t hi, cons
         lowFirst ? nearest(tree, mid + 1, hi, q, best) : nearest(tree, lo, mid, q, best);
 }
 
+void TargetIndex::considerFirst(const Entry& e, const Query& q, float reach, Best& best) {
+    if (e.order >= best.order || e.joined > q.joinedBy) return;
+    const float squared = squaredDistance(q.self, e.position);
+    if (mayRootWithin(squared, reach) && std::sqrt(squared) <= reach) best = {reach, e.order, &e};
+}
+
 // The first entry in order within `reach`.
 void TargetIndex::firstWithin(const Tree& tree, std::size_t lo, std::size_t hi, const Query& q, float reach,
                               Best& best) const {
-    if (lo >= hi) return;
+    if (hi - lo <= leafSize) {
+        for (std::size_t i = lo; i < hi; ++i) considerFirst(tree.entries[i], q, reach, best);
+        return;
+    }
     const std::size_t mid = lo + (hi - lo) / 2;
     const Entry& e = tree.entries[mid];
-    const float squared = squaredDistance(q.self, e.position);
-    if (e.order < best.order && e.joined <= q.joinedBy && mayRootWithin(squared, reach) &&
-        std::sqrt(squared) <= reach)
-        best = {reach, e.order, &e};
-    if (hi - lo == 1) return;
+    considerFirst(e, q, reach, best);
     const std::uint8_t a = tree.axis[mid];
     const float gap = q.self[a] - e.position[a];
     if (gap < 0 || mayReach(gap, reach)) firstWithin(tree, lo, mid, q, reach, best);

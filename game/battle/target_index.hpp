@@ -33,7 +33,9 @@ class TargetIndex : public engine::EngineSystem {
         std::string tag;
         std::uint64_t version = 0;
         bool built = false;
-        std::vector<Entry> entries;       // a node's subtree is a range; the node sits in its middle
+        // A node's subtree is a range; the node sits in its middle, and ranges of a leaf's size
+        // or less are not split.
+        std::vector<Entry> entries;
         std::vector<std::uint8_t> axis;   // the axis each node splits its range along
     };
     struct Best {
@@ -48,6 +50,8 @@ class TargetIndex : public engine::EngineSystem {
         engine::Vec3 self;
         std::uint64_t joinedBy;
     };
+    static void consider(const Entry& e, const Query& q, Best& best);
+    static void considerFirst(const Entry& e, const Query& q, float reach, Best& best);
     void nearest(const Tree& tree, std::size_t lo, std::size_t hi, const Query& q, Best& best) const;
     void firstWithin(const Tree& tree, std::size_t lo, std::size_t hi, const Query& q, float reach,
                      Best& best) const;

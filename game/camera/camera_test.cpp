@@ -10,6 +10,7 @@
 #include "game/camera/camera_moves.hpp"
 #include "game/camera/camera_types.hpp"
 #include "game/camera/camrotate.hpp"
+#include "game/camera/desktop_framing.hpp"
 #include "game/camera/touch_framing.hpp"
 #include "game/common/camera_arrows.hpp"
 #include "game/common/pref_keys.hpp"
@@ -200,6 +201,27 @@ TEST(TouchFraming, NarrowerScreensSeeAsFarToEachSideAsTheWidest) {
         EXPECT_NEAR(halfWidth(fov, aspect), halfWidth(50, 2.47f), 1e-4) << aspect;
     }
     for (float aspect : {2.47f, 3.0f}) EXPECT_EQ(fieldOfViewForWidth(50, aspect, 2.47f), 50) << aspect;
+}
+
+// On desktop the main camera draws between the bands only, and a 4:3 window sees as far to each
+// side as a 16:9 one; on 16:9 windows the camera keeps the field the scene gives it.
+TEST(DesktopFraming, PutsThePictureBetweenTheBandsAndWidensItOnNarrowerWindows) {
+    const auto halfWidth = [](float fov, float aspect) { return std::tan(glm::radians(fov) / 2) * aspect; };
+    for (const engine::Vec2 screen : {engine::Vec2(1280, 720), engine::Vec2(1920, 1080), engine::Vec2(1024, 768)}) {
+        engine::testing::TestWorld world{registerAll, {.assetsDir = "", .screenSize = screen}};
+        engine::Camera& camera = *battleCamera(world).get<engine::Camera>();
+        camera.fieldOfView = 50;
+        const auto& framing = world.objects().create("Desktop framing").add<DesktopFraming>();
+        world.step();
+        EXPECT_EQ(camera.viewport, framing.picture) << screen.x;
+        const engine::PixelRect picture = camera.pixelRect();
+        EXPECT_NEAR(picture.y, 0.15f * screen.y, 1e-3) << "the bottom bar's part of the screen is left to it";
+        const float aspect = picture.width / picture.height;
+        if (screen.x / screen.y < 1.7f)
+            EXPECT_NEAR(halfWidth(camera.fieldOfView, aspect), halfWidth(50, framing.widestAspect), 1e-4) << screen.x;
+        else
+            EXPECT_EQ(camera.fieldOfView, 50) << screen.x;
+    }
 }
 }  // namespace
 }  // namespace game::camera

@@ -5,6 +5,7 @@
 #include "game/camera/camera_keys.hpp"
 #include "game/camera/camrotate.hpp"
 #include "game/camera/delete_particles.hpp"
+#include "game/camera/desktop_framing.hpp"
 #include "game/camera/drag_ui.hpp"
 #include "game/camera/fix_button_position.hpp"
 #include "game/camera/touch_framing.hpp"
@@ -19,5 +20,6 @@ void registerCameraTypes(engine::Registry& registry) {
     dragUI::describe(registry);
     DeleteParticles::describe(registry);
     TouchFraming::describe(registry);
+    DesktopFraming::describe(registry);
 }
 }  // namespace game::camera

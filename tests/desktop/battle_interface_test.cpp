@@ -1,5 +1,5 @@
-// The battle's interface at a desktop's 1280x720 and, with touch, at 1280x720 and a phone's
-// 800x360: the counts, gold and strengths sit in the band above the battle, no control covers
+// The battle's interface at the common desktop sizes (1280x720, 1920x1080, 1366x768, 1024x768)
+// and, with touch, at 1280x720 and a phone's 800x360: the counts, gold and strengths sit in the band above the battle, no control covers
 // another, every text is large enough, inside its button and clear of the others, and a modal
 // panel hides what lies behind it; on touch no control covers the castles and the units tab folds
 // the troop cards away.
@@ -238,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, TouchInterface,
                          ::testing::Values(ScreenSize{800, 360, true}, ScreenSize{1280, 720, true}),
                          [](const auto& info) { return info.param.name(); });
 INSTANTIATE_TEST_SUITE_P(Screens, BattleInterface,
-                         ::testing::Values(ScreenSize{1280, 720, false}, ScreenSize{800, 360, true},
-                                           ScreenSize{1280, 720, true}),
+                         ::testing::Values(ScreenSize{1280, 720, false}, ScreenSize{1920, 1080, false},
+                                           ScreenSize{1366, 768, false}, ScreenSize{1024, 768, false},
+                                           ScreenSize{800, 360, true}, ScreenSize{1280, 720, true}),
                          [](const auto& info) { return info.param.name() + (info.param.touch ? "Touch" : "Desk"); });
 }  // namespace

@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/primitive_mesh.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/layout_rect.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -103,6 +107,88 @@ engine::ui::Rect changedBetween(const Pixels& a, const Pixels& b, const engine::
     if (x1 < 0) return {};
     return {{static_cast<float>(x0), static_cast<float>(y0)},
             {static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1)}};
+}
+
+namespace {
+std::vector<engine::Vec3> meshCorners(engine::RenderSystem& render, const engine::MeshRenderer& r) {
+    const engine::MeshId id = render.meshId(r.mesh().name);
+    if (const engine::MeshGeometry* geometry = render.geometry(id)) return geometry->positions;
+    std::vector<engine::Vec3> corners;
+    if (const auto primitive = render.primitiveOf(id)) {
+        const engine::MeshBounds box = engine::primitiveBounds(*primitive);
+        for (int c = 0; c < 8; ++c)
+            corners.emplace_back((c & 1) ? box.max.x : box.min.x, (c & 2) ? box.max.y : box.min.y,
+                                 (c & 4) ? box.max.z : box.min.z);
+    }
+    return corners;
+}
+
+float cross(engine::Vec2 o, engine::Vec2 a, engine::Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The convex outline round the points, counter-clockwise (the monotone chain).
+std::vector<engine::Vec2> convexHull(std::vector<engine::Vec2> points) {
+    std::sort(points.begin(), points.end(), [](engine::Vec2 a, engine::Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (points.size() < 3) return points;
+    std::vector<engine::Vec2> hull(2 * points.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {  // lower chain
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {  // upper chain
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+// The part of a convex outline inside a rectangle, cut edge by edge.
+std::vector<engine::Vec2> clipToRect(std::vector<engine::Vec2> polygon, const engine::ui::Rect& r) {
+    const auto cut = [&](int axis, float limit, bool keepBelow) {
+        std::vector<engine::Vec2> out;
+        const auto in = [&](engine::Vec2 p) { return keepBelow ? p[axis] <= limit : p[axis] >= limit; };
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const engine::Vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            if (in(a)) out.push_back(a);
+            if (in(a) != in(b)) out.push_back(a + (b - a) * ((limit - a[axis]) / (b[axis] - a[axis])));
+        }
+        polygon = std::move(out);
+    };
+    cut(0, r.min.x, false), cut(0, r.max().x, true), cut(1, r.min.y, false), cut(1, r.max().y, true);
+    return polygon;
+}
+}  // namespace
+
+std::vector<ScreenPiece> castleOnScreen(BattleWindow& battle, const std::string& tag) {
+    engine::RenderSystem& render = engine::renderSystem(battle.engine());
+    const engine::Camera& camera = *engine::Camera::main(battle.engine());
+    const engine::ui::Rect view = battle.viewport();
+    std::vector<ScreenPiece> out;
+    for (engine::SceneObject* part : battle.engine().objects().findAllWithTag(tag)) {
+        std::vector<engine::MeshRenderer*> renderers;
+        part->getAllInChildren(renderers);
+        for (const engine::MeshRenderer* r : renderers) {
+            std::vector<engine::Vec2> points;
+            bool behind = false;
+            for (const engine::Vec3& local : meshCorners(render, *r)) {
+                const engine::Vec3 at =
+                    camera.worldToScreenPoint(engine::Vec3(r->object().worldMatrix() * engine::Vec4(local, 1)));
+                if (at.z > camera.nearClip) points.emplace_back(at);
+                else behind = true;
+            }
+            if (points.empty()) continue;
+            const std::vector<engine::Vec2> seen =
+                behind ? std::vector<engine::Vec2>{view.min, view.max()} : clipToRect(convexHull(points), view);
+            if (seen.empty()) continue;
+            engine::Vec2 lo(seen.front()), hi(seen.front());
+            for (const engine::Vec2 p : seen) lo = glm::min(lo, p), hi = glm::max(hi, p);
+            if (hi.x > lo.x && hi.y > lo.y) out.push_back({part->name() + "/" + r->object().name(), {lo, hi - lo}});
+        }
+    }
+    return out;
 }
 
 bool overlap(const engine::ui::Rect& a, const engine::ui::Rect& b, float slack) {

@@ -61,6 +61,17 @@ Rgb pixelAt(const Pixels& p, int x, int y);
 // bottom-left; empty (size 0) when none do.
 engine::ui::Rect changedBetween(const Pixels& a, const Pixels& b, const engine::ui::Rect& within, int threshold = 24);
 
+// Where each drawn piece of the castle parts with this tag lies in the main camera's picture: the
+// box round the outline of its mesh's corners (a model's every vertex, a primitive's box) through
+// the camera, cut to the camera's part of the screen (so a tower half out of the picture counts
+// for its part in it). Pieces wholly behind the camera or outside its picture are left out; one
+// that reaches behind the camera counts as the whole picture.
+struct ScreenPiece {
+    std::string name;
+    engine::ui::Rect rect;
+};
+std::vector<ScreenPiece> castleOnScreen(BattleWindow& battle, const std::string& tag);
+
 bool overlap(const engine::ui::Rect& a, const engine::ui::Rect& b, float slack = 0.5f);
 bool inside(const engine::ui::Rect& inner, const engine::ui::Rect& outer, float slack = 1.0f);
 }  // namespace desktop::testing
