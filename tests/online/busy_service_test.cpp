@@ -51,19 +51,21 @@ struct BusyService : ::testing::Test {
     std::thread serving;
     engine::testing::TestWorld world{sandkeep::registerGameTypes, {.assetsDir = SANDKEEP_ASSETS}};
 
+    // The environment is changed only while no other thread runs: setenv and unsetenv may move
+    // what a concurrent getenv reads (the server's thread, say through the time zone).
     BusyService() {
         server.shared().joinFleet(fleet);
-        serving = std::thread([this] { server.run(stop); });
         setenv("SANDKEEP_ROOM_SERVER", ("127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
+        serving = std::thread([this] { server.run(stop); });
         sandkeep::installServices(world.engine(), false);
         world.prefs().setString("Username", "Sandy");
         world.engine().loadSceneNow("Start Menu");
         world.step(2);
     }
     ~BusyService() override {
-        unsetenv("SANDKEEP_ROOM_SERVER");
         stop = true;
         serving.join();
+        unsetenv("SANDKEEP_ROOM_SERVER");
     }
 
     game::online::MainMenu& menu() { return *world.find("Online menu").get<game::online::MainMenu>(); }
