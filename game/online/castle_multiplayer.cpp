@@ -119,6 +119,7 @@ void CastleMultiplayer::Initialize() {
     takeStartStrengths();
     SetFlagColors();
     if (!ownCastle()) return;
+    showOwnCamera(true);  // started by the signal before a frame in the battle showed it
     if (BattleEvents::listening()) BattleEvents::emit("battle started", {{"side", sideName(master)}});
     callRepeating("AddGold", 1.0f, goldDelay);
     makeTroopButtons();

@@ -10,6 +10,7 @@
 #include "engine/ui/layout_rect.hpp"
 #include "engine/ui/outline.hpp"
 #include "game/common/widgets.hpp"
+#include "game/online/initialize_game.hpp"
 #include "game/online/online_test_world.hpp"
 #include "game/online/simple_rotation.hpp"
 
@@ -33,23 +34,47 @@ TEST(OnlineCastle, OnTheMasterClientBothCastlesStartAndEachPeerLooksThroughItsOw
     EXPECT_EQ(w.own().clientCastleStrengthStart, 400);
 }
 
-// The waiting scene has a view of its own: the own castle's camera draws only in the battle.
-TEST(OnlineCastle, TheOwnCastlesCameraIsSwitchedOnOnlyInTheBattle) {
-    OnlineWorld w;
+// This peer's castle made in a waiting scene (a view of its own, and no battle start), its camera
+// switched off there; the castle's camera.
+engine::SceneObject& castleMadeWhileWaiting(OnlineWorld& w) {
     w.content.write("scenes/wait.json", R"({"objects": [{"name": "Lobby", "components": [{"type": "Lobby",
         "menuScene": "menu", "gameScene": "battle", "castleTemplate": "castle"}]}]})");
     rooms::RoomClient& self = w.service.client();
-    ASSERT_TRUE(self.connect(roomSettings(), "1"));
-    ASSERT_TRUE(w.runUntil([&] { return self.isConnected(); }));
+    EXPECT_TRUE(self.connect(roomSettings(), "1"));
+    EXPECT_TRUE(w.runUntil([&] { return self.isConnected(); }));
     self.createRoom(wire::roomOptions());
-    ASSERT_TRUE(w.runUntil([&] { return self.inRoom(); }));
+    EXPECT_TRUE(w.runUntil([&] { return self.inRoom(); }));
     self.loadSceneForAll("wait");
-    ASSERT_TRUE(w.runUntil([&] { return static_cast<bool>(CastleMultiplayer::LocalCastle); }));
+    EXPECT_TRUE(w.runUntil([&] { return static_cast<bool>(CastleMultiplayer::LocalCastle); }));
     w.frames(1);
     engine::SceneObject& camera = *CastleMultiplayer::LocalCastle->findChild("Camera");
     EXPECT_FALSE(camera.activeSelf()) << "unseen in the waiting scene";
+    return camera;
+}
+
+// The waiting scene has a view of its own: the own castle's camera draws only in the battle.
+TEST(OnlineCastle, TheOwnCastlesCameraIsSwitchedOnOnlyInTheBattle) {
+    OnlineWorld w;
+    engine::SceneObject& camera = castleMadeWhileWaiting(w);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    rooms::RoomClient& self = w.service.client();
     self.loadSceneForAll("battle");
     ASSERT_TRUE(w.runUntil([&] { return w.world.engine().activeSceneName() == "battle"; }));
+    w.frames(1);
+    EXPECT_TRUE(camera.activeSelf());
+    EXPECT_EQ(engine::Camera::main(w.world.engine()), camera.get<engine::Camera>());
+}
+
+// A peer that falls behind (a busy machine) may take the battle scene and the start signal in
+// one frame, before its castle has had a frame in the battle: the castle starts with the
+// battle's view all the same, or the player could not see or tap the field.
+TEST(OnlineCastle, TheOwnCastlesCameraIsOnWhenTheStartComesBeforeItsFirstFrameInTheBattle) {
+    OnlineWorld w;
+    engine::SceneObject& camera = castleMadeWhileWaiting(w);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    w.world.engine().loadSceneNow("battle");
+    w.world.objects().findOfType<InitializeGame>()->StartGame();
+    ASSERT_TRUE(w.own().initialized());
     w.frames(1);
     EXPECT_TRUE(camera.activeSelf());
     EXPECT_EQ(engine::Camera::main(w.world.engine()), camera.get<engine::Camera>());

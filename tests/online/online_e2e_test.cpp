@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tests/rooms/child_process.hpp"
 #include "tests/rooms/server_process.hpp"
@@ -49,6 +51,16 @@ class OnlineEndToEnd : public ::testing::Test {
             expect(*p, "started");
         }
     }
+    // For reports in no fixed order with the others (a peer's gold comes a second after its own
+    // castle starts, which may be before or after the other castle reaches it): `count` lines
+    // among all read, whatever `expect` has read past. The lines found.
+    static std::vector<std::string> expectAnywhere(ChildProcess& p, const std::string& prefix, std::size_t count = 1,
+                                                   double seconds = 30) {
+        std::vector<std::string> found = p.waitForAnywhere(prefix, count, seconds);
+        EXPECT_EQ(found.size(), count) << "waited for " << count << " of '" << prefix << "'; had:\n"
+                                       << fmt::format("{}", fmt::join(p.lines(), "\n"));
+        return found;
+    }
     static std::set<std::string> seen(const ChildProcess& p, const std::string& prefix) {
         std::set<std::string> lines;
         for (const std::string& l : p.lines())
@@ -73,8 +85,8 @@ TEST_F(OnlineEndToEnd, TwoPlayersMeetReachTheBattleAndSeeEachOthersNames) {
 // result and back to the online menu.
 TEST_F(OnlineEndToEnd, AShortBattleFromTheFirstTroopsToTheResult) {
     meet(true);
-    expect(*ana, "gold 2000");
-    expect(*bob, "gold 2000");
+    expectAnywhere(*ana, "gold 2000");
+    expectAnywhere(*bob, "gold 2000");
 
     // Three footmen before Ana's castle, a knight before Bob's: both peers see the same units,
     // with the same view ids and sides.
@@ -93,8 +105,8 @@ TEST_F(OnlineEndToEnd, AShortBattleFromTheFirstTroopsToTheResult) {
     // Bob's bomb among Ana's footmen: they die on both peers, and Bob, not Ana, reads the kill lines.
     bob->send("bomb -22 2");
     for (const std::string& id : footmen)
-        for (ChildProcess* p : {ana.get(), bob.get()}) expect(*p, "gone " + id);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(expect(*bob, "kill "), "kill ENEMY FOOTMAN KILLED");
+        for (ChildProcess* p : {ana.get(), bob.get()}) expectAnywhere(*p, "gone " + id);
+    EXPECT_EQ(expectAnywhere(*bob, "kill ", 3), std::vector<std::string>(3, "kill ENEMY FOOTMAN KILLED"));
 
     // Ana's knights before Bob's castle (a short battle places anywhere) bring it down.
     for (const char* command : {"troop 2", "tap 26 0", "tap 26 12", "tap 26 -12", "tap 24 20", "tap 24 -20"})

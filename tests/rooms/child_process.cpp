@@ -78,6 +78,18 @@ std::optional<std::string> ChildProcess::waitFor(const std::string& prefix, doub
     }
 }
 
+std::vector<std::string> ChildProcess::waitForAnywhere(const std::string& prefix, std::size_t count, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::vector<std::string> found;
+    std::size_t looked = 0;
+    for (bool open = true;;) {
+        for (; looked < lines_.size(); ++looked)
+            if (lines_[looked].starts_with(prefix)) found.push_back(lines_[looked]);
+        if (found.size() >= count || !open || std::chrono::steady_clock::now() >= until) return found;
+        open = readSome(10);
+    }
+}
+
 int ChildProcess::wait(double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!exited_ && std::chrono::steady_clock::now() < until) {

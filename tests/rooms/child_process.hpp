@@ -20,6 +20,10 @@ class ChildProcess {
     void closeInput();
     // Waits for a line that starts with `prefix`, reading past others; the line, or none.
     std::optional<std::string> waitFor(const std::string& prefix, double seconds = 10);
+    // Waits until `count` lines that start with `prefix` have been read, counting from the first
+    // line whatever waitFor has read past: for reports that come in no fixed order with others.
+    // The lines found (fewer when the time ran out).
+    std::vector<std::string> waitForAnywhere(const std::string& prefix, std::size_t count, double seconds = 10);
     // Everything read so far.
     const std::vector<std::string>& lines() const { return lines_; }
     // Exit code, or -1 when it had to be killed.
