@@ -20,13 +20,6 @@ void PoseBinding::bind(SceneObject& root, const ControllerAsset& asset, std::vec
             bound_.push_back(target);
         }
     }
-    collectParts();
-}
-
-void PoseBinding::collectParts() {
-    parts_.clear();
-    for (SceneObject* part : bound_)
-        if (part && std::find(parts_.begin(), parts_.end(), part) == parts_.end()) parts_.push_back(part);
 }
 
 void PoseBinding::clear() {
@@ -35,13 +28,11 @@ void PoseBinding::clear() {
     targets_.clear();
     bound_.clear();
     clipStart_.clear();
-    parts_.clear();
 }
 
 void PoseBinding::recheck() {
     departuresSeen_ = root_->departures();
     for (std::size_t i = 0; i < targets_.size(); ++i) bound_[i] = targets_[i].get();
-    collectParts();
 }
 
 void PoseBinding::apply(int clip, float time) {
@@ -75,13 +66,14 @@ void PoseBinding::prefetchList() const {
     const auto* list = reinterpret_cast<const char*>(bound_.data());
     for (std::size_t at = 0; at < bound_.size() * sizeof(SceneObject*); at += 64) __builtin_prefetch(list + at);
     __builtin_prefetch(clipStart_.data());
-    __builtin_prefetch(parts_.data());
 }
 
 // A part's local transform, version and flags are in its first line; its parent and children in
-// the second, which a pose that dirties the part's children reads.
+// the second, which a pose that dirties the part's children reads. A part with several tracks is
+// asked for again: cheaper than a list of the parts apart, one more allocation per controller
+// that spread the battle's objects further apart in memory (every phase measured dearer with it).
 void PoseBinding::prefetchParts() const {
-    for (const SceneObject* part : parts_) {
+    for (const SceneObject* part : bound_) {
         __builtin_prefetch(part);
         __builtin_prefetch(reinterpret_cast<const char*>(part) + 64);
     }

@@ -26,7 +26,6 @@ class PoseBinding {
 
   private:
     void recheck();
-    void collectParts();
 
     const ControllerAsset* asset_ = nullptr;
     SceneObject* root_ = nullptr;
@@ -34,6 +33,5 @@ class PoseBinding {
     std::vector<ObjRef> targets_;           // one per track, clip after clip
     std::vector<SceneObject*> bound_;       // the same, as checked; empty where the child is gone
     std::vector<std::uint32_t> clipStart_;  // first target of each clip
-    std::vector<SceneObject*> parts_;       // the bound children, each once (for prefetchParts)
 };
 }  // namespace engine
