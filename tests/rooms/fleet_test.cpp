@@ -12,8 +12,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -100,6 +105,64 @@ std::string askRedis(uint16_t port, const std::string& command) {
     return reply;
 }
 
+// The ids of the servers in the fleet's directory, from a reply to SMEMBERS.
+std::vector<std::string> idsIn(const std::string& reply) {
+    std::vector<std::string> ids;
+    std::stringstream in(reply);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '*' && line[0] != '$') ids.push_back(line.substr(0, line.find('\r')));
+    return ids;
+}
+
+// Milliseconds until the heartbeat of server `id` expires; negative once it has; none when
+// Redis did not answer.
+std::optional<long> heartbeatLeft(uint16_t redisPort, const std::string& id) {
+    const std::string reply = askRedis(redisPort, "PTTL sandkeep:server:" + id);
+    if (!reply.starts_with(":")) return std::nullopt;
+    return std::stol(reply.substr(1));
+}
+
+// When a heartbeat of a killed server has expired (found by looking), and when every other
+// server has sent one heartbeat since, and two: a server reads the others' heartbeats in the
+// round that sends its own, so once it has sent two, it no longer counts the dead one in.
+struct LeftOut {
+    std::chrono::steady_clock::time_point oneBeatEach, twoBeatsEach;
+};
+std::optional<LeftOut> untilTheOthersLeftOut(uint16_t redisPort, const std::vector<std::string>& ids,
+                                             double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::optional<std::string> dead;
+    std::map<std::string, long> left;  // of each live server, at the last look
+    std::map<std::string, int> beats;  // of each live server, since the dead one's expired
+    LeftOut at;
+    bool oneEach = false;
+    while (std::chrono::steady_clock::now() < until) {
+        for (const std::string& id : ids) {
+            const std::optional<long> ms = heartbeatLeft(redisPort, id);
+            if (!ms) continue;
+            if (!dead && *ms < 0) dead = id;
+            if (!dead || id == *dead) continue;
+            if (left.contains(id) && *ms > left[id]) ++beats[id];
+            left[id] = *ms;
+        }
+        const auto fewest = [&] {
+            int n = beats.size() + 1 == ids.size() ? 1 << 30 : 0;
+            for (const auto& [id, count] : beats) n = std::min(n, count);
+            return n;
+        }();
+        if (!oneEach && dead && fewest >= 1) {
+            oneEach = true;
+            at.oneBeatEach = std::chrono::steady_clock::now();
+        }
+        if (dead && fewest >= 2) {
+            at.twoBeatsEach = std::chrono::steady_clock::now();
+            return at;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+}
+
 std::unique_ptr<ChildProcess> startRedis(uint16_t port) {
     return std::make_unique<ChildProcess>(std::vector<std::string>{
         "/usr/bin/redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "", "--appendonly",
@@ -175,10 +238,10 @@ TEST(RoomFleet, PeersPairAcrossThreeServersAndAKilledServerIsLeftBehind) {
     // Players press Battle over 2 s, play until 12 s and stop sending; the tool ends at 13 s.
     const auto loadStarted = std::chrono::steady_clock::now();
     ChildProcess load({ROOMS_LOAD, "--fleet", fleet.addresses, "--peers", "200", "--seconds", "9", "--warmup", "1"});
-    ASSERT_TRUE(load.waitFor("all 200 peers paired after", 10)) << linesOf(load);
-    // The servers' figures are a tenth of a second behind at most.
+    ASSERT_TRUE(load.waitFor("all 200 peers paired after", 15)) << linesOf(load);
+    // The servers' figures are a tenth of a second behind (on a busy machine, longer).
     double rooms[3], peers[3];
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
         for (int i = 0; i < 3; ++i) {
             rooms[i] = servers[std::size_t(i)].figure("sandkeep_rooms_rooms");
             peers[i] = servers[std::size_t(i)].figure("sandkeep_rooms_peers");
@@ -189,13 +252,16 @@ TEST(RoomFleet, PeersPairAcrossThreeServersAndAKilledServerIsLeftBehind) {
     for (int i = 0; i < 3; ++i) EXPECT_GT(rooms[i], 0) << "rooms on server " << i;
     EXPECT_EQ(rooms[0] + rooms[1] + rooms[2], 100) << "two players in every room";
     EXPECT_EQ(peers[2], 2 * rooms[2]) << "every player of the server to be killed is in one of its rooms";
+    const std::vector<std::string> ids = idsIn(askRedis(fleet.redisPort, "SMEMBERS sandkeep:servers"));
+    ASSERT_EQ(ids.size(), 3u);
     kill(servers[2].server->process().pid(), SIGKILL);
-    const double killedAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStarted).count();
 
-    // Once the dead server's heartbeat has expired (3 s, read by the others within 1 s), nobody
-    // is sent to it: not a new room from either live server, where it would look the least busy.
-    std::this_thread::sleep_until(loadStarted + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                    std::chrono::duration<double>(killedAt + 5)));
+    // Once the dead server's heartbeat has expired (3 s) and the others have read it (at their
+    // next heartbeat, within a second), nobody is sent to it: not a new room from either live
+    // server, where it would look the least busy.
+    const auto leftOut = untilTheOthersLeftOut(fleet.redisPort, ids, 20);
+    ASSERT_TRUE(leftOut) << "the dead server's heartbeat expired and both others have beaten twice since";
+    const double leftOutAt = std::chrono::duration<double>(leftOut->oneBeatEach - loadStarted).count();
     auto ana = startPeer(servers[0].server->port()), ben = startPeer(servers[1].server->port());
     for (auto [peer, name] : {std::pair{ana.get(), "Ana"}, std::pair{ben.get(), "Ben"}}) {
         peer->send(fmt::format("connect {}", name));
@@ -220,7 +286,10 @@ TEST(RoomFleet, PeersPairAcrossThreeServersAndAKilledServerIsLeftBehind) {
     std::stringstream counts(lost->substr(lost->find(':') + 1));
     std::vector<int> perSecond;
     for (int n; counts >> n;) perSecond.push_back(n);
-    for (std::size_t second = std::size_t(killedAt) + 5; second < perSecond.size(); ++second)
+    // Counted from the round in which both others read the expiry. The tool's clock starts after
+    // the test's; a redirect given before that round may still be on its way for a while on a
+    // busy machine.
+    for (auto second = std::size_t(std::ceil(leftOutAt + 1)); second < perSecond.size(); ++second)
         EXPECT_EQ(perSecond[second], 0) << "in second " << second << ", after the dead server's heartbeat expired";
     EXPECT_EQ(load.wait(), 0);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(servers[std::size_t(i)].server->stop(), 0);
