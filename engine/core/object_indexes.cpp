@@ -144,6 +144,12 @@ const std::uint64_t& ObjectStore::tagVersionCounter(std::string_view tag) {
     return it->second.version;
 }
 
+ObjectStore::TagWatch ObjectStore::watchTag(std::string_view tag) {
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) it = byTag_.emplace(std::string(tag), TagBucket{}).first;  // buckets stay
+    return {&it->second.objects, &it->second.version};
+}
+
 const std::vector<Component*>& ObjectStore::findAllOfType(TypeId id) const {
     return id < byType_.size() ? byType_[id] : noComponents;
 }

@@ -85,6 +85,13 @@ public:
     // The same version as a counter that stays in place while the store lives (for holders that
     // read it very often).
     const std::uint64_t& tagVersionCounter(std::string_view tag);
+    // The tag's objects (findAllWithTag) and version (tagVersion), both kept in place while the
+    // store lives, for holders that read them for every unit, so that each read is no lookup.
+    struct TagWatch {
+        const std::vector<SceneObject*>* objects = nullptr;
+        const std::uint64_t* version = nullptr;
+    };
+    TagWatch watchTag(std::string_view tag);
     std::size_t countWithTag(std::string_view tag) const { return findAllWithTag(tag).size(); }
     // Components of a type (or of a type registered as derived from it) on active objects.
     const std::vector<Component*>& findAllOfType(TypeId id) const;

@@ -124,4 +124,29 @@ TEST(TagIndex, ItsVersionChangesWhenATaggedObjectJoinsLeavesOrMoves) {
     reused.setPosition({4, 0, 0});
     EXPECT_FALSE(changed());
 }
+// A watch taken before the tag has any object keeps following it, however many other tags are
+// made after it (their buckets must not move it) and through a scene's removal of everything.
+TEST(TagIndex, AWatchedTagIsReadInPlaceThroughEveryChange) {
+    testing::TestWorld world(testing::registerProbe);
+    auto& objects = world.objects();
+    const ObjectStore::TagWatch watch = objects.watchTag("Enemy");
+    ASSERT_TRUE(watch.objects && watch.version);
+    EXPECT_TRUE(watch.objects->empty());
+    const auto agrees = [&] {
+        return watch.objects == &objects.findAllWithTag("Enemy") && *watch.version == objects.tagVersion("Enemy");
+    };
+    auto& first = objects.create("first");
+    first.setTag("Enemy");
+    for (int i = 0; i < 200; ++i) objects.create(fmt::format("other {}", i)).setTag(fmt::format("Tag {}", i));
+    EXPECT_TRUE(agrees());
+    EXPECT_EQ(watch.objects->size(), 1u);
+    first.setPosition({2, 0, 0});
+    EXPECT_TRUE(agrees()) << "moved";
+    objects.removeAllExceptKept();
+    EXPECT_TRUE(agrees()) << "all removed";
+    EXPECT_TRUE(watch.objects->empty());
+    objects.create("later").setTag("Enemy");
+    EXPECT_TRUE(agrees()) << "joined after the removal";
+    EXPECT_EQ(watch.objects->size(), 1u);
+}
 }  // namespace engine

@@ -103,7 +103,7 @@ void Character::catchUpTarget() {
 // changed is two counters read through kept pointers. With nothing changed since the last whole
 // choice, the objects that had joined by any later moment are those it saw.
 void Character::chooseTarget(std::uint64_t joinedBy) {
-    const engine::ObjectStore& objects = engine().objects();
+    engine::ObjectStore& objects = engine().objects();
     // The unit's own place is covered by its tag's version only while it is in that tag's index.
     const bool placeTracked = !object().tag().empty() && object().activeInHierarchy();
     const std::uint64_t own = versionOf(ownTag_, object().tag());

@@ -38,15 +38,16 @@ TargetIndex& targetIndex(engine::Engine& engine) {
     return engine.ensureSystem<TargetIndex>();
 }
 
-engine::SceneObject* TargetIndex::chooseTarget(const engine::ObjectStore& objects, std::string_view tag,
+engine::SceneObject* TargetIndex::chooseTarget(engine::ObjectStore& objects, std::string_view tag,
                                                const engine::Vec3& self, engine::SceneObject* current,
                                                std::uint64_t joinedBy) {
+    Tree& tree = treeFor(objects, tag);
     // A current target within reach stays whatever comes up; with no candidates nothing changes.
-    if (objects.findAllWithTag(tag).empty()) return current;
+    if (tree.watch.objects->empty()) return current;
     const float currentDistance =
         current ? glm::distance(current->position(), self) : std::numeric_limits<float>::infinity();
     if (current && !(currentDistance > keepTargetDistance)) return current;
-    const Tree& tree = treeFor(objects, tag);
+    refresh(tree);
     const Query q{self, joinedBy};
     // The current target, when still a candidate, is as near as the nearest can be: looking
     // only as far as it stands finds the same nearest with fewer entries looked at. Only when
@@ -68,16 +69,17 @@ engine::SceneObject* TargetIndex::chooseTarget(const engine::ObjectStore& object
     return best.entry->object;
 }
 
-TargetIndex::Tree& TargetIndex::treeFor(const engine::ObjectStore& objects, std::string_view tag) {
+TargetIndex::Tree& TargetIndex::treeFor(engine::ObjectStore& objects, std::string_view tag) {
     auto it = std::find_if(trees_.begin(), trees_.end(), [&](const Tree& t) { return t.tag == tag; });
-    if (it == trees_.end()) {
-        trees_.push_back({std::string(tag), 0, false, {}, {}});
-        it = trees_.end() - 1;
-    }
-    Tree& tree = *it;
-    const std::uint64_t version = objects.tagVersion(tag);
-    if (tree.built && tree.version == version) return tree;
-    const auto& tagged = objects.findAllWithTag(tag);
+    if (it != trees_.end()) return *it;
+    trees_.push_back({std::string(tag), objects.watchTag(tag), 0, false, {}, {}});
+    return trees_.back();
+}
+
+void TargetIndex::refresh(Tree& tree) {
+    const std::uint64_t version = *tree.watch.version;
+    if (tree.built && tree.version == version) return;
+    const auto& tagged = *tree.watch.objects;
     tree.entries.clear();
     for (std::size_t i = 0; i < tagged.size(); ++i)
         tree.entries.push_back(
@@ -87,7 +89,6 @@ TargetIndex::Tree& TargetIndex::treeFor(const engine::ObjectStore& objects, std:
     tree.version = version;
     tree.built = true;
     ++rebuilds_;
-    return tree;
 }
 
 // Splits each range larger than a leaf at its middle along its widest axis.

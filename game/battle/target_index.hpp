@@ -16,7 +16,7 @@ class TargetIndex : public engine::EngineSystem {
     // chooseTarget(self, current, objects.findAllWithTag(tag)), by the tree. With `joinedBy`, among
     // the tag's objects that had joined by that ObjectStore::tagJoins() count only (those of an
     // earlier moment of the frame, none having left since).
-    engine::SceneObject* chooseTarget(const engine::ObjectStore& objects, std::string_view tag,
+    engine::SceneObject* chooseTarget(engine::ObjectStore& objects, std::string_view tag,
                                       const engine::Vec3& self, engine::SceneObject* current,
                                       std::uint64_t joinedBy = UINT64_MAX);
     // How often a tree was made (tests see that unchanged tags are not looked at again).
@@ -31,6 +31,7 @@ class TargetIndex : public engine::EngineSystem {
     };
     struct Tree {
         std::string tag;
+        engine::ObjectStore::TagWatch watch;  // the tag's objects and version, read with no lookup
         std::uint64_t version = 0;
         bool built = false;
         // A node's subtree is a range; the node sits in its middle, and ranges of a leaf's size
@@ -44,7 +45,9 @@ class TargetIndex : public engine::EngineSystem {
         const Entry* entry;
     };
 
-    Tree& treeFor(const engine::ObjectStore& objects, std::string_view tag);
+    Tree& treeFor(engine::ObjectStore& objects, std::string_view tag);
+    // Makes the tree again when the tag's objects changed since it was made.
+    void refresh(Tree& tree);
     void build(Tree& tree, std::size_t lo, std::size_t hi);
     struct Query {
         engine::Vec3 self;
