@@ -289,6 +289,41 @@ TEST_F(Lifecycle, DescendantsFollowEveryMoveOfTheirParentsWhateverWasReadInBetwe
     EXPECT_EQ(late.position(), Vec3(0, 1, 0));
     EXPECT_EQ(arm.position(), Vec3(1, 1, 0));
 }
+
+// Marking a parent's children visits only those read since the last marking: a read child that
+// leaves (for another parent, or removed) must follow its new parent alone, and a read child with
+// a tag must still tell its tag's watchers that it moved.
+TEST_F(Lifecycle, ReadChildrenThatLeaveOrCarryATagFollowTheRightParent) {
+    auto& objects = world.objects();
+    auto& unit = objects.create("unit");
+    auto& other = objects.create("other");
+    auto& dust = objects.create("dust", &unit);
+    auto& flag = objects.create("flag", &unit);
+    auto& shadow = objects.create("shadow", &unit);
+    flag.setTag("Flag");
+    other.setPosition({0, 0, 50});
+    for (SceneObject* c : {&dust, &flag, &shadow}) EXPECT_EQ(c->position(), Vec3(0)) << c->name();
+
+    dust.setParent(&other, false);  // read, then moved to another parent
+    objects.removeNow(shadow);      // read, then removed
+    auto& reused = objects.create("reused");  // may take the removed one's memory
+    std::uint64_t seen = objects.tagVersion("Flag");
+    unit.setPosition({5, 0, 0});
+    EXPECT_NE(objects.tagVersion("Flag"), seen) << "a read tagged child moved with its parent";
+    EXPECT_EQ(flag.position(), Vec3(5, 0, 0));
+    EXPECT_EQ(dust.position(), Vec3(0, 0, 50)) << "follows its new parent only";
+    EXPECT_EQ(reused.position(), Vec3(0));
+
+    seen = objects.tagVersion("Flag");
+    unit.setPosition({6, 0, 0});  // the flag was read: marked again, and counted again
+    EXPECT_NE(objects.tagVersion("Flag"), seen);
+    other.setPosition({0, 0, 60});
+    EXPECT_EQ(dust.position(), Vec3(0, 0, 60));
+    dust.setParent(&unit, false);  // read, and back under its first parent
+    unit.setPosition({7, 0, 0});
+    EXPECT_EQ(dust.position(), Vec3(7, 0, 0));
+    EXPECT_EQ(flag.position(), Vec3(7, 0, 0));
+}
 }  // namespace engine
 
 namespace engine {

@@ -128,7 +128,9 @@ void ObjectStore::release(SceneObject& o) {
     o.localRotation_ = Quat(1, 0, 0, 0);
     o.localScale_ = Vec3(1);
     o.worldDirty_ = true;
-    o.childrenDirty_ = false;
+    o.inCleanList_ = false;
+    o.firstClean_ = nullptr;
+    o.nextClean_ = nullptr;
     ++o.generation_;  // every reference to it now reads as empty
     free_.push_back(&o);
 }

@@ -70,7 +70,7 @@ const std::vector<SceneObject*>& SceneObject::children() const {
 }
 
 void SceneObject::linkChild(SceneObject& child) {
-    if (!child.worldDirty_) childrenDirty_ = false;
+    if (!child.worldDirty_) noteCleanChild(child);
     child.prevSibling_ = lastChild_;
     child.nextSibling_ = nullptr;
     (lastChild_ ? lastChild_->nextSibling_ : firstChild_) = &child;
@@ -80,6 +80,7 @@ void SceneObject::linkChild(SceneObject& child) {
 }
 
 void SceneObject::unlinkChild(SceneObject& child) {
+    forgetCleanChild(child);
     (child.prevSibling_ ? child.prevSibling_->nextSibling_ : firstChild_) = child.nextSibling_;
     (child.nextSibling_ ? child.nextSibling_->prevSibling_ : lastChild_) = child.prevSibling_;
     child.prevSibling_ = child.nextSibling_ = nullptr;
@@ -113,16 +114,40 @@ void SceneObject::markTransformDirty(bool moved) {
 }
 
 void SceneObject::dirtyChildren() {
-    // Children dirtied before and not read since are not visited again (a unit walks every frame
-    // while nothing reads its body parts).
-    if (childrenDirty_) return;
-    childrenDirty_ = true;
-    for (SceneObject* c = firstChild_; c; c = c->nextSibling_) {
-        if (c->worldDirty_) continue;
-        if (c->tagVersion_) ++*c->tagVersion_;
-        c->worldDirty_ = true;
-        c->dirtyChildren();
+    // Only the children read since they were last marked are visited (a unit walks every frame
+    // while one or none of its children is read).
+    SceneObject* c = firstClean_;
+    firstClean_ = nullptr;
+    while (c) {
+        SceneObject* next = c->nextClean_;
+        c->nextClean_ = nullptr;
+        c->inCleanList_ = false;
+        if (!c->worldDirty_) {
+            if (c->tagVersion_) ++*c->tagVersion_;
+            c->worldDirty_ = true;
+            c->dirtyChildren();
+        }
+        c = next;
     }
+}
+
+void SceneObject::noteCleanChild(SceneObject& child) const {
+    if (child.inCleanList_) return;
+    child.inCleanList_ = true;
+    child.nextClean_ = firstClean_;
+    firstClean_ = &child;
+}
+
+// The list is short (the children read since the last marking), so it is searched.
+void SceneObject::forgetCleanChild(SceneObject& child) {
+    if (!child.inCleanList_) return;
+    for (SceneObject** at = &firstClean_; *at; at = &(*at)->nextClean_) {
+        if (*at != &child) continue;
+        *at = child.nextClean_;
+        break;
+    }
+    child.nextClean_ = nullptr;
+    child.inCleanList_ = false;
 }
 
 void SceneObject::refreshWorld() const {
@@ -131,7 +156,7 @@ void SceneObject::refreshWorld() const {
     local = glm::scale(local, localScale_);
     world_ = parent_ ? parent_->worldMatrix() * local : local;
     worldDirty_ = false;
-    if (parent_) parent_->childrenDirty_ = false;
+    if (parent_) parent_->noteCleanChild(const_cast<SceneObject&>(*this));
     ++worldVersion_;
 }
 

@@ -113,6 +113,8 @@ private:
     void markTransformDirty(bool moved = true);
     void dirtyChildren();
     void refreshWorld() const;
+    void noteCleanChild(SceneObject& child) const;
+    void forgetCleanChild(SceneObject& child);
     void linkChild(SceneObject& child);
     void unlinkChild(SceneObject& child);  // a departure for this object and its ancestors
 
@@ -124,10 +126,14 @@ private:
     std::uint64_t localVersion_ = 0;
     std::uint64_t* tagVersion_ = nullptr;  // the tag bucket's version while in it
     mutable bool worldDirty_ = true;
-    mutable bool childrenDirty_ = false;  // every child is dirty (and so every descendant)
+    mutable bool inCleanList_ = false;  // in the parent's list of children read since marked
     SceneObject* parent_ = nullptr;
     SceneObject* firstChild_ = nullptr;
     SceneObject* nextSibling_ = nullptr;
+    // Every child whose world transform is clean is in this list (some listed may have turned
+    // dirty since): marking the children dirty visits these alone, not every child.
+    mutable SceneObject* firstClean_ = nullptr;
+    mutable SceneObject* nextClean_ = nullptr;
     mutable Mat4 world_{1.0f};
     mutable std::uint64_t worldVersion_ = 0;
 
