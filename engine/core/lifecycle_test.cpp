@@ -302,10 +302,10 @@ TEST_F(Lifecycle, ReadChildrenThatLeaveOrCarryATagFollowTheRightParent) {
     auto& shadow = objects.create("shadow", &unit);
     flag.setTag("Flag");
     other.setPosition({0, 0, 50});
-    for (SceneObject* c : {&dust, &flag, &shadow}) EXPECT_EQ(c->position(), Vec3(0)) << c->name();
+    for (SceneObject* c : {&dust, &shadow, &flag}) EXPECT_EQ(c->position(), Vec3(0)) << c->name();
 
     dust.setParent(&other, false);  // read, then moved to another parent
-    objects.removeNow(shadow);      // read, then removed
+    objects.removeNow(shadow);      // read, then removed (from the middle of the read ones)
     auto& reused = objects.create("reused");  // may take the removed one's memory
     std::uint64_t seen = objects.tagVersion("Flag");
     unit.setPosition({5, 0, 0});
@@ -323,6 +323,40 @@ TEST_F(Lifecycle, ReadChildrenThatLeaveOrCarryATagFollowTheRightParent) {
     unit.setPosition({7, 0, 0});
     EXPECT_EQ(dust.position(), Vec3(7, 0, 0));
     EXPECT_EQ(flag.position(), Vec3(7, 0, 0));
+}
+
+// Reads, moves, departures and arrivals in any order: every child stands where its parent puts it.
+TEST_F(Lifecycle, ChildrenFollowTheirParentsThroughAnyMixOfReadsMovesAndDepartures) {
+    auto& objects = world.objects();
+    SceneObject* parents[2] = {&objects.create("left"), &objects.create("right")};
+    std::vector<SceneObject*> children;
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    for (int i = 0; i < 12; ++i) {
+        children.push_back(&objects.create("c", parents[i % 2]));
+        children.back()->setLocalPosition({0, static_cast<float>(i), 0});
+    }
+    for (int step = 0; step < 400; ++step) {
+        SceneObject& c = *children[next(static_cast<std::uint32_t>(children.size()))];
+        switch (next(5)) {
+        case 0: c.position(); break;
+        case 1: parents[next(2)]->setPosition({static_cast<float>(step), 0, static_cast<float>(next(9))}); break;
+        case 2: c.setParent(parents[next(2)], false); break;
+        case 3:  // removed, and another takes its place (and perhaps its memory)
+            std::erase(children, &c);
+            objects.removeNow(c);
+            children.push_back(&objects.create("c", parents[next(2)]));
+            children.back()->setLocalPosition({0, static_cast<float>(step), 0});
+            break;
+        default: parents[next(2)]->position(); break;
+        }
+        if (step % 3) continue;  // read now and then, so that some stay unread
+        for (const SceneObject* o : children)
+            ASSERT_EQ(o->position(), o->parent()->position() + o->localPosition()) << "step " << step;
+    }
 }
 }  // namespace engine
 

@@ -131,6 +131,7 @@ void ObjectStore::release(SceneObject& o) {
     o.inCleanList_ = false;
     o.firstClean_ = nullptr;
     o.nextClean_ = nullptr;
+    o.prevClean_ = nullptr;
     ++o.generation_;  // every reference to it now reads as empty
     free_.push_back(&o);
 }

@@ -120,7 +120,7 @@ void SceneObject::dirtyChildren() {
     firstClean_ = nullptr;
     while (c) {
         SceneObject* next = c->nextClean_;
-        c->nextClean_ = nullptr;
+        c->nextClean_ = c->prevClean_ = nullptr;
         c->inCleanList_ = false;
         if (!c->worldDirty_) {
             if (c->tagVersion_) ++*c->tagVersion_;
@@ -134,19 +134,18 @@ void SceneObject::dirtyChildren() {
 void SceneObject::noteCleanChild(SceneObject& child) const {
     if (child.inCleanList_) return;
     child.inCleanList_ = true;
+    child.prevClean_ = nullptr;
     child.nextClean_ = firstClean_;
+    if (firstClean_) firstClean_->prevClean_ = &child;
     firstClean_ = &child;
 }
 
-// The list is short (the children read since the last marking), so it is searched.
+// An army's list holds thousands of units read every frame: one leaves it without a search.
 void SceneObject::forgetCleanChild(SceneObject& child) {
     if (!child.inCleanList_) return;
-    for (SceneObject** at = &firstClean_; *at; at = &(*at)->nextClean_) {
-        if (*at != &child) continue;
-        *at = child.nextClean_;
-        break;
-    }
-    child.nextClean_ = nullptr;
+    (child.prevClean_ ? child.prevClean_->nextClean_ : firstClean_) = child.nextClean_;
+    if (child.nextClean_) child.nextClean_->prevClean_ = child.prevClean_;
+    child.prevClean_ = child.nextClean_ = nullptr;
     child.inCleanList_ = false;
 }
 

@@ -134,6 +134,7 @@ private:
     // dirty since): marking the children dirty visits these alone, not every child.
     mutable SceneObject* firstClean_ = nullptr;
     mutable SceneObject* nextClean_ = nullptr;
+    mutable SceneObject* prevClean_ = nullptr;  // so that a child leaves a long list at once
     mutable Mat4 world_{1.0f};
     mutable std::uint64_t worldVersion_ = 0;
 
