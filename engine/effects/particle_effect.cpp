@@ -78,6 +78,12 @@ void ParticleEffect::stop() {
     emitting_ = false;
 }
 
+void ParticleEffect::fetchStateAhead() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+    __builtin_prefetch(&emitting_);
+}
+
 void ParticleEffect::simulate(float delta) {
     if (delta <= 0 && !burstDue_) return;
     Frame frame;

@@ -52,6 +52,10 @@ class ParticleEffect : public Component {
 
     // One frame of `delta` seconds of game time.
     void simulate(float delta);
+    // Asks the memory for what simulate and isPlaying read, ahead of a loop over many effects:
+    // the effect's own state, and its particles once that state is near.
+    void fetchStateAhead() const;
+    void fetchParticlesAhead() const { __builtin_prefetch(particles_.data()); }
 
     void onAttach() override;
     void onActivationChanged(bool activeAndEnabled) override;
@@ -62,11 +66,13 @@ class ParticleEffect : public Component {
     void emitDue(float delta, Frame& frame);
     void emit(int count, Frame& frame);
 
+    // What every frame reads (here, and a unit's dust check through isPlaying) sits together
+    // just after the settings; the random numbers' state (5 KB) comes last, read only on emitting.
     std::vector<Particle> particles_;
-    ParticleRandom random_;
     bool emitting_ = false;
     bool burstDue_ = false;
     double cycleTime_ = 0;    // seconds into the current emission cycle
     long emittedByRate_ = 0;  // this cycle
+    ParticleRandom random_;
 };
 }  // namespace engine

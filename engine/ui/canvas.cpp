@@ -38,7 +38,8 @@ void Canvas::onDetach() {
     widgetChanged(*this);
 }
 
-void Canvas::onActivationChanged(bool) {
+void Canvas::onActivationChanged(bool active) {
+    if (auto* ui = UiSystem::find(engine())) ui->canvasSwitched(*this, active);
     widgetChanged(*this);
 }
 }  // namespace engine::ui

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "engine/ui/slider.hpp"
 #include "engine/ui/test_support.hpp"
@@ -193,6 +194,52 @@ TEST(Layout, AWorldCanvasBehindTheCameraIsNotOnScreen) {
     f.w.world().step();
     EXPECT_FALSE(f.bar.get<LayoutRect>()->onScreen());
     EXPECT_FALSE(f.w.ui().isOverInterface({640, 360}));
+}
+
+// The canvases laid out, by their objects' names, in the order the layout lists them.
+std::string laidOutCanvases(UiWorld& w) {
+    std::string names;
+    for (const WidgetNode& n : w.ui().widgets())
+        if (n.object && n.object->get<Canvas>()) names += n.object->name();
+    return names;
+}
+
+// Canvases switched off (their object, a parent of it, or the component) and on again, and one
+// removed: the layout holds only those that are on, in the order they joined, not the order in
+// which they came back on.
+TEST(Layout, OnlySwitchedOnCanvasesAreLaidOutInTheOrderTheyJoined) {
+    UiWorld w;
+    SceneObject& a = w.canvas("A");
+    SceneObject& holder = w.world().objects().create("Holder");
+    SceneObject& b = w.world().objects().create("B", &holder);
+    b.add<Canvas>();
+    b.add<LayoutRect>();
+    SceneObject& c = w.canvas("C");
+    SceneObject& d = w.canvas("D");
+    w.world().step();
+    EXPECT_EQ(laidOutCanvases(w), "ABCD");
+
+    holder.setActive(false);
+    c.get<Canvas>()->setEnabled(false);
+    a.setActive(false);
+    w.world().step();
+    EXPECT_EQ(laidOutCanvases(w), "D");
+
+    c.get<Canvas>()->setEnabled(true);
+    a.setActive(true);
+    holder.setActive(true);
+    w.world().step();
+    EXPECT_EQ(laidOutCanvases(w), "ABCD");
+
+    w.world().objects().removeNow(b);
+    w.world().step();
+    EXPECT_EQ(laidOutCanvases(w), "ACD");
+    w.world().objects().removeNow(d);
+    SceneObject& e = w.canvas("E");
+    e.setActive(false);
+    e.setActive(true);
+    w.world().step();
+    EXPECT_EQ(laidOutCanvases(w), "ACE");
 }
 }  // namespace
 }  // namespace engine::ui

@@ -135,12 +135,20 @@ void UiSystem::takeTyping() {
 
 void UiSystem::addCanvas(Canvas& canvas) {
     canvas.joinOrder_ = nextJoin_++;
-    canvases_.push_back(&canvas);
+    if (canvas.isActiveAndEnabled()) canvasSwitched(canvas, true);
     stale_ = true;
 }
 
 void UiSystem::removeCanvas(Canvas& canvas) {
-    std::erase(canvases_, &canvas);
+    canvasSwitched(canvas, false);
+}
+
+void UiSystem::canvasSwitched(Canvas& canvas, bool activeAndEnabled) {
+    const auto byJoin = [](const Canvas* a, const Canvas* b) { return a->joinOrder() < b->joinOrder(); };
+    const auto at = std::lower_bound(canvases_.begin(), canvases_.end(), &canvas, byJoin);
+    const bool listed = at != canvases_.end() && *at == &canvas;
+    if (activeAndEnabled && !listed && canvas.joinOrder() != 0) canvases_.insert(at, &canvas);
+    if (!activeAndEnabled && listed) canvases_.erase(at);
     stale_ = true;
 }
 }  // namespace engine::ui

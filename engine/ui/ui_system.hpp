@@ -80,11 +80,14 @@ class UiSystem : public EngineSystem {
     void markStale() { stale_ = true; }
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
+    void canvasSwitched(Canvas& canvas, bool activeAndEnabled);
 
   private:
     void ensureLaidOut();
     void takeTyping();
     Engine& engine_;
+    // The switched-on canvases in the order they joined: a battle has a world canvas on every
+    // unit, each off until its health bar shows, and a layout visits only the ones that are on.
     std::vector<Canvas*> canvases_;
     std::uint64_t nextJoin_ = 1;
     LayoutPass layout_;

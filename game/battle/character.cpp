@@ -209,6 +209,9 @@ void Character::updateDust() {
 }
 
 void Character::tick() {
+    // The dust check below reads the effect, which lies apart from the unit: asked for now, it
+    // arrives while the target is caught up and chosen.
+    if (dustEffect) dustEffect->fetchStateAhead();
     catchUpTarget();  // before anything of this tick looks at the target
     bool noCastle = false;
     if (!castle) {
