@@ -233,13 +233,7 @@ class OnlineWorld {
     // Steps the world alone until `done`, seconds of real time at most: the peer sends nothing
     // meanwhile, and what it sent before still comes.
     bool runWithoutPeerUntil(const std::function<bool()>& done, double seconds = 10) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            world.step();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return rooms::testing::stepInRealTimeUntil(world, done, seconds);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {

@@ -16,6 +16,7 @@
 #include "game/composition/composition.hpp"
 #include "game/online/main_menu.hpp"
 #include "rooms/server/enet_server.hpp"
+#include "rooms/views/peer_loop.hpp"
 
 namespace {
 // A fleet directory that is down until `up` is set, and then knows of no room elsewhere.
@@ -77,13 +78,7 @@ struct BusyService : ::testing::Test {
     // Steps frames (1/60 s of game time each) until `done`, for at most `seconds` of real time;
     // the answers of the server need real time to come.
     bool stepUntil(const std::function<bool()>& done, double seconds = 20) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            world.step();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return false;
+        return rooms::testing::stepInRealTimeUntil(world, done, seconds, std::chrono::microseconds(200));
     }
     bool waitingInARoom() { return world.engine().activeSceneName() == "Waiting room"; }
 };
