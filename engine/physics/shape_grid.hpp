@@ -43,10 +43,11 @@ class ShapeGrid {
     // Calls found(proxy) once for each shape whose bounds overlap the box.
     template <class Found>
     void overlapping(const btVector3& min, const btVector3& max, Found&& found) const;
-    // Calls found(proxy) for each shape whose bounds, widened by the box around the origin given,
-    // the ray from `from` meets within its length (as Bullet's trees test their leaves).
-    void alongRay(const btVector3& from, btBroadphaseRayCallback& callback, const btVector3& widenMin,
-                  const btVector3& widenMax) const;
+    // Calls callback.process for each shape whose bounds, widened by the box around the origin
+    // given, the ray from `from` to `to` meets (as Bullet's trees test their leaves), walking the
+    // cells along the ray; the grid is filed again first if a shape came, went or moved since.
+    void alongRay(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+                  const btVector3& widenMin, const btVector3& widenMax);
     // Calls callback.process for each shape whose bounds overlap the box, at the grid as it is now.
     void inBox(const btVector3& min, const btVector3& max, btBroadphaseAabbCallback& callback) const;
 
@@ -77,6 +78,16 @@ class ShapeGrid {
     }
     template <class Found>
     void scanAll(const btVector3& min, const btVector3& max, Found& found) const;
+    // Calls visit(filed) for each shape filed in the cell.
+    template <class Visit>
+    void inCell(std::int32_t x, std::int32_t y, std::int32_t z, Visit& visit) const {
+        const std::uint32_t b = bucketOf(x, y, z);
+        for (std::uint32_t i = bucketStart_[b]; i < bucketStart_[b + 1]; ++i) {
+            const Filed& f = filed_[i];
+            // Other cells share the bucket: each shape is found from its own cell only.
+            if (f.cell[0] == x && f.cell[1] == y && f.cell[2] == z) visit(f);
+        }
+    }
 
     std::vector<Entry> entries_;
     std::vector<std::unique_ptr<Proxy>> owned_;  // by slot, beside entries_
@@ -90,6 +101,7 @@ class ShapeGrid {
     std::vector<std::uint32_t> nextInBucket_;
     std::uint32_t mask_ = 0;                  // buckets - 1, a power of two less one
     float widest_[3] = {0, 0, 0};  // the largest half extent of any filed shape, per axis
+    bool stale_ = true;            // a shape came, went or moved since the grid was filed
 };
 
 template <class Found>
@@ -110,16 +122,11 @@ void ShapeGrid::overlapping(const btVector3& min, const btVector3& max, Found&& 
     }
     // A box over more cells than there are shapes is cheaper to test against every shape.
     if (cells > static_cast<std::int64_t>(filed_.size())) return scanAll(min, max, found);
+    const auto visit = [&](const Filed& f) {
+        if (f.box.overlaps(min, max)) found(f.proxy);
+    };
     for (std::int32_t x = lo[0]; x <= hi[0]; ++x)
         for (std::int32_t y = lo[1]; y <= hi[1]; ++y)
-            for (std::int32_t z = lo[2]; z <= hi[2]; ++z) {
-                const std::uint32_t b = bucketOf(x, y, z);
-                for (std::uint32_t i = bucketStart_[b]; i < bucketStart_[b + 1]; ++i) {
-                    const Filed& f = filed_[i];
-                    // Other cells share the bucket: each shape is found from its own cell only.
-                    if (f.cell[0] == x && f.cell[1] == y && f.cell[2] == z && f.box.overlaps(min, max))
-                        found(f.proxy);
-                }
-            }
+            for (std::int32_t z = lo[2]; z <= hi[2]; ++z) inCell(x, y, z, visit);
 }
 }  // namespace engine

@@ -91,6 +91,61 @@ TEST_F(ShapeGridTest, MovedAndRemovedShapesAreFoundWhereTheyAreNow) {
         for (int a = 0; a < 3; ++a) EXPECT_TRUE(min[a] <= p.min[a] && p.max[a] <= max[a]) << p.min[a];
 }
 
+// The proxies a ray test passes on, made as Bullet makes its ray callbacks.
+struct Collected : btBroadphaseRayCallback {
+    Collected(const btVector3& from, const btVector3& to) {
+        btVector3 direction = (to - from).normalized();
+        for (int a = 0; a < 3; ++a) {
+            m_rayDirectionInverse[a] = direction[a] == 0 ? BT_LARGE_FLOAT : 1 / direction[a];
+            m_signs[a] = m_rayDirectionInverse[a] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.insert(proxy);
+        return true;
+    }
+    std::multiset<const btBroadphaseProxy*> found;
+};
+
+// Rays along the axes, straight down, across the whole field and short ones inside it, with and
+// without a box swept along them: the grid passes on exactly the shapes a look at every shape
+// would, each once, also when shapes moved since it was last filed.
+TEST_F(ShapeGridTest, RaysFindTheShapesTheyMeetEachOnce) {
+    std::uniform_real_distribution<float> at(-35, 35);
+    struct Ray {
+        btVector3 from, to, widenMin, widenMax;
+    };
+    std::vector<Ray> rays = {{{-40, 1, 0.5f}, {40, 1, 0.5f}, {0, 0, 0}, {0, 0, 0}},
+                             {{3.5f, 20, -2.5f}, {3.5f, -20, -2.5f}, {0, 0, 0}, {0, 0, 0}},
+                             {{-40, 30, -40}, {40, -5, 40}, {0, 0, 0}, {0, 0, 0}},
+                             {{0, 1, -40}, {0, 1, 40}, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}};
+    for (int i = 0; i < 150; ++i) {
+        const btVector3 from(at(random), at(random) * 0.3f, at(random));
+        const btVector3 to = i % 2 ? btVector3(at(random), at(random) * 0.3f, at(random))
+                                   : from + btVector3(at(random), at(random), at(random)) * 0.05f;
+        rays.push_back({from, to, {0, 0, 0}, {0, 0, 0}});
+    }
+    placed[3].min += btVector3(20, 0, 0);  // moved after the grid was filed
+    placed[3].max += btVector3(20, 0, 0);
+    grid.file();
+    grid.move(placed[3].proxy, placed[3].min, placed[3].max);
+    for (const Ray& r : rays) {
+        Collected walked(r.from, r.to), everyShape(r.from, r.to);
+        grid.alongRay(r.from, r.to, walked, r.widenMin, r.widenMax);
+        for (const Placed& p : placed) {
+            btVector3 bounds[2] = {p.min - r.widenMax, p.max - r.widenMin};
+            btScalar enter = 0;
+            if (btRayAabb2(r.from, everyShape.m_rayDirectionInverse, everyShape.m_signs, bounds, enter, 0,
+                           everyShape.m_lambda_max))
+                everyShape.found.insert(p.proxy);
+        }
+        EXPECT_EQ(walked.found, everyShape.found)
+            << "ray " << r.from.x() << "," << r.from.y() << "," << r.from.z() << " to " << r.to.x() << ","
+            << r.to.y() << "," << r.to.z();
+    }
+}
+
 TEST(ShapeGridSizes, OnlyShapesNoWiderThanTheLargestAlongEveryAxisFit) {
     const float largest = ShapeGrid::kLargestShape;
     EXPECT_TRUE(ShapeGrid::fits({0, 0, 0}, {largest, largest, largest}));

@@ -21,6 +21,10 @@ SplitBroadphase::SplitBroadphase(int standAloneGroup) : standAloneGroup_(standAl
     shapes_.m_gid = kShapeIdsFrom;
     // Shapes are only ever paired from here, with bodies; their tree never pairs within itself.
     shapes_.m_deferedcollide = true;
+    // A body that moves (an arrow turned along its flight every frame, and moved by each step) is
+    // not looked up among the bodies at once, twice a frame: the bodies' tree is walked against
+    // itself once per step.
+    bodies_.m_deferedcollide = true;
     // A walking unit's leaf that left its bounds goes back in from two levels above its old place,
     // not from the root: it is still near there, and thousands of descents from the root each
     // frame are mostly cache misses. The tree's shape changes, the pairs found do not.
@@ -86,7 +90,7 @@ void SplitBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, 
                               const btVector3& aabbMin, const btVector3& aabbMax) {
     bodies_.rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
     shapes_.rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
-    grid_.alongRay(rayFrom, rayCallback, aabbMin, aabbMax);
+    grid_.alongRay(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
 }
 
 void SplitBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
