@@ -73,9 +73,7 @@ class RoomLifecycle : public ::testing::Test {
         bindOnlineCalls(service.remoteCalls());
         testing::preparePlainPeer(peer, log, server);
     }
-    void TearDown() override {
-        unsetenv("SANDKEEP_ROOM_SERVER");
-    }
+    void TearDown() override { useRoomServer(""); }
 
     // Steps the game (fixed frame time) and the peer until `done`; seconds of real time at most.
     bool runUntil(const std::function<bool()>& done, double seconds = 10) {
