@@ -206,6 +206,11 @@ struct StartCase {
     Arrival order;
 };
 
+void PrintTo(const StartCase& c, std::ostream* out) {
+    constexpr const char* orders[] = {"signal first", "same batch", "castle first"};
+    *out << (c.master ? "master client, " : "client, ") << orders[static_cast<int>(c.order)];
+}
+
 class StartOrder : public RoomLifecycle, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartOrder, TheStartReachesBothCastles) {
