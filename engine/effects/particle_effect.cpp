@@ -78,10 +78,18 @@ void ParticleEffect::stop() {
     emitting_ = false;
 }
 
+// Every line from the start of the effect to the end of its hot state: the effect need not start
+// on a line, so its first 190 bytes may touch four.
 void ParticleEffect::fetchStateAhead() const {
-    __builtin_prefetch(this);
-    __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
-    __builtin_prefetch(&emitting_);
+    const auto* end = reinterpret_cast<const char*>(&random_);
+    for (const auto* at = reinterpret_cast<const char*>(this); at < end; at += 64) __builtin_prefetch(at);
+    __builtin_prefetch(end - 1);
+}
+
+void ParticleEffect::fetchParticlesAhead() const {
+    const auto* first = reinterpret_cast<const char*>(particles_.data());
+    const auto* end = reinterpret_cast<const char*>(particles_.data() + particles_.size());
+    for (const auto* at = first; at < end; at += 64) __builtin_prefetch(at);
 }
 
 void ParticleEffect::simulate(float delta) {

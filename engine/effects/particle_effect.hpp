@@ -53,9 +53,9 @@ class ParticleEffect : public Component {
     // One frame of `delta` seconds of game time.
     void simulate(float delta);
     // Asks the memory for what simulate and isPlaying read, ahead of a loop over many effects:
-    // the effect's own state, and its particles once that state is near.
+    // the effect's own state, and all its particles once that state is near.
     void fetchStateAhead() const;
-    void fetchParticlesAhead() const { __builtin_prefetch(particles_.data()); }
+    void fetchParticlesAhead() const;
 
     void onAttach() override;
     void onActivationChanged(bool activeAndEnabled) override;
