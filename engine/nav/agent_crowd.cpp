@@ -232,7 +232,11 @@ void AgentCrowd::update(float dt) {
 // agents a few places ahead lets their loads overlap with the work on this one.
 void AgentCrowd::prefetchAhead(std::size_t i) const {
     constexpr std::size_t agentsAhead = 8, objectsAhead = 4;
-    if (i + agentsAhead < agents_.size()) __builtin_prefetch(agents_[i + agentsAhead]);
+    // Every line of the agent: its crowd state, read next, is past the first.
+    if (i + agentsAhead < agents_.size()) {
+        const auto* agent = reinterpret_cast<const char*>(agents_[i + agentsAhead]);
+        for (std::size_t at = 0; at < sizeof(PathAgent); at += 64) __builtin_prefetch(agent + at);
+    }
     if (i + objectsAhead >= agents_.size()) return;
     const PathAgent& next = *agents_[i + objectsAhead];
     __builtin_prefetch(&next.object());
