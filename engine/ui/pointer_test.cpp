@@ -199,6 +199,10 @@ TEST(PointerQueries, ChangesWhereNothingCatchesThePointerWaitForTheNextLayout) {
     button.setActive(false);
     bar.setActive(false);
     EXPECT_FALSE(w.ui().isOverInterface(centre));
+
+    SceneObject& later = w.target("Later bar", bars, at({-300, 0}));
+    w.world().step();
+    EXPECT_TRUE(later.get<LayoutRect>()->onScreen()) << "every canvas is laid out in the frame";
 }
 
 TEST(PointerQueries, ARemovedWidgetIsGoneFromQueriesAtOnce) {

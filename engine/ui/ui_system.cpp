@@ -16,7 +16,7 @@ UiSystem* UiSystem::find(Engine& engine) {
 
 void UiSystem::runPhase(FramePhase phase, Engine& engine) {
     if (phase == FramePhase::events) {
-        layOut();
+        layOutForPointer();
         router_.route(*this, engine.input());
         takeTyping();
     } else if (phase == FramePhase::interface) {
@@ -46,8 +46,16 @@ void UiSystem::ensureLaidOut() {
     if (stale_) layOut();
 }
 
+// The canvases that never catch the pointer (a battle's health bars) wait for the interface
+// phase, or for a query of every widget, which finds the layout stale.
+void UiSystem::layOutForPointer() {
+    stale_ = true;
+    pointerStale_ = false;
+    layout_.run(canvases_, engine_.screenSize(), currentView(), true);
+}
+
 void UiSystem::ensurePointerLaidOut() {
-    if (pointerStale_) layOut();
+    if (pointerStale_) layOutForPointer();
 }
 
 const std::vector<WidgetNode>& UiSystem::widgets() {

@@ -2,12 +2,13 @@
 // The interface service: lays the widgets out, routes pointer events and typing, answers
 // the pointer queries and keeps the draw list and the immediate-mode boxes of the frame.
 //
-// Frame: at the start of the events phase the widgets are laid out and the pointers routed,
-// so a click's effects are seen by this frame's ticks; in the interface phase they are laid
-// out again and the draw list is built, before the behaviours' onInterface hooks record boxes.
-// Queries made in between lay out again first when widgets came, went, or were shown or hidden;
-// the pointer queries only when that happened where a widget may catch the pointer (a battle
-// shows and hides health bars, in canvases that never catch it, all through the frame).
+// Frame: at the start of the events phase the widgets that may catch the pointer are laid out
+// and the pointers routed, so a click's effects are seen by this frame's ticks; in the interface
+// phase every widget is laid out and the draw list is built, before the behaviours' onInterface
+// hooks record boxes. Queries of every widget made in between lay out every canvas first; the
+// pointer queries lay out again only when widgets came, went, or were shown or hidden where
+// one may catch the pointer (a battle shows and hides health bars, in canvases that never catch
+// it, all through the frame).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -89,6 +90,7 @@ class UiSystem : public EngineSystem {
 
   private:
     void ensureLaidOut();
+    void layOutForPointer();
     void ensurePointerLaidOut();
     void takeTyping();
     Engine& engine_;
