@@ -57,13 +57,25 @@ void ParticleEffect::onAttach() {
     particles_.reserve(static_cast<std::size_t>(std::max(maxParticles, 0)));
 }
 
+void ParticleEffect::onDetach() {
+    if (playingSlot_ == UINT32_MAX) return;
+    if (auto* service = engine().system<EffectsSystem>()) service->dismiss(*this);
+}
+
 void ParticleEffect::onActivationChanged(bool activeAndEnabled) {
     if (activeAndEnabled) {
         if (playOnStart) play();
+        if (isPlaying()) enlistPlaying();  // played before it went live
         return;
     }
     stop();
     clear();
+}
+
+// An effect played while switched off waits until it is switched on, as before it was listed.
+void ParticleEffect::enlistPlaying() {
+    if (playingSlot_ != UINT32_MAX || !live() || !isActiveAndEnabled()) return;
+    if (auto* service = engine().system<EffectsSystem>()) service->enlist(*this);
 }
 
 void ParticleEffect::play() {
@@ -72,6 +84,7 @@ void ParticleEffect::play() {
     burstDue_ = true;
     cycleTime_ = 0;
     emittedByRate_ = 0;
+    enlistPlaying();
 }
 
 void ParticleEffect::stop() {
