@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace engine {
@@ -66,6 +67,8 @@ struct SpanCase {
     const char* name;
     Vec3 from, to;  // Euler degrees of two neighbouring keys
 };
+
+void PrintTo(const SpanCase& c, std::ostream* out) { *out << c.name; }
 
 class PreparedRotationSampling : public ::testing::TestWithParam<SpanCase> {};
 
