@@ -305,6 +305,8 @@ ControllerAsset parseControllerAsset(const nlohmann::json& data, const std::stri
     }
     if (data.contains("transitions")) readTransitions(data["transitions"], asset, faults);
     faults.throwIfAny();
+    for (ClipAsset& clip : asset.clips)
+        for (TransformTrack& track : clip.tracks) prepareSpans(track);
     return asset;
 }
 }  // namespace engine

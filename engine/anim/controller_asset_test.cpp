@@ -42,6 +42,7 @@ TEST(ControllerFile, ReadsParametersClipsStatesAndTransitions) {
     EXPECT_EQ(run.tracks[0].path, "Body/ArmR");
     EXPECT_EQ(run.tracks[1].property, TrackProperty::rotation);
     EXPECT_EQ(run.tracks[1].rotations.size(), 3u);
+    EXPECT_EQ(run.tracks[1].spans.size(), 2u) << "rotation tracks come prepared for sampling";
     ASSERT_EQ(a.transitions.size(), 3u);
     EXPECT_EQ(a.transitions[2].from, Transition::anyState);
     EXPECT_FLOAT_EQ(a.transitions[1].exitTime, 1.0f);

@@ -11,7 +11,6 @@ void PoseBinding::bind(SceneObject& root, const ControllerAsset& asset, std::vec
     root_ = &root;
     departuresSeen_ = root.departures();
     for (const ClipAsset& clip : asset.clips) {
-        clipStart_.push_back(static_cast<std::uint32_t>(targets_.size()));
         for (const TransformTrack& track : clip.tracks) {
             SceneObject* target = track.path.empty() ? &root : root.findChild(track.path);
             if (!target && std::find(missing.begin(), missing.end(), track.path) == missing.end())
@@ -27,7 +26,6 @@ void PoseBinding::clear() {
     root_ = nullptr;
     targets_.clear();
     bound_.clear();
-    clipStart_.clear();
 }
 
 void PoseBinding::recheck() {
@@ -35,11 +33,19 @@ void PoseBinding::recheck() {
     for (std::size_t i = 0; i < targets_.size(); ++i) bound_[i] = targets_[i].get();
 }
 
+// The targets are kept clip after clip: a clip's first is counted from the shared file, which is
+// in the cache, rather than read from a list of each controller's own.
+std::size_t PoseBinding::firstTarget(int clip) const {
+    std::size_t start = 0;
+    for (int k = 0; k < clip; ++k) start += asset_->clips[static_cast<std::size_t>(k)].tracks.size();
+    return start;
+}
+
 void PoseBinding::apply(int clip, float time) {
     if (!asset_ || clip < 0) return;
     if (root_->departures() != departuresSeen_) recheck();
+    const std::size_t start = firstTarget(clip);
     const ClipAsset& c = asset_->clips[static_cast<std::size_t>(clip)];
-    const std::uint32_t start = clipStart_[static_cast<std::size_t>(clip)];
     for (std::size_t i = 0; i < c.tracks.size(); ++i) {
         SceneObject* target = bound_[start + i];
         if (!target) continue;
@@ -65,13 +71,14 @@ void PoseBinding::apply(int clip, float time) {
 void PoseBinding::prefetchList() const {
     const auto* list = reinterpret_cast<const char*>(bound_.data());
     for (std::size_t at = 0; at < bound_.size() * sizeof(SceneObject*); at += 64) __builtin_prefetch(list + at);
-    __builtin_prefetch(clipStart_.data());
+    if (root_) root_->prefetchDepartures();
 }
 
 // A part's local transform, version and flags are in its first line; its parent and children in
 // the second, which a pose that dirties the part's children reads. A part with several tracks is
 // asked for again: cheaper than a list of the parts apart, one more allocation per controller
 // that spread the battle's objects further apart in memory (every phase measured dearer with it).
+// Asking for the parts of the clip playing now alone measured twice as dear at 5,000 units.
 void PoseBinding::prefetchParts() const {
     for (const SceneObject* part : bound_) {
         __builtin_prefetch(part);

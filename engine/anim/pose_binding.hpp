@@ -20,18 +20,19 @@ class PoseBinding {
     // Poses the children with `clip` at `time` seconds. Removed children are skipped.
     void apply(int clip, float time);
     std::size_t boundTracks() const;
-    // Asks the memory for the children's list, and then for the children, ahead of apply().
+    // Asks the memory for the children's list and the root's count of departures, and then for
+    // the children, ahead of apply().
     void prefetchList() const;
     void prefetchParts() const;
 
   private:
     void recheck();
+    std::size_t firstTarget(int clip) const;
 
     const ControllerAsset* asset_ = nullptr;
     SceneObject* root_ = nullptr;
     std::uint32_t departuresSeen_ = 0;      // the root's departures when the targets were checked
     std::vector<ObjRef> targets_;           // one per track, clip after clip
     std::vector<SceneObject*> bound_;       // the same, as checked; empty where the child is gone
-    std::vector<std::uint32_t> clipStart_;  // first target of each clip
 };
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ostream>
+#include <string>
+
 namespace engine {
 namespace {
 TransformTrack positionTrack() {
@@ -57,6 +61,45 @@ TEST(RotationSampling, TakesTheShortWayRound) {
     const Vec3 forward = sampleRotation(t, 0.5f) * Vec3(0, 0, 1);
     EXPECT_NEAR(forward.z, 1.0f, 1e-4f);
 }
+
+// A prepared track samples to the bit what the interpolation of its keys gives without the spans.
+struct SpanCase {
+    const char* name;
+    Vec3 from, to;  // Euler degrees of two neighbouring keys
+};
+
+void PrintTo(const SpanCase& c, std::ostream* out) { *out << c.name; }
+
+class PreparedRotationSampling : public ::testing::TestWithParam<SpanCase> {};
+
+TEST_P(PreparedRotationSampling, GivesTheSameBitsAsTheKeysAlone) {
+    TransformTrack plain;
+    plain.property = TrackProperty::rotation;
+    plain.times = {0.0f, 0.4f, 1.0f};
+    plain.rotations = {eulerDegrees({10, 20, 30}), glm::normalize(eulerDegrees(GetParam().from)),
+                       glm::normalize(eulerDegrees(GetParam().to))};
+    TransformTrack prepared = plain;
+    prepareSpans(prepared);
+    ASSERT_EQ(prepared.spans.size(), 2u);
+    for (float t : {-0.5f, 0.0f, 0.1f, 0.4f, 0.41f, 0.55f, 0.7f, 0.999f, 1.0f, 2.0f}) {
+        const Quat want = sampleRotation(plain, t), got = sampleRotation(prepared, t);
+        EXPECT_EQ(std::memcmp(&want, &got, sizeof(Quat)), 0) << GetParam().name << " at " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PreparedRotationSampling,
+    ::testing::Values(SpanCase{"a quarter turn", {0, 0, 0}, {0, 90, 0}},
+                      SpanCase{"the short way across 0", {0, 350, 0}, {0, 10, 0}},  // negative dot
+                      SpanCase{"keys a hair apart", {5, 5, 5}, {5, 5, 5.0001f}},      // blended linearly
+                      SpanCase{"almost a half turn", {0, 0, 0}, {0, 179, 0}},
+                      SpanCase{"about every axis", {40, -70, 15}, {-20, 30, 100}}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (c == ' ') c = '_';
+        return name;
+    });
 
 TEST(KeySpan, ASingleKeyIsHeldEverywhere) {
     const std::vector<float> times{0.3f};

@@ -20,6 +20,8 @@ struct CommittedClip {
     double length;
 };
 
+void PrintTo(const CommittedClip& c, std::ostream* out) { *out << c.file << ", " << c.length << " s"; }
+
 class CommittedSounds : public ::testing::TestWithParam<CommittedClip> {};
 
 TEST_P(CommittedSounds, HaveTheFormatAndLengthTheGameExpects) {

@@ -52,6 +52,8 @@ public:
     // Counts the objects that left this object's subtree, removed or moved under another parent:
     // whoever keeps plain pointers into the subtree checks them again only when it changed.
     std::uint32_t departures() const { return departures_; }
+    // Asks the memory for departures() ahead of a loop over many objects' subtrees.
+    void prefetchDepartures() const { __builtin_prefetch(&departures_); }
     void setParent(SceneObject* parent, bool keepWorldTransform = true);
     // A direct child by name, or a path of names "a/b/c" below this object (inactive ones included).
     SceneObject* findChild(std::string_view nameOrPath) const;

@@ -57,13 +57,25 @@ void ParticleEffect::onAttach() {
     particles_.reserve(static_cast<std::size_t>(std::max(maxParticles, 0)));
 }
 
+void ParticleEffect::onDetach() {
+    if (playingSlot_ == UINT32_MAX) return;
+    if (auto* service = engine().system<EffectsSystem>()) service->dismiss(*this);
+}
+
 void ParticleEffect::onActivationChanged(bool activeAndEnabled) {
     if (activeAndEnabled) {
         if (playOnStart) play();
+        if (isPlaying()) enlistPlaying();  // played before it went live
         return;
     }
     stop();
     clear();
+}
+
+// An effect played while switched off waits until it is switched on, as before it was listed.
+void ParticleEffect::enlistPlaying() {
+    if (playingSlot_ != UINT32_MAX || !live() || !isActiveAndEnabled()) return;
+    if (auto* service = engine().system<EffectsSystem>()) service->enlist(*this);
 }
 
 void ParticleEffect::play() {
@@ -72,16 +84,25 @@ void ParticleEffect::play() {
     burstDue_ = true;
     cycleTime_ = 0;
     emittedByRate_ = 0;
+    enlistPlaying();
 }
 
 void ParticleEffect::stop() {
     emitting_ = false;
 }
 
+// Every line from the start of the effect to the end of its hot state: the effect need not start
+// on a line, so its first 190 bytes may touch four.
 void ParticleEffect::fetchStateAhead() const {
-    __builtin_prefetch(this);
-    __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
-    __builtin_prefetch(&emitting_);
+    const auto* end = reinterpret_cast<const char*>(&random_);
+    for (const auto* at = reinterpret_cast<const char*>(this); at < end; at += 64) __builtin_prefetch(at);
+    __builtin_prefetch(end - 1);
+}
+
+void ParticleEffect::fetchParticlesAhead() const {
+    const auto* first = reinterpret_cast<const char*>(particles_.data());
+    const auto* end = reinterpret_cast<const char*>(particles_.data() + particles_.size());
+    for (const auto* at = first; at < end; at += 64) __builtin_prefetch(at);
 }
 
 void ParticleEffect::simulate(float delta) {

@@ -53,18 +53,22 @@ class ParticleEffect : public Component {
     // One frame of `delta` seconds of game time.
     void simulate(float delta);
     // Asks the memory for what simulate and isPlaying read, ahead of a loop over many effects:
-    // the effect's own state, and its particles once that state is near.
+    // the effect's own state, and all its particles once that state is near.
     void fetchStateAhead() const;
-    void fetchParticlesAhead() const { __builtin_prefetch(particles_.data()); }
+    void fetchParticlesAhead() const;
 
     void onAttach() override;
+    void onDetach() override;
     void onActivationChanged(bool activeAndEnabled) override;
 
   private:
+    friend class EffectsSystem;
     struct Frame;  // the object's transform for this step
     void ageParticles(float delta, const Vec3& gravityStep);
     void emitDue(float delta, Frame& frame);
     void emit(int count, Frame& frame);
+    // Joins the effects service's list of playing effects, once live and switched on.
+    void enlistPlaying();
 
     // What every frame reads (here, and a unit's dust check through isPlaying) sits together
     // just after the settings; the random numbers' state (5 KB) comes last, read only on emitting.
@@ -73,6 +77,7 @@ class ParticleEffect : public Component {
     bool burstDue_ = false;
     double cycleTime_ = 0;    // seconds into the current emission cycle
     long emittedByRate_ = 0;  // this cycle
+    std::uint32_t playingSlot_ = UINT32_MAX;  // in the effects service's list of playing effects
     ParticleRandom random_;
 };
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/effects/effects_system.hpp"
 #include "engine/effects/effects_types.hpp"
 #include "engine/testing/temp_assets.hpp"
 #include "engine/testing/test_world.hpp"
@@ -145,6 +146,36 @@ TEST_F(Particles, HidingTheObjectClearsItAndShowingItPlaysAgain) {
     fx.object().setActive(true);
     world.step();
     EXPECT_EQ(fx.particleCount(), 4u);
+}
+
+TEST_F(Particles, OnlyPlayingEffectsAreSimulatedAndARemovedOneLeavesAtOnce) {
+    const auto& service = *world.engine().system<EffectsSystem>();
+    ParticleEffect& burst = makeEffect([](ParticleEffect& e) {
+        e.burstCount = 3;
+        e.rate = 0;
+        e.duration = 0.1f;
+        e.lifetime = 0.2f;
+    });
+    ParticleEffect& dust = makeEffect([](ParticleEffect& e) { e.looping = true; });
+    ParticleEffect& idle = makeEffect([](ParticleEffect& e) { e.playOnStart = false; });
+    world.step();
+    EXPECT_EQ(service.playingEffects(), 2u);
+    world.stepSeconds(0.3f);
+    EXPECT_FALSE(burst.isPlaying());
+    EXPECT_EQ(service.playingEffects(), 1u) << "the burst left once its last particle died";
+
+    world.objects().removeNow(dust.object());
+    EXPECT_EQ(service.playingEffects(), 0u);
+    world.step();  // nothing is left pointing at the removed effect
+
+    idle.object().setActive(false);
+    idle.play();  // played while hidden: it starts when shown
+    world.step();
+    EXPECT_EQ(idle.particleCount(), 0u);
+    idle.object().setActive(true);
+    world.stepSeconds(0.25f);
+    EXPECT_GT(idle.particleCount(), 0u);
+    EXPECT_EQ(service.playingEffects(), 1u);
 }
 
 TEST_F(Particles, TimeScaleZeroFreezesThem) {

@@ -92,6 +92,8 @@ struct BrokenCase {
     const char* fault;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name << ": " << c.fault; }
+
 class GltfReaderFaults : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(GltfReaderFaults, AreNamedAndNothingIsRead) {

@@ -223,20 +223,34 @@ void AgentCrowd::update(float dt) {
     crowd_->update(dt, nullptr);
     librarySeconds_ = std::chrono::duration<double>(ThreadClock::now() - start).count();
     for (std::size_t i = 0; i < agents_.size(); ++i) {
-        prefetchAhead(i);
+        prefetchAhead(i, true);
         finish(*agents_[i], dt);
     }
 }
 
 // An agent, its object and its record in the crowd lie apart in memory: asking for those of the
 // agents a few places ahead lets their loads overlap with the work on this one.
-void AgentCrowd::prefetchAhead(std::size_t i) const {
+void AgentCrowd::prefetchAhead(std::size_t i, bool finishing) const {
     constexpr std::size_t agentsAhead = 8, objectsAhead = 4;
-    if (i + agentsAhead < agents_.size()) __builtin_prefetch(agents_[i + agentsAhead]);
+    // Every line of the agent: its crowd state, read next, is past the first.
+    if (i + agentsAhead < agents_.size()) {
+        const auto* agent = reinterpret_cast<const char*>(agents_[i + agentsAhead]);
+        for (std::size_t at = 0; at < sizeof(PathAgent); at += 64) __builtin_prefetch(agent + at);
+    }
     if (i + objectsAhead >= agents_.size()) return;
     const PathAgent& next = *agents_[i + objectsAhead];
     __builtin_prefetch(&next.object());
-    if (next.state_.crowdIndex >= 0) __builtin_prefetch(crowd_->getAgent(next.state_.crowdIndex)->npos);
+    if (next.state_.crowdIndex < 0) return;
+    const dtCrowdAgent* agent = crowd_->getAgent(next.state_.crowdIndex);
+    __builtin_prefetch(agent->npos);
+    if (!finishing) return;
+    // What finish reads of the crowd's record besides the position: the velocity, and for a
+    // walking agent the corners it steers by and the end of its path.
+    __builtin_prefetch(agent->vel);
+    if (next.state_.motion != PathAgent::Motion::walking) return;
+    __builtin_prefetch(agent->cornerVerts);
+    __builtin_prefetch(&agent->ncorners);
+    __builtin_prefetch(agent->corridor.getTarget());
 }
 
 void AgentCrowd::prepare(PathAgent& a) {

@@ -59,7 +59,7 @@ class AgentCrowd : public EngineSystem {
     void makeCrowd(int capacity);
     bool join(PathAgent& agent);
     void leave(PathAgent& agent);
-    void prefetchAhead(std::size_t index) const;
+    void prefetchAhead(std::size_t index, bool finishing = false) const;
     void prepare(PathAgent& agent);
     void finish(PathAgent& agent, float dt);
     void takeDestination(PathAgent& agent);

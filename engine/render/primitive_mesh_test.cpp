@@ -49,6 +49,10 @@ const ShapeCase shapeCases[] = {
     {PrimitiveShape::quad, false, 1.0f},
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << primitiveName(c.shape) << (c.closed ? ", volume " : ", area ") << c.expected;
+}
+
 class PrimitiveShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(PrimitiveShapes, AreWellFormed) {

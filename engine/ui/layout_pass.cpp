@@ -59,13 +59,13 @@ void placeInParent(SceneObject& object, LayoutRect& r, const Rect& parent) {
 }
 
 void LayoutPass::run(const std::vector<Canvas*>& canvases, Vec2 screenSize,
-                     const std::optional<ViewInfo>& view) {
+                     const std::optional<ViewInfo>& view, bool pointerOnly) {
     nodes_.clear();
     order_.clear();
     screenSize_ = screenSize;
     view_ = view;
     for (Canvas* c : canvases)
-        if (c->isActiveAndEnabled()) order_.push_back(c);
+        if (c->isActiveAndEnabled() && (c->receivesPointer || !pointerOnly)) order_.push_back(c);
     // Insertion sort: few canvases, stable, and no allocation.
     for (std::size_t i = 1; i < order_.size(); ++i)
         for (std::size_t j = i; j > 0 && drawnBefore(order_[j], order_[j - 1]); --j)

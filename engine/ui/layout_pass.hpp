@@ -30,7 +30,9 @@ struct WidgetNode {
 
 class LayoutPass {
   public:
-    void run(const std::vector<Canvas*>& canvases, Vec2 screenSize, const std::optional<ViewInfo>& view);
+    // `pointerOnly`: only the canvases whose widgets may catch the pointer.
+    void run(const std::vector<Canvas*>& canvases, Vec2 screenSize, const std::optional<ViewInfo>& view,
+             bool pointerOnly = false);
     const std::vector<WidgetNode>& nodes() const { return nodes_; }
     void clear() { nodes_.clear(); }
 

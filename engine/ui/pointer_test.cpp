@@ -178,6 +178,33 @@ TEST(PointerQueries, AHiddenWidgetTakesNoEventsAndDoesNotCover) {
     EXPECT_TRUE(PointerLog::journal.empty()) << "hidden through a parent";
 }
 
+// A battle shows health bars, in canvases that never catch the pointer, all through the frame:
+// the pointer queries in between need not lay every canvas out again for them.
+TEST(PointerQueries, ChangesWhereNothingCatchesThePointerWaitForTheNextLayout) {
+    UiWorld w;
+    SceneObject& buttons = w.canvas("Buttons");
+    SceneObject& button = w.target("Button", buttons, at({0, 0}));
+    SceneObject& bars = w.canvas("Bars");
+    bars.get<Canvas>()->receivesPointer = false;
+    w.world().step();
+
+    SceneObject& bar = w.target("Bar", bars, at({300, 0}));
+    EXPECT_TRUE(w.ui().isOverInterface(centre));
+    EXPECT_FALSE(bar.get<LayoutRect>()->onScreen()) << "not laid out for the pointer query";
+    EXPECT_EQ(w.ui().topmostAt(centre + Vec2(300, 0)), nullptr);
+    w.ui().widgets();
+    EXPECT_TRUE(bar.get<LayoutRect>()->onScreen()) << "laid out for the query of every widget";
+
+    // Both kinds of change at once: the one where the pointer is caught is seen.
+    button.setActive(false);
+    bar.setActive(false);
+    EXPECT_FALSE(w.ui().isOverInterface(centre));
+
+    SceneObject& later = w.target("Later bar", bars, at({-300, 0}));
+    w.world().step();
+    EXPECT_TRUE(later.get<LayoutRect>()->onScreen()) << "every canvas is laid out in the frame";
+}
+
 TEST(PointerQueries, ARemovedWidgetIsGoneFromQueriesAtOnce) {
     UiWorld w;
     SceneObject& canvas = w.canvas();

@@ -16,7 +16,7 @@ UiSystem* UiSystem::find(Engine& engine) {
 
 void UiSystem::runPhase(FramePhase phase, Engine& engine) {
     if (phase == FramePhase::events) {
-        layOut();
+        layOutForPointer();
         router_.route(*this, engine.input());
         takeTyping();
     } else if (phase == FramePhase::interface) {
@@ -34,16 +34,28 @@ void UiSystem::sceneUnloading(Engine&) {
     layout_.clear();
     drawList_.clear();
     boxCount_ = 0;
-    stale_ = true;
+    markStale();
 }
 
 void UiSystem::layOut() {
-    stale_ = false;
+    stale_ = pointerStale_ = false;
     layout_.run(canvases_, engine_.screenSize(), currentView());
 }
 
 void UiSystem::ensureLaidOut() {
     if (stale_) layOut();
+}
+
+// The canvases that never catch the pointer (a battle's health bars) wait for the interface
+// phase, or for a query of every widget, which finds the layout stale.
+void UiSystem::layOutForPointer() {
+    stale_ = true;
+    pointerStale_ = false;
+    layout_.run(canvases_, engine_.screenSize(), currentView(), true);
+}
+
+void UiSystem::ensurePointerLaidOut() {
+    if (pointerStale_) layOutForPointer();
 }
 
 const std::vector<WidgetNode>& UiSystem::widgets() {
@@ -60,7 +72,8 @@ bool catches(const WidgetNode& n, Vec2 point) {
 }  // namespace
 
 const WidgetNode* UiSystem::topmostNodeAt(Vec2 point) {
-    const auto& nodes = widgets();
+    ensurePointerLaidOut();
+    const auto& nodes = layout_.nodes();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
         if (catches(*it, point)) return &*it;
     return nullptr;
@@ -72,7 +85,8 @@ SceneObject* UiSystem::topmostAt(Vec2 point) {
 }
 
 void UiSystem::raycast(Vec2 point, std::vector<SceneObject*>& out) {
-    const auto& nodes = widgets();
+    ensurePointerLaidOut();
+    const auto& nodes = layout_.nodes();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
         if (catches(*it, point)) out.push_back(it->object.get());
 }
@@ -136,7 +150,7 @@ void UiSystem::takeTyping() {
 void UiSystem::addCanvas(Canvas& canvas) {
     canvas.joinOrder_ = nextJoin_++;
     if (canvas.isActiveAndEnabled()) canvasSwitched(canvas, true);
-    stale_ = true;
+    markStale(mayCatchPointer(canvas.object()));
 }
 
 void UiSystem::removeCanvas(Canvas& canvas) {
@@ -149,6 +163,6 @@ void UiSystem::canvasSwitched(Canvas& canvas, bool activeAndEnabled) {
     const bool listed = at != canvases_.end() && *at == &canvas;
     if (activeAndEnabled && !listed && canvas.joinOrder() != 0) canvases_.insert(at, &canvas);
     if (!activeAndEnabled && listed) canvases_.erase(at);
-    stale_ = true;
+    markStale(mayCatchPointer(canvas.object()));
 }
 }  // namespace engine::ui

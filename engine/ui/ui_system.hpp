@@ -2,10 +2,13 @@
 // The interface service: lays the widgets out, routes pointer events and typing, answers
 // the pointer queries and keeps the draw list and the immediate-mode boxes of the frame.
 //
-// Frame: at the start of the events phase the widgets are laid out and the pointers routed,
-// so a click's effects are seen by this frame's ticks; in the interface phase they are laid
-// out again and the draw list is built, before the behaviours' onInterface hooks record boxes.
-// Queries made in between lay out again first when widgets came, went, or were shown or hidden.
+// Frame: at the start of the events phase the widgets that may catch the pointer are laid out
+// and the pointers routed, so a click's effects are seen by this frame's ticks; in the interface
+// phase every widget is laid out and the draw list is built, before the behaviours' onInterface
+// hooks record boxes. Queries of every widget made in between lay out every canvas first; the
+// pointer queries lay out again only when widgets came, went, or were shown or hidden where
+// one may catch the pointer (a battle shows and hides health bars, in canvases that never catch
+// it, all through the frame).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,14 +79,19 @@ class UiSystem : public EngineSystem {
     void focus(TextInput* input);
     void pressLanded(const SceneObject* handler);
 
-    // Bookkeeping, called by widgets.
-    void markStale() { stale_ = true; }
+    // Bookkeeping, called by widgets. `pointer`: the change may alter what catches the pointer.
+    void markStale(bool pointer = true) {
+        stale_ = true;
+        pointerStale_ = pointerStale_ || pointer;
+    }
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
     void canvasSwitched(Canvas& canvas, bool activeAndEnabled);
 
   private:
     void ensureLaidOut();
+    void layOutForPointer();
+    void ensurePointerLaidOut();
     void takeTyping();
     Engine& engine_;
     // The switched-on canvases in the order they joined: a battle has a world canvas on every
@@ -92,6 +100,7 @@ class UiSystem : public EngineSystem {
     std::uint64_t nextJoin_ = 1;
     LayoutPass layout_;
     bool stale_ = true;
+    bool pointerStale_ = true;  // stale for the pointer queries
     PointerRouter router_;
     DrawList drawList_;
     std::vector<BoxItem> boxes_;

@@ -2,6 +2,7 @@
 // The interface parts one object can carry, found once and kept until a part comes or goes.
 namespace engine {
 class Component;
+class SceneObject;
 }
 
 namespace engine::ui {
@@ -30,4 +31,7 @@ struct WidgetParts {
 // Tells the interface that a part of a widget came, went, or was shown, hidden, enabled or
 // disabled, so that the next query lays the widgets out again.
 void widgetChanged(Component& part);
+// Whether a change of the widget or canvas on `object` may alter what catches the pointer: not
+// when the nearest canvas at or above it never catches it and is not a layer inside another.
+bool mayCatchPointer(const SceneObject& object);
 }  // namespace engine::ui

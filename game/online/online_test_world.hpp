@@ -52,10 +52,10 @@ inline void registerAll(engine::Registry& r) {
 }
 
 // The plain peer the online tests play against, named "Bob": every notification logged, quick
-// sends, the master client's scenes followed; the game finds the embedded server through the
-// room-server setting.
+// sends, the master client's scenes followed; the game finds the embedded server as the command
+// line's server (not through the environment, which the server's running thread may read).
 inline void preparePlainPeer(rooms::RoomClient& peer, rooms::testing::EventLog& log, const rooms::EmbeddedServer& server) {
-    setenv("SANDKEEP_ROOM_SERVER", ("127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
+    useRoomServer("127.0.0.1:" + std::to_string(server.port()));
     peer.setListener(&log);
     peer.setViewHost(&log);
     peer.setSendRate(100);
@@ -222,9 +222,7 @@ class OnlineWorld {
         service.client().setNickname("Ana");
         service.client().setAutomaticSceneSync(true);
     }
-    ~OnlineWorld() {
-        unsetenv("SANDKEEP_ROOM_SERVER");
-    }
+    ~OnlineWorld() { useRoomServer(""); }
 
     // Steps the world (fixed frames) and polls the peer until `done`; seconds of real time at most.
     bool runUntil(const std::function<bool()>& done, double seconds = 10) {

@@ -73,9 +73,7 @@ class RoomLifecycle : public ::testing::Test {
         bindOnlineCalls(service.remoteCalls());
         testing::preparePlainPeer(peer, log, server);
     }
-    void TearDown() override {
-        unsetenv("SANDKEEP_ROOM_SERVER");
-    }
+    void TearDown() override { useRoomServer(""); }
 
     // Steps the game (fixed frame time) and the peer until `done`; seconds of real time at most.
     bool runUntil(const std::function<bool()>& done, double seconds = 10) {
@@ -207,6 +205,11 @@ struct StartCase {
     bool master;  // this peer is the master client (it sends the signal itself)
     Arrival order;
 };
+
+void PrintTo(const StartCase& c, std::ostream* out) {
+    constexpr const char* orders[] = {"signal first", "same batch", "castle first"};
+    *out << (c.master ? "master client, " : "client, ") << orders[static_cast<int>(c.order)];
+}
 
 class StartOrder : public RoomLifecycle, public ::testing::WithParamInterface<StartCase> {};
 

@@ -25,6 +25,10 @@ struct Sizes {
     float healthBar;  // least height of its health bar
     float ring;       // least width of its selection ring
 };
+void PrintTo(const Sizes& s, std::ostream* out) {
+    PrintTo(s.screen, out);
+    *out << ", troop " << s.troop << " px, health bar " << s.healthBar << " px, ring " << s.ring << " px";
+}
 
 class BattleLook : public desktop::testing::DisplayTest, public ::testing::WithParamInterface<Sizes> {};
 

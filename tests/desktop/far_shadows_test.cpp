@@ -30,6 +30,11 @@ struct FarShadowCase {
     std::vector<Wall> walls;
 };
 
+void PrintTo(const FarShadowCase& c, std::ostream* out) {
+    *out << c.preset << ':';
+    for (const Wall& w : c.walls) *out << ' ' << w.name << " in cascade " << w.cascade << ';';
+}
+
 class FarShadows : public desktop::testing::DisplayTest, public ::testing::WithParamInterface<FarShadowCase> {};
 
 int presetIndex(const engine::GraphicsQuality& quality, const std::string& name) {
