@@ -19,7 +19,11 @@ void CharacterManager::tick() {
     engine::InputState& input = engine().input();
     auto* ui = engine::ui::UiSystem::find(engine());
     const engine::Vec2 pointer = primaryPosition(input);
-    const bool overUi = ui && ui->isOverInterface(pointer);
+    // Only a press and the bomb's aiming look at whether the pointer is over the interface (the
+    // bomb is taken up by a press or a button, never during this frame without one). Asking
+    // lays out every shown canvas, a health bar for each damaged unit, so it is asked only then.
+    const bool pressed = primaryDown(input);
+    const bool overUi = (pressed || isPlacingBomb) && ui && ui->isOverInterface(pointer);
     const bool touch = touchLayout();
 
     // 1. Bomb charge; the button works from the frame after the charge is full.
@@ -35,7 +39,6 @@ void CharacterManager::tick() {
 
     // 3-5. What the pointer strikes; a press deploys, drops or cancels the bomb; aiming.
     const std::optional<PointerHit> hit = castPointerRay(engine(), pointer);
-    const bool pressed = primaryDown(input);
     if (pressed) handlePress(hit, overUi);
     if (hit && isPlacingBomb && !overUi) aimBomb(hit->point);
 

@@ -1,8 +1,11 @@
 #pragma once
 // Where the objects of a tag stand, for choosing targets without looking at every enemy: a k-d
-// tree of each tag's objects, made again only when the tag's version says that one of them
-// moved, joined or left. A choice gives the same object as chooseTarget over the tag's objects
-// in their order; only fewer of them are looked at.
+// tree of each tag's objects with the bounds of every subtree, made again only when the tag's
+// version says that one of them moved, joined or left. The armies move little from one making
+// to the next, so the tree is split again only at every few makings and in between keeps its
+// ranges, read in its last order, and is only bounded again: a search stays exact on any ranges
+// as long as their bounds are, only a little longer. A choice gives the same object as
+// chooseTarget over the tag's objects in their order; only fewer of them are looked at.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +32,9 @@ class TargetIndex : public engine::EngineSystem {
         engine::SceneObject* object;
         std::uint64_t joined;  // the object's tag join
     };
+    struct Bounds {
+        engine::Vec3 low, high;
+    };
     struct Tree {
         std::string tag;
         engine::ObjectStore::TagWatch watch;  // the tag's objects and version, read with no lookup
@@ -38,6 +44,13 @@ class TargetIndex : public engine::EngineSystem {
         // or less are not split.
         std::vector<Entry> entries;
         std::vector<std::uint8_t> axis;   // the axis each node splits its range along
+        // The bounds of each subtree's entries, by node (the root first, node k's halves at
+        // 2k + 1 and 2k + 2): a search passes over a subtree that cannot hold a nearer entry.
+        // Far from the enemy, where the search reaches wide, they pass over what the splitting
+        // planes alone cannot.
+        std::vector<Bounds> bounds;
+        std::vector<Entry> reading;  // the next making's entries while they are read
+        std::uint32_t sinceSplit = 0;  // makings since the ranges were last split
     };
     struct Best {
         float distance;
@@ -48,16 +61,19 @@ class TargetIndex : public engine::EngineSystem {
     Tree& treeFor(engine::ObjectStore& objects, std::string_view tag);
     // Makes the tree again when the tag's objects changed since it was made.
     void refresh(Tree& tree);
-    void build(Tree& tree, std::size_t lo, std::size_t hi);
+    void build(Tree& tree, std::size_t node, std::size_t lo, std::size_t hi);
+    static Bounds refit(Tree& tree, std::size_t node, std::size_t lo, std::size_t hi);
+    static void splitAt(Tree& tree, std::size_t mid, std::size_t lo, std::size_t hi, const engine::Vec3& extent);
     struct Query {
         engine::Vec3 self;
         std::uint64_t joinedBy;
     };
     static void consider(const Entry& e, const Query& q, Best& best);
     static void considerFirst(const Entry& e, const Query& q, float reach, Best& best);
-    void nearest(const Tree& tree, std::size_t lo, std::size_t hi, const Query& q, Best& best) const;
-    void firstWithin(const Tree& tree, std::size_t lo, std::size_t hi, const Query& q, float reach,
-                     Best& best) const;
+    void nearest(const Tree& tree, std::size_t node, std::size_t lo, std::size_t hi, const Query& q,
+                 Best& best) const;
+    void firstWithin(const Tree& tree, std::size_t node, std::size_t lo, std::size_t hi, const Query& q,
+                     float reach, Best& best) const;
 
     std::vector<Tree> trees_;
     std::uint64_t rebuilds_ = 0;

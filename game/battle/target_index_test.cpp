@@ -82,6 +82,48 @@ TEST(TargetIndex, ChoosesWhatTheScanInOrderChoosesThroughEveryKindOfChange) {
     EXPECT_GT(compared - kept, 2000) << "new choices came up";
 }
 
+// An army that walks, loses units and gets new ones frame after frame, as in a battle: the tree
+// is split again only now and then and otherwise read in its last order and bounded again, so
+// leavers' places taken by others, newcomers at the end and units that jumped far must all be
+// seen. Units near the army, inside it and far from it choose as the scan in order chooses.
+TEST(TargetIndex, AWalkingArmyIsChosenFromAsTheScanChoosesFrameAfterFrame) {
+    engine::testing::TestWorld world;
+    auto& objects = world.objects();
+    TargetIndex& index = targetIndex(world.engine());
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> across(-30, 30), step(-0.15f, 0.15f);
+    std::vector<SceneObject*> army;
+    const auto recruit = [&] {
+        SceneObject& o = objects.create("enemy");
+        o.setPosition({across(random), 0, across(random) * 0.3f});
+        o.setTag("Enemy");
+        army.push_back(&o);
+    };
+    for (int i = 0; i < 300; ++i) recruit();
+    int far = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (SceneObject* o : army) o->setPosition(o->position() + Vec3(step(random), 0, step(random) + 0.05f));
+        army[random() % army.size()]->setPosition({across(random), 0, across(random)});  // one jumps
+        for (int i = 0; i < 3; ++i) {
+            const std::size_t k = random() % army.size();
+            objects.removeNow(*army[k]);
+            army.erase(army.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        for (int i = 0; i < 3; ++i) recruit();
+        for (int q = 0; q < 40; ++q) {
+            const float reach = q % 4 == 0 ? 200.0f : 35.0f;  // some from far away
+            const Vec3 self{across(random) * reach / 30, 0, across(random) * reach / 30};
+            SceneObject* current = q % 2 ? army[random() % army.size()] : nullptr;
+            const auto& tagged = objects.findAllWithTag("Enemy");
+            ASSERT_EQ(index.chooseTarget(objects, "Enemy", self, current), chooseTarget(self, current, tagged))
+                << "frame " << frame << ", query " << q;
+            far += glm::length(self) > 60;
+        }
+    }
+    EXPECT_GT(index.rebuilds(), 50u) << "the tree followed the army";
+    EXPECT_GT(far, 200) << "far queries came up";
+}
+
 TEST(TargetIndex, LooksAgainOnlyWhenTheTagsObjectsChanged) {
     engine::testing::TestWorld world;
     auto& objects = world.objects();
