@@ -177,8 +177,7 @@ void PhysicsWorld::standAlone(PhysicsShape& s) {
     object->setUserPointer(&s);
     object->setUserIndex(static_cast<int>(link.id));
     object->setWorldTransform(poseOf(s.object(), link.offset));
-    bullet_->world.addCollisionObject(object.get(), groupOf(kStandAloneGroup, link), kBodyGroup);
-    bullet_->world.updateSingleAabb(object.get());  // with the margin for contacts, as after a move
+    file(*object, link);
     link.followSlot = static_cast<std::uint32_t>(followers_.size());
     Follower f{&s.object(), &s, object.get(), object->getBroadphaseHandle(), s.object().transformVersion(),
                link.offset, link.builtScale, {0, 0, 0}, false};
@@ -187,10 +186,35 @@ void PhysicsWorld::standAlone(PhysicsShape& s) {
     followers_.push_back(f);
 }
 
+// A small shape goes into the broadphase's grid, outside Bullet's world, whose steps then never
+// visit it; a large one into Bullet's world and the shapes' tree. Both with the margin for
+// contacts, as Bullet bounds a shape after a move.
+void PhysicsWorld::file(btCollisionObject& object, const ShapeLink& link) {
+    const int group = groupOf(kStandAloneGroup, link);
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= threshold;
+    max += threshold;
+    if (SplitBroadphase::fitsGrid(min, max)) {
+        object.setBroadphaseHandle(bullet_->broadphase.addToGrid(min, max, &object, group, kBodyGroup));
+        return;
+    }
+    bullet_->world.addCollisionObject(&object, group, kBodyGroup);
+    bullet_->world.updateSingleAabb(&object);
+}
+
+void PhysicsWorld::unfile(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy || !SplitBroadphase::inGrid(proxy)) return bullet_->world.removeCollisionObject(&object);
+    bullet_->broadphase.removeFromGrid(proxy, &bullet_->dispatcher);
+    object.setBroadphaseHandle(nullptr);
+}
+
 void PhysicsWorld::dropStandAlone(PhysicsShape& s) {
     ShapeLink& link = *s.link_;
     if (!link.standAlone) return;
-    bullet_->world.removeCollisionObject(link.standAlone.get());
+    unfile(*link.standAlone);
     link.standAlone.reset();
     const Follower last = followers_.back();
     followers_[link.followSlot] = last;
@@ -214,9 +238,8 @@ void PhysicsWorld::refile(PhysicsShape& s) {
         bullet_->world.removeRigidBody(&body);
         bullet_->world.addRigidBody(&body, groupOf(kBodyGroup, link), kStandAloneGroup | kBodyGroup);
     } else if (link.standAlone) {
-        bullet_->world.removeCollisionObject(link.standAlone.get());
-        bullet_->world.addCollisionObject(link.standAlone.get(), groupOf(kStandAloneGroup, link), kBodyGroup);
-        bullet_->world.updateSingleAabb(link.standAlone.get());
+        unfile(*link.standAlone);
+        file(*link.standAlone, link);
         followers_[link.followSlot].proxy = link.standAlone->getBroadphaseHandle();
     }
 }

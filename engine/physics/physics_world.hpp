@@ -20,6 +20,7 @@ class PhysicsShape;
 class SceneObject;
 class RigidBody;
 class TriggerPairs;
+struct ShapeLink;
 
 class PhysicsWorld : public EngineSystem {
   public:
@@ -100,6 +101,8 @@ class PhysicsWorld : public EngineSystem {
 
     void standAlone(PhysicsShape& shape);
     void dropStandAlone(PhysicsShape& shape);
+    void file(btCollisionObject& object, const ShapeLink& link);
+    void unfile(btCollisionObject& object);
     void buildShape(PhysicsShape& shape);
     void followObject(const Follower& follower);
     void boundAgain(const Follower& follower);

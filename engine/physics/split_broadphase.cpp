@@ -2,10 +2,6 @@
 
 namespace engine {
 namespace {
-// The pair cache tells proxies apart by their ids: the shapes' tree numbers its own far above
-// the bodies' tree.
-constexpr int kShapeIdsFrom = 1 << 30;
-
 // Pairs found again are no new pairs: the count sets how much of the cache the next sweep checks
 // for pairs that no longer overlap.
 struct PairLeaves : btDbvt::ICollide {
@@ -25,6 +21,10 @@ SplitBroadphase::SplitBroadphase(int standAloneGroup) : standAloneGroup_(standAl
     shapes_.m_gid = kShapeIdsFrom;
     // Shapes are only ever paired from here, with bodies; their tree never pairs within itself.
     shapes_.m_deferedcollide = true;
+    // A body that moves (an arrow turned along its flight every frame, and moved by each step) is
+    // not looked up among the bodies at once, twice a frame: the bodies' tree is walked against
+    // itself once per step.
+    bodies_.m_deferedcollide = true;
     // A walking unit's leaf that left its bounds goes back in from two levels above its old place,
     // not from the root: it is still near there, and thousands of descents from the root each
     // frame are mostly cache misses. The tree's shape changes, the pairs found do not.
@@ -45,8 +45,21 @@ void SplitBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
 
 void SplitBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                               btDispatcher* dispatcher) {
-    // Pairs across the trees are found at each step (pairBodiesWithShapes).
+    // Pairs across the trees and with the grid are found at each step (calculateOverlappingPairs).
+    if (inGrid(proxy)) return grid_.move(static_cast<ShapeGrid::Proxy*>(proxy), aabbMin, aabbMax);
     treeOf(proxy).setAabb(proxy, aabbMin, aabbMax, dispatcher);
+}
+
+btBroadphaseProxy* SplitBroadphase::addToGrid(const btVector3& aabbMin, const btVector3& aabbMax, void* object,
+                                              int collisionFilterGroup, int collisionFilterMask) {
+    if (gridIds_ == kShapeIdsFrom - 1) gridIds_ = kGridIdsFrom;  // after half a billion shapes
+    return grid_.add(aabbMin, aabbMax, object, collisionFilterGroup, collisionFilterMask, ++gridIds_);
+}
+
+void SplitBroadphase::removeFromGrid(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    pairs_.cleanProxyFromPairs(proxy, dispatcher);
+    pairs_.removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    grid_.remove(static_cast<ShapeGrid::Proxy*>(proxy));
 }
 
 void SplitBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
@@ -61,16 +74,30 @@ void SplitBroadphase::pairBodiesWithShapes() {
             if (bodies.m_root && shapes.m_root) bodies.collideTTpersistentStack(bodies.m_root, shapes.m_root, pairLeaves);
 }
 
+void SplitBroadphase::pairBodiesWithGrid() {
+    if (grid_.empty()) return;
+    for (btDbvtProxy* stage : bodies_.m_stageRoots)
+        for (btDbvtProxy* body = stage; body; body = body->links[1]) {
+            const btDbvtVolume& leaf = body->leaf->volume;
+            grid_.overlapping(leaf.Mins(), leaf.Maxs(), [&](ShapeGrid::Proxy* shape) {
+                if (!pairs_.needsBroadphaseCollision(body, shape) || pairs_.findPair(body, shape)) return;
+                if (pairs_.addOverlappingPair(body, shape)) ++bodies_.m_newpairs;
+            });
+        }
+}
+
 void SplitBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                               const btVector3& aabbMin, const btVector3& aabbMax) {
     bodies_.rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
     shapes_.rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+    grid_.alongRay(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
 }
 
 void SplitBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                                btBroadphaseAabbCallback& callback) {
     bodies_.aabbTest(aabbMin, aabbMax, callback);
     shapes_.aabbTest(aabbMin, aabbMax, callback);
+    grid_.inBox(aabbMin, aabbMax, callback);
 }
 
 void SplitBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
@@ -79,25 +106,31 @@ void SplitBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     btDbvt& shapes = shapes_.m_sets[btDbvtBroadphase::DYNAMIC_SET];
     shapes.optimizeIncremental(1 + (shapes.m_leaves * shapes_.m_dupdates) / 100);
     pairBodiesWithShapes();
+    grid_.file();
+    pairBodiesWithGrid();
     bodies_.m_needcleanup = true;
     bodies_.calculateOverlappingPairs(dispatcher);
 }
 
 void SplitBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
-    btVector3 min1, max1, min2, max2;
-    bodies_.getBroadphaseAabb(min1, max1);
-    shapes_.getBroadphaseAabb(min2, max2);
-    const bool noBodies = bodies_.m_sets[0].empty() && bodies_.m_sets[1].empty();
-    const bool noShapes = shapes_.m_sets[0].empty() && shapes_.m_sets[1].empty();
-    if (noBodies || noShapes) {
-        aabbMin = noBodies ? min2 : min1;
-        aabbMax = noBodies ? max2 : max1;
-        return;
+    bool any = false;
+    const auto widen = [&](const btVector3& min, const btVector3& max) {
+        if (!any) {
+            aabbMin = min;
+            aabbMax = max;
+        }
+        aabbMin.setMin(min);
+        aabbMax.setMax(max);
+        any = true;
+    };
+    btVector3 min, max;
+    for (const btDbvtBroadphase* tree : {&bodies_, &shapes_}) {
+        if (tree->m_sets[0].empty() && tree->m_sets[1].empty()) continue;
+        tree->getBroadphaseAabb(min, max);
+        widen(min, max);
     }
-    aabbMin = min1;
-    aabbMin.setMin(min2);
-    aabbMax = max1;
-    aabbMax.setMax(max2);
+    if (grid_.bounds(min, max)) widen(min, max);
+    if (!any) bodies_.getBroadphaseAabb(aabbMin, aabbMax);  // nothing at all: Bullet's own answer
 }
 
 void SplitBroadphase::resetPool(btDispatcher* dispatcher) {

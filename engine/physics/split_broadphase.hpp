@@ -1,11 +1,14 @@
 #pragma once
-// Bullet's broadphase in two trees: one of the bodies, and one of the stand-alone shapes (ground,
-// castle parts, and the units their path agents move, hundreds of them in a dense pack). Stand-alone
-// shapes never meet each other, so their tree is never searched for pairs within itself: a unit
-// that moves only has its leaf moved, and at each step every body is looked up among the shapes
-// (and among the bodies as it moves). Both trees feed one pair cache, so the rest of Bullet sees
-// one broadphase.
+// Bullet's broadphase in two trees and a grid: a tree of the bodies, a tree of the large stand-alone
+// shapes (ground, castle parts) and a grid of the small ones (the units their path agents move,
+// thousands of them in a dense pack, kept out of Bullet's world: shape_grid.hpp). Stand-alone shapes
+// never meet each other, so neither the shapes' tree nor the grid is searched for pairs within
+// itself: at each step the bodies are paired with the shapes of the tree and of the grid (and among
+// themselves as they move). All of them feed one pair cache, so the rest of Bullet sees one
+// broadphase.
 #include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/shape_grid.hpp"
 
 namespace engine {
 class SplitBroadphase : public btBroadphaseInterface {
@@ -25,7 +28,19 @@ class SplitBroadphase : public btBroadphaseInterface {
     // setAabb for a proxy known to be a stand-alone shape's.
     void moveShape(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                    btDispatcher* dispatcher) {
-        shapes_.btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+        if (inGrid(proxy))
+            grid_.move(static_cast<ShapeGrid::Proxy*>(proxy), aabbMin, aabbMax);
+        else
+            shapes_.btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    }
+    // A small stand-alone shape's handle in the grid, for a collision object outside Bullet's world
+    // (fits() says which are small enough); it leaves with its pairs.
+    static bool fitsGrid(const btVector3& aabbMin, const btVector3& aabbMax) { return ShapeGrid::fits(aabbMin, aabbMax); }
+    btBroadphaseProxy* addToGrid(const btVector3& aabbMin, const btVector3& aabbMax, void* object,
+                                 int collisionFilterGroup, int collisionFilterMask);
+    void removeFromGrid(btBroadphaseProxy* proxy, btDispatcher* dispatcher);
+    static bool inGrid(const btBroadphaseProxy* proxy) {
+        return proxy->m_uniqueId >= kGridIdsFrom && proxy->m_uniqueId < kShapeIdsFrom;
     }
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                  const btVector3& aabbMin = btVector3(0, 0, 0),
@@ -39,6 +54,11 @@ class SplitBroadphase : public btBroadphaseInterface {
     void printStats() override {}
 
   private:
+    // The pair cache tells proxies apart by their ids: the bodies' tree numbers its own from 1, the
+    // grid from kGridIdsFrom and the shapes' tree from kShapeIdsFrom, so a body comes first in
+    // each of its pairs.
+    static constexpr int kGridIdsFrom = 1 << 29;
+    static constexpr int kShapeIdsFrom = 1 << 30;
     bool standAlone(const btBroadphaseProxy* proxy) const {
         return (proxy->m_collisionFilterGroup & standAloneGroup_) != 0;
     }
@@ -46,10 +66,14 @@ class SplitBroadphase : public btBroadphaseInterface {
     // Pairs the bodies with the shapes their leaves overlap, once per step, by walking down both
     // trees together: far cheaper than looking up every moved unit, or every flying arrow, alone.
     void pairBodiesWithShapes();
+    // Pairs each body with the grid's shapes its leaf overlaps.
+    void pairBodiesWithGrid();
 
     int standAloneGroup_;
     btHashedOverlappingPairCache pairs_;
     btDbvtBroadphase bodies_{&pairs_};
     btDbvtBroadphase shapes_{&pairs_};
+    ShapeGrid grid_;
+    int gridIds_ = kGridIdsFrom;
 };
 }  // namespace engine

@@ -133,5 +133,44 @@ TEST_F(TriggerTest, AnObjectMayRemoveItselfOnEntry) {
     EXPECT_LE(log(gate).size(), 1u);
     EXPECT_FALSE(scene.physics->castRay({{-5, 1, 0}, {1, 0, 0}}, 10, RayTriggers::skip).has_value());
 }
+// Small stand-alone shapes are looked up in a grid, large ones in a tree: a body meets both alike,
+// also when a change of scale moves a shape from one to the other while the body is inside it, and
+// a shape may leave while a body touches it.
+TEST(TriggerShapeSizes, BodiesMeetSmallAndLargeShapesAlikeAcrossAChangeOfSize) {
+    const auto log = [](SceneObject& o) -> const Names& { return o.get<TriggerLog>()->entered; };
+    struct Case {
+        const char* what;
+        float before, after;  // the post's scale
+    };
+    const Case cases[] = {{"small", 1, 2}, {"large", 30, 40}, {"small to large", 1, 30}, {"large to small", 30, 1}};
+    for (const Case& c : cases) {
+        PhysicsScene s;
+        SceneObject& post = s.object("post", {0, 1, 20});
+        post.add<BoxShape>();
+        post.setLocalScale(Vec3(c.before));
+        post.add<TriggerLog>();
+        SceneObject& r = s.object("rider", {-40, 1, 20});
+        auto& volume = r.add<SphereShape>();
+        volume.setRadius(0.25f);
+        volume.setTrigger(true);
+        r.add<RigidBody>().setKinematic(true);
+        r.add<TriggerLog>();
+        s.world.step();
+        r.setPosition({0, 1, 20});
+        s.world.step(2);
+        post.setLocalScale(Vec3(c.after));  // still inside: no new entry
+        s.world.step(2);
+        r.setPosition({-40, 1, 20});
+        s.world.step(2);
+        r.setPosition({0, 1, 20});  // back in: a second one
+        s.world.step(2);
+        EXPECT_EQ(log(post), (Names{"rider", "rider"})) << c.what;
+        EXPECT_EQ(log(r), (Names{"post", "post"})) << c.what;
+        s.world.objects().removeNow(post);  // while touched
+        s.world.step(2);
+        EXPECT_FALSE(s.physics->castRay({{0, 1, -20}, {0, 0, 1}}, 100, RayTriggers::skip).has_value()) << c.what;
+        EXPECT_EQ(log(r), (Names{"post", "post"})) << c.what;
+    }
+}
 }  // namespace
 }  // namespace engine

@@ -1,0 +1,163 @@
+#include "engine/physics/shape_grid.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace engine {
+namespace {
+struct Placed {
+    btVector3 min, max;
+    ShapeGrid::Proxy* proxy;
+};
+
+bool overlap(const Placed& p, const btVector3& min, const btVector3& max) {
+    return p.min.x() <= max.x() && p.max.x() >= min.x() && p.min.y() <= max.y() && p.max.y() >= min.y() &&
+           p.min.z() <= max.z() && p.max.z() >= min.z();
+}
+
+// Shapes of every size the grid takes, on both sides of zero and across cell edges, as a dense
+// pack and scattered.
+class ShapeGridTest : public ::testing::Test {
+  protected:
+    ShapeGridTest() {
+        std::uniform_real_distribution<float> at(-30, 30), size(0.05f, ShapeGrid::kLargestShape);
+        for (int i = 0; i < 400; ++i) {
+            const btVector3 low(at(random), at(random) * 0.2f, at(random));
+            const btVector3 extent(i % 4 == 0 ? size(random) : 0.9f, i % 4 == 0 ? size(random) : 2.6f,
+                                   i % 4 == 0 ? size(random) : 0.9f);
+            add(low, low + extent);
+        }
+        add({-1, 0, -1}, {0, 4, 0});  // ends exactly on cell edges
+        add({0, 0, 0}, {1, 4, 1});
+    }
+    void add(const btVector3& min, const btVector3& max) {
+        placed.push_back({min, max, grid.add(min, max, nullptr, 1, 1, static_cast<int>(placed.size()) + 1)});
+    }
+    // The grid finds exactly the shapes a look at every one of them finds, each once.
+    void expectSameAsEveryShape(const btVector3& min, const btVector3& max) {
+        std::multiset<const ShapeGrid::Proxy*> found, expected;
+        grid.overlapping(min, max, [&](ShapeGrid::Proxy* p) { found.insert(p); });
+        for (const Placed& p : placed)
+            if (overlap(p, min, max)) expected.insert(p.proxy);
+        EXPECT_EQ(found, expected) << "box " << min.x() << "," << min.y() << "," << min.z() << " to " << max.x()
+                                   << "," << max.y() << "," << max.z();
+    }
+    void expectEveryLookupRight() {
+        std::uniform_real_distribution<float> at(-35, 35), size(0.1f, 4);
+        for (int i = 0; i < 200; ++i) {
+            const btVector3 low(at(random), at(random) * 0.2f, at(random));
+            expectSameAsEveryShape(low, low + btVector3(size(random), size(random), size(random)));
+        }
+        expectSameAsEveryShape({-1, 0, -1}, {-1, 0, -1});            // a point on the edges' corner
+        expectSameAsEveryShape({-100, -100, -100}, {100, 100, 100});  // wider than the grid: every shape
+        expectSameAsEveryShape({200, 0, 200}, {201, 1, 201});         // far from everything
+    }
+
+    std::mt19937 random{7};
+    ShapeGrid grid;
+    std::vector<Placed> placed;
+};
+
+TEST_F(ShapeGridTest, FindsTheShapesABoxOverlapsEachOnce) {
+    grid.file();
+    expectEveryLookupRight();
+}
+
+TEST_F(ShapeGridTest, MovedAndRemovedShapesAreFoundWhereTheyAreNow) {
+    std::uniform_real_distribution<float> step(-3, 3);
+    for (std::size_t i = 0; i < placed.size(); i += 3) {
+        const btVector3 by(step(random), step(random), step(random));
+        placed[i].min += by;
+        placed[i].max += by;
+        grid.move(placed[i].proxy, placed[i].min, placed[i].max);
+        EXPECT_EQ(placed[i].proxy->m_aabbMin, placed[i].min);  // the pair cache reads these
+        EXPECT_EQ(placed[i].proxy->leaf->volume.Maxs(), placed[i].max);
+    }
+    for (std::size_t i = (placed.size() - 1) / 5 * 5 + 5; i >= 5; i -= 5) {  // the first among them
+        grid.remove(placed[i - 5].proxy);
+        placed.erase(placed.begin() + static_cast<std::ptrdiff_t>(i - 5));
+    }
+    grid.remove(placed.back().proxy);  // and the last
+    placed.pop_back();
+    grid.file();
+    expectEveryLookupRight();
+    btVector3 min, max;
+    ASSERT_TRUE(grid.bounds(min, max));
+    for (const Placed& p : placed)
+        for (int a = 0; a < 3; ++a) EXPECT_TRUE(min[a] <= p.min[a] && p.max[a] <= max[a]) << p.min[a];
+}
+
+// The proxies a ray test passes on, made as Bullet makes its ray callbacks.
+struct Collected : btBroadphaseRayCallback {
+    Collected(const btVector3& from, const btVector3& to) {
+        btVector3 direction = (to - from).normalized();
+        for (int a = 0; a < 3; ++a) {
+            m_rayDirectionInverse[a] = direction[a] == 0 ? BT_LARGE_FLOAT : 1 / direction[a];
+            m_signs[a] = m_rayDirectionInverse[a] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.insert(proxy);
+        return true;
+    }
+    std::multiset<const btBroadphaseProxy*> found;
+};
+
+// Rays along the axes, straight down, across the whole field and short ones inside it, with and
+// without a box swept along them: the grid passes on exactly the shapes a look at every shape
+// would, each once, also when shapes moved since it was last filed.
+TEST_F(ShapeGridTest, RaysFindTheShapesTheyMeetEachOnce) {
+    std::uniform_real_distribution<float> at(-35, 35);
+    struct Ray {
+        btVector3 from, to, widenMin, widenMax;
+    };
+    std::vector<Ray> rays = {{{-40, 1, 0.5f}, {40, 1, 0.5f}, {0, 0, 0}, {0, 0, 0}},
+                             {{3.5f, 20, -2.5f}, {3.5f, -20, -2.5f}, {0, 0, 0}, {0, 0, 0}},
+                             {{-40, 30, -40}, {40, -5, 40}, {0, 0, 0}, {0, 0, 0}},
+                             {{0, 1, -40}, {0, 1, 40}, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}};
+    for (int i = 0; i < 150; ++i) {
+        const btVector3 from(at(random), at(random) * 0.3f, at(random));
+        const btVector3 to = i % 2 ? btVector3(at(random), at(random) * 0.3f, at(random))
+                                   : from + btVector3(at(random), at(random), at(random)) * 0.05f;
+        rays.push_back({from, to, {0, 0, 0}, {0, 0, 0}});
+    }
+    placed[3].min += btVector3(20, 0, 0);  // moved after the grid was filed
+    placed[3].max += btVector3(20, 0, 0);
+    grid.file();
+    grid.move(placed[3].proxy, placed[3].min, placed[3].max);
+    for (const Ray& r : rays) {
+        Collected walked(r.from, r.to), everyShape(r.from, r.to);
+        grid.alongRay(r.from, r.to, walked, r.widenMin, r.widenMax);
+        for (const Placed& p : placed) {
+            btVector3 bounds[2] = {p.min - r.widenMax, p.max - r.widenMin};
+            btScalar enter = 0;
+            if (btRayAabb2(r.from, everyShape.m_rayDirectionInverse, everyShape.m_signs, bounds, enter, 0,
+                           everyShape.m_lambda_max))
+                everyShape.found.insert(p.proxy);
+        }
+        EXPECT_EQ(walked.found, everyShape.found)
+            << "ray " << r.from.x() << "," << r.from.y() << "," << r.from.z() << " to " << r.to.x() << ","
+            << r.to.y() << "," << r.to.z();
+    }
+}
+
+TEST(ShapeGridSizes, OnlyShapesNoWiderThanTheLargestAlongEveryAxisFit) {
+    const float largest = ShapeGrid::kLargestShape;
+    EXPECT_TRUE(ShapeGrid::fits({0, 0, 0}, {largest, largest, largest}));
+    EXPECT_FALSE(ShapeGrid::fits({0, 0, 0}, {largest + 0.01f, 1, 1}));
+    EXPECT_FALSE(ShapeGrid::fits({-5, -0.5f, -5}, {5, 0, 5}));  // a ground slab
+    ShapeGrid empty;
+    btVector3 min, max;
+    EXPECT_FALSE(empty.bounds(min, max));
+    empty.file();
+    int found = 0;
+    empty.overlapping({-1, -1, -1}, {1, 1, 1}, [&](ShapeGrid::Proxy*) { ++found; });
+    EXPECT_EQ(found, 0);
+}
+}  // namespace
+}  // namespace engine
