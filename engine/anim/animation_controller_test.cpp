@@ -70,6 +70,8 @@ struct ClockCase {
     float expected;
 };
 
+void PrintTo(const ClockCase& c, std::ostream* out) { *out << c.name; }
+
 class NormalisedTime : public Animation, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(NormalisedTime, FollowsGameTimeAcrossLoops) {

@@ -11,6 +11,8 @@ struct Committed {
     const char* start;
 };
 
+void PrintTo(const Committed& c, std::ostream* out) { *out << c.name << ", starting in " << c.start; }
+
 class CommittedControllers : public ::testing::TestWithParam<Committed> {};
 
 TEST_P(CommittedControllers, ReadWithoutFaultsAndOfferTheGamesParameters) {

@@ -55,6 +55,8 @@ struct BrokenCase {
     const char* fault;  // a fragment of the message the author must see
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name << ": " << c.fault; }
+
 class BrokenControllerFile : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenControllerFile, NamesTheFault) {

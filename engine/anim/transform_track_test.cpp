@@ -21,6 +21,10 @@ struct VectorCase {
     Vec3 expected;
 };
 
+void PrintTo(const VectorCase& c, std::ostream* out) {
+    *out << "at " << c.time << " s (" << c.expected.x << ", " << c.expected.y << ", " << c.expected.z << ')';
+}
+
 class PositionSampling : public ::testing::TestWithParam<VectorCase> {};
 
 TEST_P(PositionSampling, IsLinearBetweenKeysAndHeldOutsideThem) {

@@ -72,6 +72,9 @@ public:
     // When first active and enabled, before the first tick.
     virtual void onFirstActive() {}
     virtual void tick() {}
+    // Called a few behaviours before this one's tick: asks the memory for what the tick will read
+    // elsewhere (other components, other objects), so that it arrives while the ticks before run.
+    virtual void fetchAhead() const {}
     virtual void afterTick() {}
     virtual void onInterface() {}
     virtual void onEnabled() {}

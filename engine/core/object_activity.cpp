@@ -113,9 +113,17 @@ void ObjectStore::runMoment(Moment m, void (Behaviour::*moment)()) {
     const std::size_t n = list.size();
     constexpr std::size_t behavioursAhead = 8, objectsAhead = 4;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + behavioursAhead < n) __builtin_prefetch(list[i + behavioursAhead]);
+        // A behaviour's start flag lies in its second line, past the component's own fields.
+        if (i + behavioursAhead < n)
+            if (const Behaviour* ahead = list[i + behavioursAhead]) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->started_);
+            }
         if (i + objectsAhead < n)
-            if (const Behaviour* ahead = list[i + objectsAhead]) __builtin_prefetch(ahead->owner_);
+            if (const Behaviour* ahead = list[i + objectsAhead]) {
+                ahead->owner_->fetchAhead();
+                if (m == Moment::tick) ahead->fetchAhead();
+            }
         Behaviour* b = list[i];
         if (b && b->started_ && b->isActiveAndEnabled()) (b->*moment)();
     }

@@ -21,6 +21,8 @@ public:
     bool operator==(const ObjRef& other) const { return get() == other.get(); }
     bool operator==(const SceneObject* other) const { return get() == other; }
     void reset() { ptr_ = nullptr; generation_ = 0; }
+    // Asks the memory for what get() and the object's position will read (in scene_object.hpp).
+    void fetchAhead() const;
 
 private:
     SceneObject* ptr_ = nullptr;

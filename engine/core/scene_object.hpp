@@ -31,6 +31,13 @@ public:
     // When it last joined its tag's objects, counted by ObjectStore::tagJoins().
     std::uint64_t tagJoin() const { return tagJoin_; }
     std::uint32_t generation() const { return generation_; }
+    // Asks the memory for what a reference's check and a reading of the world position read
+    // (a hint only: removed objects stay in memory, so it is safe on any object ever made).
+    void fetchAhead() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&world_[3]);
+        __builtin_prefetch(&generation_);
+    }
     ObjRef ref() { return ObjRef(this); }
     bool live() const { return live_; }
     bool alive() const { return alive_; }
@@ -166,6 +173,10 @@ private:
     std::uint32_t nameSlot_ = UINT32_MAX;
     std::uint64_t tagJoin_ = 0;
 };
+
+inline void ObjRef::fetchAhead() const {
+    if (ptr_) ptr_->fetchAhead();
+}
 
 template <class T, class... Args>
 T& SceneObject::add(Args&&... args) {

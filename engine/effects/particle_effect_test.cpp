@@ -54,6 +54,10 @@ struct RateCase {
     std::size_t expected;
 };
 
+void PrintTo(const RateCase& c, std::ostream* out) {
+    *out << c.rate << " a second for " << c.seconds << " s: " << c.expected;
+}
+
 class RateEmission : public Particles, public ::testing::WithParamInterface<RateCase> {};
 
 TEST_P(RateEmission, EmitsRateTimesTheSecondsPassed) {

@@ -43,6 +43,7 @@ void Character::describe(engine::Registry& registry) {
 }
 
 void Character::onAttach() {
+    engine_ = &Component::engine();
     batch_ = &retargetBatch(engine());
     seenRequests_ = batch_->requests();
 }
@@ -206,6 +207,15 @@ void Character::updateDust() {
         dustEffect->play();
     else if (fighting && dustEffect->isPlaying())
         dustEffect->stop();
+}
+
+// The unit's path agent, dust effect, first animator and target lie apart from it in memory, and
+// each tick reads them.
+void Character::fetchAhead() const {
+    if (agent) __builtin_prefetch(&agent->stoppingDistance);
+    if (dustEffect) __builtin_prefetch(dustEffect);
+    if (firstAnimator_) __builtin_prefetch(firstAnimator_);
+    currentTarget.fetchAhead();
 }
 
 void Character::tick() {

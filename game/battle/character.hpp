@@ -20,6 +20,16 @@ class Character : public engine::Behaviour {
   public:
     static void describe(engine::Registry& registry);
 
+    // What every tick reads elsewhere, first in the unit (in the line the frame loop asks for
+    // ahead), so that fetchAhead() finds it at once.
+    engine::ObjRef currentTarget;
+    engine::PathAgent* agent = nullptr;
+    engine::ParticleEffect* dustEffect = nullptr;
+
+  private:
+    engine::AnimationController* firstAnimator_ = nullptr;  // the first of `animators`
+
+  public:
     // Tuning values from the unit template.
     float lives = 0;
     float damage = 0;
@@ -41,13 +51,10 @@ class Character : public engine::Behaviour {
     // Set by the player's selection and by this behaviour.
     bool selected = false;
     engine::ObjRef selectedObject;
-    engine::ObjRef currentTarget;
     engine::Vec3 castleAttackPosition{0, 0, 0};
     engine::ObjRef castle;
-    engine::PathAgent* agent = nullptr;
     std::vector<engine::AnimationController*> animators;  // on the unit's own tree, found at the start
     engine::AudioSource* source = nullptr;
-    engine::ParticleEffect* dustEffect = nullptr;
     engine::ObjRef health;
     engine::ObjRef healthbar;
     engine::Ref<WalkArea> area;
@@ -72,6 +79,7 @@ class Character : public engine::Behaviour {
 
     void onAttach() override;
     void onFirstActive() override;
+    void fetchAhead() const override;
     void tick() override;
 
     void findClosestCastle();
@@ -91,6 +99,10 @@ class Character : public engine::Behaviour {
 
   private:
     friend class RetargetBatch;
+    // The running engine, kept at attaching: Component::engine() goes through the object and
+    // its store, a line of the object no tick of the unit reads otherwise.
+    engine::Engine& engine() const { return *engine_; }
+    engine::Engine* engine_ = nullptr;
     // The target choice among the objects of `attackTag` that had joined by `joinedBy`.
     void chooseTarget(std::uint64_t joinedBy);
     void setAttacking(bool on);
@@ -112,7 +124,6 @@ class Character : public engine::Behaviour {
     // What the unit reads of its animators, its dust and its sound every frame, kept in the unit
     // and written when it changes: thousands of units' animators and sources lie apart in
     // memory, and the unit is the only one to set their "Attacking" and their clip.
-    engine::AnimationController* firstAnimator_ = nullptr;
     enum class Written : std::uint8_t { nothing, off, on };
     Written attackingWritten_ = Written::nothing;  // on every animator, by setAttacking
     bool attackingFirst_ = false;  // the first animator's "Attacking" read back after that write
