@@ -1,6 +1,6 @@
 #pragma once
 // The ray from the main camera through a screen point, cast into the scene without a length
-// limit: what the player's press on the field strikes.
+// limit: what the player's press on the field strikes. Trigger volumes are passed through.
 #include <optional>
 
 #include "engine/core/engine.hpp"
