@@ -184,5 +184,29 @@ TEST(RayCastTurnedShapes, ATurnedShapeIsFoundAlongItsWholeLength) {
         EXPECT_FALSE(scene.physics->castRayDown(Vec3(0, 6, 0), 10)) << "nothing is left where it stood";
     }
 }
+// A body its object moved is found by a ray where it stands, also in a frame without a step (four
+// frames to a step here).
+TEST(RayCastMovedBodies, ABodyMovedInAFrameWithoutAStepIsFoundWhereItStands) {
+    for (const bool kinematic : {true, false}) {
+        PhysicsScene scene(0.005f);
+        SceneObject& crate = scene.object("crate", {0, 1, 0});
+        crate.add<BoxShape>();
+        auto& body = crate.add<RigidBody>();
+        body.setKinematic(kinematic);
+        body.setUseGravity(false);
+        scene.world.step(8);
+        const std::uint64_t steps = scene.physics->stepsTaken();
+        int frames = 0;
+        for (float x = 0; x < 40; x += 5, ++frames) {
+            crate.setPosition({x, 1, 0});
+            scene.world.step();
+            const auto hit = scene.physics->castRayDown({x, 10, 0}, 20);
+            ASSERT_TRUE(hit.has_value()) << (kinematic ? "kinematic" : "dynamic") << " at " << x;
+            EXPECT_EQ(hit->object, &crate);
+            EXPECT_FALSE(scene.physics->castRayDown({x - 5, 10, 0}, 20).has_value());
+        }
+        EXPECT_LT(scene.physics->stepsTaken() - steps, static_cast<std::uint64_t>(frames));  // some frames had no step
+    }
+}
 }  // namespace
 }  // namespace engine
