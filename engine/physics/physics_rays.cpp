@@ -68,6 +68,43 @@ class EveryHit : public btCollisionWorld::RayResultCallback {
     std::vector<RayHit>& hits_;
 };
 
+// Passes each shape the broadphase finds along the ray to Bullet's test of that shape, as the
+// world's own ray test does, and shortens the ray to the nearest hit so far: the broadphase then
+// looks no farther (the grid of small shapes stops its walk there). A callback keeping every hit
+// leaves its nearest fraction at 1, and the ray whole.
+class RayWalk : public btBroadphaseRayCallback {
+  public:
+    RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+        : result_(result) {
+        from_.setIdentity();
+        from_.setOrigin(from);
+        to_.setIdentity();
+        to_.setOrigin(to);
+        const btVector3 direction = (to - from).normalized();
+        for (int a = 0; a < 3; ++a) {
+            m_rayDirectionInverse[a] = direction[a] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[a];
+            m_signs[a] = m_rayDirectionInverse[a] < 0;
+        }
+        length_ = direction.dot(to - from);
+        m_lambda_max = length_;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == 0) return false;  // nothing can be nearer
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+        btCollisionWorld::rayTestSingle(from_, to_, object, object->getCollisionShape(), object->getWorldTransform(),
+                                        result_);
+        // A little beyond, against the hit's rounding: a shape beginning there cannot be nearer.
+        m_lambda_max = std::min(m_lambda_max, result_.m_closestHitFraction * length_ + btScalar(1e-3));
+        return true;
+    }
+
+  private:
+    btTransform from_, to_;
+    btScalar length_;
+    btCollisionWorld::RayResultCallback& result_;
+};
+
 // The part [enter, leave] of the ray inside the box, or false when it misses it.
 bool slab(const Vec3& origin, const Vec3& direction, const Vec3& low, const Vec3& high, float& enter,
           float& leave) {
@@ -106,7 +143,8 @@ std::optional<RayHit> PhysicsWorld::castRay(const Ray& ray, float maxDistance, R
     float start = 0;
     if (!clipToScene(ray, maxDistance, from, to, start)) return std::nullopt;
     NearestHit nearest(toBt(from), toBt(to), triggers);
-    bullet_->world.rayTest(nearest.m_rayFromWorld, nearest.m_rayToWorld, nearest);
+    RayWalk walk(nearest.m_rayFromWorld, nearest.m_rayToWorld, nearest);
+    bullet_->broadphase.rayTest(nearest.m_rayFromWorld, nearest.m_rayToWorld, walk);
     if (!nearest.hasHit()) return std::nullopt;
     auto* shape = static_cast<PhysicsShape*>(nearest.m_collisionObject->getUserPointer());
     const float along = nearest.m_closestHitFraction * glm::length(to - from);
@@ -126,7 +164,8 @@ void PhysicsWorld::castRayAll(const Ray& ray, float maxDistance, std::vector<Ray
     float start = 0;
     if (!clipToScene(ray, maxDistance, from, to, start)) return;
     EveryHit every(from, glm::normalize(ray.direction), start, glm::length(to - from), triggers, hits);
-    bullet_->world.rayTest(toBt(from), toBt(to), every);
+    RayWalk walk(toBt(from), toBt(to), every);
+    bullet_->broadphase.rayTest(toBt(from), toBt(to), walk);
     std::sort(hits.begin(), hits.end(),
               [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
 }

@@ -35,7 +35,8 @@ class ShapeGrid {
     void remove(Proxy* proxy);
     void move(Proxy* proxy, const btVector3& min, const btVector3& max);
     bool empty() const { return entries_.empty(); }
-    // The bounds of every shape in the grid (false when it is empty).
+    // The bounds of every shape in the grid (false when it is empty), worked out again only after
+    // a shape came, went or moved: every ray cast asks for them.
     bool bounds(btVector3& min, btVector3& max) const;
 
     // Files the shapes into their cells; the lookups below see the grid as it was filed.
@@ -44,8 +45,10 @@ class ShapeGrid {
     template <class Found>
     void overlapping(const btVector3& min, const btVector3& max, Found&& found) const;
     // Calls callback.process for each shape whose bounds, widened by the box around the origin
-    // given, the ray from `from` to `to` meets (as Bullet's trees test their leaves), walking the
-    // cells along the ray; the grid is filed again first if a shape came, went or moved since.
+    // given, the ray from `from` to `to` meets (as Bullet's trees test their leaves) nearer than
+    // callback.m_lambda_max, walking the cells the ray crosses from its start; the grid is filed
+    // again first if a shape came, went or moved since. A callback may shorten m_lambda_max as it
+    // goes (to its nearest hit so far): the walk stops where no nearer shape can lie.
     void alongRay(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
                   const btVector3& widenMin, const btVector3& widenMax);
     // Calls callback.process for each shape whose bounds overlap the box, at the grid as it is now.
@@ -101,6 +104,8 @@ class ShapeGrid {
     std::vector<std::uint32_t> nextInBucket_;
     std::uint32_t mask_ = 0;                  // buckets - 1, a power of two less one
     float widest_[3] = {0, 0, 0};  // the largest half extent of any filed shape, per axis
+    mutable btVector3 boundsMin_{0, 0, 0}, boundsMax_{0, 0, 0};  // of every shape, when known
+    mutable bool boundsKnown_ = false;
     bool stale_ = true;            // a shape came, went or moved since the grid was filed
 };
 

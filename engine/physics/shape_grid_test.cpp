@@ -108,24 +108,59 @@ struct Collected : btBroadphaseRayCallback {
     std::multiset<const btBroadphaseProxy*> found;
 };
 
-// Rays along the axes, straight down, across the whole field and short ones inside it, with and
-// without a box swept along them: the grid passes on exactly the shapes a look at every shape
-// would, each once, also when shapes moved since it was last filed.
-TEST_F(ShapeGridTest, RaysFindTheShapesTheyMeetEachOnce) {
+struct Ray {
+    btVector3 from, to, widenMin, widenMax;
+};
+
+// Where the ray enters the box (0 when it starts inside), if it meets it before `reach`.
+bool entry(const Ray& r, const Collected& ray, const btVector3& min, const btVector3& max, btScalar reach,
+           btScalar& at) {
+    btVector3 bounds[2] = {min - r.widenMax, max - r.widenMin};
+    at = 0;
+    if (!btRayAabb2(r.from, ray.m_rayDirectionInverse, ray.m_signs, bounds, at, 0, reach)) return false;
+    at = std::max(at, btScalar(0));
+    return true;
+}
+
+// Keeps the nearest entry among the shapes passed on and shortens the ray to it, as the nearest
+// hit ray cast does: the walk may then stop early.
+struct Nearest : Collected {
+    Nearest(const Ray& r) : Collected(r.from, r.to), ray(r) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        btScalar at = 0;
+        if (entry(ray, *this, proxy->m_aabbMin, proxy->m_aabbMax, m_lambda_max, at) && at < nearest) {
+            nearest = at;
+            m_lambda_max = at;
+        }
+        return true;
+    }
+    Ray ray;
+    btScalar nearest = BT_LARGE_FLOAT;
+};
+
+// Rays along the axes, straight down, across the whole field and short ones inside it, going
+// both ways, with and without a box swept along them; one shape moved after the grid was filed.
+std::vector<Ray> raysOverTheField(std::mt19937& random) {
     std::uniform_real_distribution<float> at(-35, 35);
-    struct Ray {
-        btVector3 from, to, widenMin, widenMax;
-    };
     std::vector<Ray> rays = {{{-40, 1, 0.5f}, {40, 1, 0.5f}, {0, 0, 0}, {0, 0, 0}},
+                             {{40, 1, 0.5f}, {-40, 1, 0.5f}, {0, 0, 0}, {0, 0, 0}},
                              {{3.5f, 20, -2.5f}, {3.5f, -20, -2.5f}, {0, 0, 0}, {0, 0, 0}},
                              {{-40, 30, -40}, {40, -5, 40}, {0, 0, 0}, {0, 0, 0}},
-                             {{0, 1, -40}, {0, 1, 40}, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}};
+                             {{0, 1, -40}, {0, 1, 40}, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+                             {{0, 1, 40}, {0, 1, -40}, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}};
     for (int i = 0; i < 150; ++i) {
         const btVector3 from(at(random), at(random) * 0.3f, at(random));
         const btVector3 to = i % 2 ? btVector3(at(random), at(random) * 0.3f, at(random))
                                    : from + btVector3(at(random), at(random), at(random)) * 0.05f;
         rays.push_back({from, to, {0, 0, 0}, {0, 0, 0}});
     }
+    return rays;
+}
+
+// The grid passes on exactly the shapes a look at every shape would, each once, also when shapes
+// moved since it was last filed.
+TEST_F(ShapeGridTest, RaysFindTheShapesTheyMeetEachOnce) {
+    const std::vector<Ray> rays = raysOverTheField(random);
     placed[3].min += btVector3(20, 0, 0);  // moved after the grid was filed
     placed[3].max += btVector3(20, 0, 0);
     grid.file();
@@ -133,16 +168,53 @@ TEST_F(ShapeGridTest, RaysFindTheShapesTheyMeetEachOnce) {
     for (const Ray& r : rays) {
         Collected walked(r.from, r.to), everyShape(r.from, r.to);
         grid.alongRay(r.from, r.to, walked, r.widenMin, r.widenMax);
-        for (const Placed& p : placed) {
-            btVector3 bounds[2] = {p.min - r.widenMax, p.max - r.widenMin};
-            btScalar enter = 0;
-            if (btRayAabb2(r.from, everyShape.m_rayDirectionInverse, everyShape.m_signs, bounds, enter, 0,
-                           everyShape.m_lambda_max))
-                everyShape.found.insert(p.proxy);
-        }
+        btScalar at = 0;
+        for (const Placed& p : placed)
+            if (entry(r, everyShape, p.min, p.max, everyShape.m_lambda_max, at)) everyShape.found.insert(p.proxy);
         EXPECT_EQ(walked.found, everyShape.found)
             << "ray " << r.from.x() << "," << r.from.y() << "," << r.from.z() << " to " << r.to.x() << ","
             << r.to.y() << "," << r.to.z();
+    }
+}
+
+// A ray shortened to its nearest shape so far, as the nearest-hit cast shortens it, still finds
+// the nearest shape of all, whichever way it runs: the walk stops no earlier than it may.
+TEST_F(ShapeGridTest, ARayShortenedAsItGoesFindsTheNearestShape) {
+    const std::vector<Ray> rays = raysOverTheField(random);
+    grid.file();
+    for (const Ray& r : rays) {
+        Nearest walked(r);
+        grid.alongRay(r.from, r.to, walked, r.widenMin, r.widenMax);
+        btScalar nearest = BT_LARGE_FLOAT, at = 0;
+        for (const Placed& p : placed)
+            if (entry(r, walked, p.min, p.max, Collected(r.from, r.to).m_lambda_max, at)) nearest = std::min(nearest, at);
+        EXPECT_EQ(walked.nearest, nearest) << "ray " << r.from.x() << "," << r.from.y() << "," << r.from.z()
+                                           << " to " << r.to.x() << "," << r.to.y() << "," << r.to.z();
+    }
+}
+
+// A wide shape filed in a cell beyond a small one the ray meets first can still begin nearer:
+// the walk must not stop at the small one's cell. Both ways along the axis.
+TEST(ShapeGridNearest, AWideShapeBeginningNearerThanItsCellIsFound) {
+    for (const float way : {1.0f, -1.0f}) {
+        ShapeGrid grid;
+        const auto box = [&](float a, float b) {
+            const btVector3 p(way * a, 0, 0), q(way * b, 2, 1);
+            btVector3 min = p, max = q;
+            min.setMin(q);
+            max.setMax(p);
+            grid.add(min, max, nullptr, 1, 1, 1);
+        };
+        static_assert(ShapeGrid::kLargestShape >= 7.9f);
+        box(10.0f, 10.2f);  // filed in the cell at 10
+        box(9.6f, 17.5f);   // filed at 13, begins at 9.6
+        for (int i = 0; i < 100; ++i)  // far aside: enough shapes that the walk is cheaper than a look at all
+            grid.add({10.0f + 0.07f * i, 0, 30}, {10.5f + 0.07f * i, 2, 31}, nullptr, 1, 1, 1);
+        grid.file();
+        const Ray ray{{0, 1, 0.5f}, {way * 40, 1, 0.5f}, {0, 0, 0}, {0, 0, 0}};
+        Nearest walked(ray);
+        grid.alongRay(ray.from, ray.to, walked, ray.widenMin, ray.widenMax);
+        EXPECT_NEAR(walked.nearest, 9.6f, 1e-4f) << "way " << way;
     }
 }
 
