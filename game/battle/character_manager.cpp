@@ -152,8 +152,12 @@ void CharacterManager::CreateUnit(const PointerHit& hit) {
                            {{"troop", selectedUnit}, {"x", hit.point.x}, {"z", hit.point.z}, {"gold", gold}});
 }
 
+const std::vector<engine::SceneObject*>& CharacterManager::ownUnits() const {
+    return unitsKept_ ? knights : engine().objects().findAllWithTag(tags::knight);
+}
+
 void CharacterManager::deselectAll() {
-    for (engine::SceneObject* k : knights) {
+    for (engine::SceneObject* k : ownUnits()) {
         Character* c = k->get<Character>();
         if (!c) continue;
         c->selected = false;

@@ -51,6 +51,9 @@ class CharacterManager : public engine::Behaviour {
     engine::Vec2 mouseDownPos{0, 0}, mouseLastPos{0, 0};
     bool visible = false;
     bool isDown = false;
+    // The own units as this frame's tick found them, kept only while a later moment may read
+    // them (the selection box, leaving selection mode from a button); otherwise empty, and the
+    // tag's list is read in place.
     std::vector<engine::SceneObject*> knights;
     bool canDrag = false;
     engine::ObjRef dragPreview;
@@ -89,6 +92,11 @@ class CharacterManager : public engine::Behaviour {
     void startDragPreview(const Troop& troop);
     void followDrag(bool touchOverUi);
     void showAffordability(std::size_t troop);
+    // The units deselectAll clears: those kept at the tick, or else the tag's list as it is.
+    const std::vector<engine::SceneObject*>& ownUnits() const;
+    // Keeps the tick's units only in the states where a later moment of the frame reads them.
+    void keepUnitsForLater(const std::vector<engine::SceneObject*>& all);
+    bool unitsKept_ = false;
     bool bombChargedAtStart_ = false;
     // The gold text for the purse, made again only when the purse changed.
     int goldInText_ = 0;

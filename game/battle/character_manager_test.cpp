@@ -205,6 +205,27 @@ TEST_F(Deployment, SpaceTogglesSelectionModeAndTheDeselectKeyClearsTheSelection)
     EXPECT_FALSE(CharacterManager::selectionMode);
 }
 
+// The selection button, pressed between frames, leaves selection mode and deselects every own
+// unit, whether the last tick was in selection mode (its units kept for the frame) or not (the
+// button turned it on and off again before the next tick).
+TEST_F(Deployment, TheSelectionButtonDeselectsTheUnitsWhenLeavingSelectionMode) {
+    for (const bool modeAtLastTick : {true, false}) {
+        start();
+        Character& k = world.unit(world.unitTemplate("Page", tags::knight, 100), {0, 0, 0});
+        k.selectedObject = world.objects().create("selected object", &k.object());
+        CharacterManager::selectionMode = modeAtLastTick;
+        world.world.step();
+        k.selected = true;
+        k.selectedObject->setActive(true);
+        if (!modeAtLastTick) d().selectCharacters();  // on again first
+        d().selectCharacters();
+        EXPECT_FALSE(CharacterManager::selectionMode) << modeAtLastTick;
+        EXPECT_FALSE(k.selected) << modeAtLastTick;
+        EXPECT_FALSE(k.selectedObject->activeSelf()) << modeAtLastTick;
+        world.objects().removeNow(k.object());
+    }
+}
+
 TEST_F(Deployment, InSelectionModeAPressStartsABoxInsteadOfPlacing) {
     start();
     CharacterManager::selectionMode = true;

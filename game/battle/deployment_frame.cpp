@@ -55,11 +55,12 @@ void CharacterManager::tick() {
             isDown = false;
         }
     }
-    // 8-10. Own units, deselect key, selection key.
-    const auto& all = engine().objects().findAllWithTag(tags::knight);
-    knights.assign(all.begin(), all.end());
+    // 8-10. Own units, deselect key, selection key. The keys read the tag's list in place, at
+    // the same moment as the units kept for the rest of the frame.
+    unitsKept_ = false;
     if (deselectKey != engine::Key::none && input.keyPressed(deselectKey)) deselectAll();
     if (input.keyPressed(engine::Key::space)) selectCharacters();
+    keepUnitsForLater(engine().objects().findAllWithTag(tags::knight));
     // 11. Buttons the purse cannot pay are grey.
     for (std::size_t i = 0; i < troops.size(); ++i) showAffordability(i);
     // 12. Releasing a dragged troop places it where it was let go.
@@ -71,6 +72,17 @@ void CharacterManager::tick() {
     }
     // 13. The drag preview follows the pointer.
     if (primaryHeld(input) && canDrag && dragPreview) followDrag(touchOverUi);
+}
+
+// Only the selection box (while drawn) and leaving selection mode (from a button, before the
+// next tick) read the units after the tick; in the other states nothing is copied.
+void CharacterManager::keepUnitsForLater(const std::vector<engine::SceneObject*>& all) {
+    if (selectionMode || visible) {
+        knights.assign(all.begin(), all.end());
+        unitsKept_ = true;
+    } else {
+        knights.clear();
+    }
 }
 
 void CharacterManager::showDeployState() {
