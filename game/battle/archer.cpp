@@ -23,7 +23,15 @@ void archer::onFirstActive() {
 
 void archer::tick() {
     if (!animator) return;
-    cycleStep(animator->normalizedTime(), animator->getBool("Attacking", attackingSlot_));
+    cycleStep(animator->normalizedTime(), attackingNow());
+}
+
+// The unit keeps what it last wrote to its first animator's "Attacking" (it is the only one to
+// set it); when that animator is the bow's, the value is read there, sparing a read of the
+// animator's parameters, which lie apart in memory.
+bool archer::attackingNow() const {
+    if (unit_ && unit_->firstAnimator() == animator) return unit_->attackingNow();
+    return animator->getBool("Attacking", attackingSlot_);
 }
 
 void archer::cycleStep(float t, bool attacking) {

@@ -38,7 +38,8 @@ class archer : public engine::Behaviour {
     engine::Vec3 aimPoint() const;
 
   private:
+    bool attackingNow() const;
     Character* unit_ = nullptr;
-    engine::ParameterSlot attackingSlot_;  // where "Attacking" sits in the animator's file
+    mutable engine::ParameterSlot attackingSlot_;  // where "Attacking" sits in the animator's file
 };
 }  // namespace game::battle

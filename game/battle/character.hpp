@@ -76,6 +76,8 @@ class Character : public engine::Behaviour {
     bool spawning = false;
     // "Attacking" as the first animation controller has it (the flag above without one).
     bool attackingNow() const;
+    // The animator attackingNow() answers for (the first of `animators`), or none.
+    const engine::AnimationController* firstAnimator() const { return firstAnimator_; }
 
     void onAttach() override;
     void onFirstActive() override;
