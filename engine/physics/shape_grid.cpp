@@ -93,23 +93,18 @@ void ShapeGrid::file() {
     cellOfEntry_.resize(entries_.size());
     filed_.resize(entries_.size());
     std::fill(std::begin(widest_), std::end(widest_), 0.0f);
-    boundsMin_.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-    boundsMax_ = -boundsMin_;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Box& box = entries_[i].box;
         Cell& cell = cellOfEntry_[i];
         for (int a = 0; a < 3; ++a) {
             cell.at[a] = cellOf(0.5f * (box.min[a] + box.max[a]), a);
             widest_[a] = std::max(widest_[a], 0.5f * (box.max[a] - box.min[a]));
-            boundsMin_[a] = std::min(boundsMin_[a], box.min[a]);
-            boundsMax_[a] = std::max(boundsMax_[a], box.max[a]);
         }
         cell.bucket = bucketOf(cell.at[0], cell.at[1], cell.at[2]);
         ++bucketStart_[cell.bucket + 1];
     }
     for (std::uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
     nextInBucket_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-    boundsKnown_ = true;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Cell& cell = cellOfEntry_[i];
         Filed& f = filed_[nextInBucket_[cell.bucket]++];
@@ -156,7 +151,9 @@ void ShapeGrid::alongRay(const btVector3& from, const btVector3& to, btBroadphas
     // The farthest point of the ray a shape nearer than the callback's nearest hit could begin at.
     const auto reachable = [&] { return length > 0 ? (callback.m_lambda_max + kSlack) / length : 1.0f; };
     float enter = 0, leave = std::min(1.0f, reachable());
-    if (!clipToBox(from, ray, boundsMin_ - widenMax - slack, boundsMax_ - widenMin + slack, enter, leave)) return;
+    btVector3 shapesMin, shapesMax;
+    bounds(shapesMin, shapesMax);
+    if (!clipToBox(from, ray, shapesMin - widenMax - slack, shapesMax - widenMin + slack, enter, leave)) return;
     const btVector3 start = from + ray * enter, end = from + ray * leave;
     btVector3 reach;
     for (int a = 0; a < 3; ++a)
