@@ -71,8 +71,12 @@ class ShapeGrid {
         std::int32_t cell[3];
         Proxy* proxy;
     };
+    // Clamped, so that bounds far off or gone to NaN after a bad step still give a cell.
     static std::int32_t cellOf(float at, int axis) {
-        return static_cast<std::int32_t>(std::floor(at / kCellSize[axis]));
+        constexpr float farthest = 1 << 30;
+        const float cell = std::floor(at / kCellSize[axis]);
+        if (!(cell > -farthest)) return -(1 << 30);  // NaN too
+        return cell < farthest ? static_cast<std::int32_t>(cell) : (1 << 30);
     }
     std::uint32_t bucketOf(std::int32_t x, std::int32_t y, std::int32_t z) const {
         const auto h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
@@ -120,13 +124,15 @@ void ShapeGrid::overlapping(const btVector3& min, const btVector3& max, Found&& 
     if (filed_.empty()) return;
     std::int32_t lo[3], hi[3];
     std::int64_t cells = 1;
+    const auto shapes = static_cast<std::int64_t>(filed_.size());
+    // A box over more cells than there are shapes is cheaper to test against every shape (checked
+    // axis by axis, so that the product of huge spans cannot overflow).
     for (int a = 0; a < 3; ++a) {
         lo[a] = cellOf(min[a] - widest_[a], a);
         hi[a] = cellOf(max[a] + widest_[a], a);
         cells *= std::int64_t(hi[a]) - lo[a] + 1;
+        if (cells > shapes) return scanAll(min, max, found);
     }
-    // A box over more cells than there are shapes is cheaper to test against every shape.
-    if (cells > static_cast<std::int64_t>(filed_.size())) return scanAll(min, max, found);
     const auto visit = [&](const Filed& f) {
         if (f.box.overlaps(min, max)) found(f.proxy);
     };

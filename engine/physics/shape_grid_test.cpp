@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <set>
 #include <vector>
@@ -65,6 +66,18 @@ class ShapeGridTest : public ::testing::Test {
 TEST_F(ShapeGridTest, FindsTheShapesABoxOverlapsEachOnce) {
     grid.file();
     expectEveryLookupRight();
+}
+
+// Bounds beyond the cells' number range (a body flung away, or gone to NaN after a bad step) are
+// answered as a look at every shape answers them.
+TEST_F(ShapeGridTest, BoxesFarOffHugeOrNotANumberAreAnsweredAsByEveryShape) {
+    grid.file();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    expectSameAsEveryShape({-1e30f, -1e30f, -1e30f}, {1e30f, 1e30f, 1e30f});
+    expectSameAsEveryShape({-inf, -inf, -inf}, {inf, inf, inf});
+    expectSameAsEveryShape({-1e12f, 0, -1e12f}, {1e12f, 1, 1e12f});
+    expectSameAsEveryShape({3e9f, 0, 3e9f}, {3e9f + 1e3f, 1, 3e9f + 1e3f});
+    expectSameAsEveryShape({nan, 0, 0}, {nan, 1, 1});
 }
 
 TEST_F(ShapeGridTest, MovedAndRemovedShapesAreFoundWhereTheyAreNow) {

@@ -1,5 +1,9 @@
 #include "engine/physics/split_broadphase.hpp"
 
+#include <cstdlib>
+
+#include "engine/core/log.hpp"
+
 namespace engine {
 namespace {
 // Pairs found again are no new pairs: the count sets how much of the cache the next sweep checks
@@ -35,6 +39,12 @@ btBroadphaseProxy* SplitBroadphase::createProxy(const btVector3& aabbMin, const 
                                                 void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                                 btDispatcher* dispatcher) {
     btDbvtBroadphase& tree = (collisionFilterGroup & standAloneGroup_) ? shapes_ : bodies_;
+    // A body numbered into the grid's range would be taken for a grid shape (inGrid) and written as
+    // one: after half a billion bodies made in one world, stop with the reason instead.
+    if (&tree == &bodies_ && bodies_.m_gid >= kGridIdsFrom - 1) {
+        logError("physics: more than {} bodies made in one world; stopping", kGridIdsFrom - 1);
+        std::abort();
+    }
     return tree.createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask,
                             dispatcher);
 }

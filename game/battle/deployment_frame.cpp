@@ -20,8 +20,8 @@ void CharacterManager::tick() {
     auto* ui = engine::ui::UiSystem::find(engine());
     const engine::Vec2 pointer = primaryPosition(input);
     // Only a press and the bomb's aiming look at whether the pointer is over the interface (the
-    // bomb is taken up by a press or a button, never during this frame without one). Asking
-    // lays out every shown canvas, a health bar for each damaged unit, so it is asked only then.
+    // bomb is taken up by a press or a button, never during this frame without one), so it is
+    // asked only then: `overUi` is false otherwise, whatever the pointer is over.
     const bool pressed = primaryDown(input);
     const bool overUi = (pressed || isPlacingBomb) && ui && ui->isOverInterface(pointer);
     const bool touch = touchLayout();
