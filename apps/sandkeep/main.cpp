@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
 
     engine::EngineConfig config;
     config.assetsDir = sandkeep::findAssetsDir(options.assets);
+    config.workers = options.workers >= 0 ? options.workers : engine::WorkerPool::defaultWorkers();
     if (const std::string problem = sandkeep::contentFolderProblem(config.assetsDir);
         !problem.empty() && !options.checkAssets) {
         std::fprintf(stderr, "sandkeep: %s\n", problem.c_str());

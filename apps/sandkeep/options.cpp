@@ -59,6 +59,11 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     app.add_option("--log-level", o.logLevel, "Console log level: debug, info, warn, error, off")
         ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}))
         ->capture_default_str();
+    app.add_option("--workers", o.workers,
+                   "Worker threads beside the game thread for the motion phase: units are posed while the crowd moves (0: all on the "
+                   "game thread; default: the machine's cores less one, at most 4); the game plays the same with any "
+                   "number")
+        ->check(wholeNumber(0, 64));
     app.add_option("--level", o.level,
                    "Campaign level to play at once (stored as the current level; starts in the battle)")
         ->check(wholeNumber(1, 34));

@@ -18,6 +18,7 @@ struct Options {
     std::string profile;      // preferences and log folder
     std::string assets;       // content folder
     std::string logLevel = "info";
+    int workers = -1;         // worker threads of the motion phase; -1: from the machine's cores
     std::optional<int> level; // stored under "CurrentLevel" before the first scene loads
     std::vector<game::autoplay::ScheduledPress> presses;  // --press NAME[@SECONDS]
     // Autoplay of a campaign battle (headless or in the window)

@@ -34,6 +34,8 @@ BandSummary summarise(const Band& band, float frameTime) {
         ticks.push_back(f.tick);
         for (const Column& c : columns) s.mean.*c.field += f.*c.field;
         s.mean.tick += f.tick;
+        s.mean.onWorkers += f.onWorkers;
+        s.mean.wall += f.wall;
         s.mean.loop += f.loop;
         s.mean.units += f.units;
         s.mean.knights += f.knights;
@@ -41,6 +43,8 @@ BandSummary summarise(const Band& band, float frameTime) {
     const auto n = static_cast<double>(band.frames.size());
     for (const Column& c : columns) s.mean.*c.field /= n;
     s.mean.tick /= n;
+    s.mean.onWorkers /= n;
+    s.mean.wall /= n;
     s.mean.loop /= n;
     s.mean.units = static_cast<int>(std::lround(s.mean.units / n));
     s.mean.knights = static_cast<int>(std::lround(s.mean.knights / n));
@@ -60,12 +64,12 @@ void printReport(std::FILE* out, const std::vector<Band>& bands, float frameTime
 
     std::fprintf(out, "\nmilliseconds per frame, mean over the band's frames\n%6s %6s", "band", "units");
     for (const Column& c : columns) std::fprintf(out, " %10s", c.name);
-    std::fprintf(out, " %10s\n", "tick");
+    std::fprintf(out, " %10s %10s %10s\n", "tick", "on workers", "wall");
     for (std::size_t i = 0; i < bands.size(); ++i) {
         if (bands[i].frames.empty()) continue;
         std::fprintf(out, "%6d %6d", bands[i].units, all[i].mean.units);
         for (const Column& c : columns) std::fprintf(out, " %10.3f", all[i].mean.*c.field);
-        std::fprintf(out, " %10.3f\n", all[i].mean.tick);
+        std::fprintf(out, " %10.3f %10.3f %10.3f\n", all[i].mean.tick, all[i].mean.onWorkers, all[i].mean.wall);
     }
 
     std::fprintf(out, "\n%6s %7s %9s %8s %8s %8s %9s %10s %10s %8s\n", "band", "frames", "knights", "median",
@@ -87,8 +91,9 @@ void printReport(std::FILE* out, const std::vector<Band>& bands, float frameTime
     for (std::size_t i = 0; i < bands.size(); ++i) {
         if (bands[i].frames.empty()) continue;
         const FrameRecord& m = all[i].mean;
-        std::fprintf(out, "band units=%d tick_ms=%.3f crowd_ms=%.3f ratio=%.3f\n", m.units, m.tick, m.crowd,
-                     m.crowd > 0 ? m.tick / m.crowd : 0.0);
+        std::fprintf(out, "band units=%d tick_ms=%.3f crowd_ms=%.3f ratio=%.3f workers_ms=%.3f wall_ms=%.3f wall_ratio=%.3f\n",
+                     m.units, m.tick, m.crowd, m.crowd > 0 ? m.tick / m.crowd : 0.0, m.onWorkers, m.wall,
+                     m.crowd > 0 ? m.wall / m.crowd : 0.0);
     }
 }
 }  // namespace battle_bench

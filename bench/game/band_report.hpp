@@ -20,6 +20,8 @@ struct FrameRecord {
     double interface = 0;   // widgets and the behaviours' interface hooks
     double removals = 0;
     double other = 0;       // events, drawing, other services
+    double onWorkers = 0;   // CPU time on worker threads, beside the game thread's (not in tick)
+    double wall = 0;        // the frame's wall time, waiting for the workers included
     double loop = 0;        // the whole headless loop around the frame: the player, input, frame
     int units = 0;
     int knights = 0;

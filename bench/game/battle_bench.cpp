@@ -12,8 +12,12 @@
 // (kills and units frame by frame, the units' places and lives at each band's end): builds that
 // play the same battle print the same one.
 //
+// With --workers N the motion phase's work on scene objects runs on a worker thread while the
+// game thread runs the crowd (0, the default: all on the game thread, one core). "tick" stays the
+// game thread's CPU time; the work on workers is shown apart, and so is the frame's wall time.
+//
 // usage: battle_bench [--bands 100,500,1000,2000,5000] [--frames 600] [--settle 20] [--level 25]
-//                     [--seed 1] [--assets DIR]
+//                     [--seed 1] [--assets DIR] [--workers 0]
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -51,6 +55,7 @@ struct Settings {
     int level = 25;
     unsigned seed = 1;
     std::string assets = SANDKEEP_ASSETS;
+    int workers = 0;
 };
 
 bool readInt(std::string_view text, int& out) {
@@ -80,6 +85,8 @@ bool readSettings(int argc, char** argv, Settings& s) {
             s.seed = static_cast<unsigned>(n);
         } else if (key == "--assets") {
             s.assets = value;
+        } else if (key == "--workers" && readInt(value, n) && n >= 0 && n <= 64) {
+            s.workers = n;
         } else {
             return false;
         }
@@ -131,6 +138,8 @@ FrameRecord record(const engine::FrameProfile& p, engine::Engine& e) {
     r.audio = ms(p.service(e.system<engine::AudioSystem>()));
     r.interface = ms(p.stage(FrameStage::interface) + p.stage(FrameStage::interfaceHooks));
     r.removals = ms(p.stage(FrameStage::removals));
+    r.onWorkers = ms(p.onWorkers());
+    r.wall = ms(p.wall);
     r.other = r.tick - (r.physics + r.behaviours + r.crowd + r.agents + r.animation + r.effects + r.audio +
                         r.interface + r.removals);
     return r;
@@ -141,7 +150,9 @@ int main(int argc, char** argv) {
     Settings settings;
     if (!readSettings(argc, argv, settings)) {
         std::fprintf(stderr, "usage: battle_bench [--bands 100,500,1000,2000,5000] [--frames 600] "
-                             "[--settle 20] [--level 25] [--seed 1] [--assets DIR]\n");
+                             "[--settle 20] [--level 25] [--seed 1] [--assets DIR] [--workers 0]\n"
+                             "  --workers N: worker threads beside the game thread in the motion phase "
+                             "(0: everything on the game thread)\n");
         return 2;
     }
     engine::testing::TestWorld world(
@@ -151,6 +162,7 @@ int main(int argc, char** argv) {
         },
         {.assetsDir = settings.assets});
     engine::Engine& e = world.engine();
+    e.workers().resize(settings.workers);
     battle_e2e::installAll(e);  // the services the game itself installs
     engine::FrameProfile profile;
     e.setFrameProfile(&profile);
@@ -222,9 +234,10 @@ int main(int argc, char** argv) {
     const auto summary = game::battle::playBattle(e, o);
     e.setFrameProfile(nullptr);
     if (!summary) return 1;
-    std::printf("level %d, seed %u, %d frames per band, %d units placed by the flow, %.0f s of battle (%s)\n",
+    std::printf("level %d, seed %u, %d frames per band, %d units placed by the flow, %.0f s of battle (%s), "
+                "%d workers\n",
                 settings.level, settings.seed, settings.framesPerBand, plan.placed, summary->battleSeconds,
-                summary->result.c_str());
+                summary->result.c_str(), e.workers().workers());
     battle_bench::printReport(stdout, bands, o.frameTime);
     std::printf("battle fingerprint %016llx\n", static_cast<unsigned long long>(fingerprint.value));
     return current >= bands.size() ? 0 : 1;

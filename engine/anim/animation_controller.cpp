@@ -130,6 +130,13 @@ const std::string& AnimationController::currentStateName() const {
     return asset_->states[static_cast<std::size_t>(playback_.state())].name;
 }
 
+bool AnimationController::advanceBeforeAgents(float delta) {
+    if (!ensureBound()) return true;  // nothing to pose
+    if (pose_.movesRootOrTagged()) return false;
+    advance(delta);
+    return true;
+}
+
 void AnimationController::advance(float delta) {
     if (!ensureBound()) return;
     playback_.advance(delta, speed);

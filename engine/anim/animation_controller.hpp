@@ -59,6 +59,10 @@ class AnimationController : public Component {
 
     // One frame of `delta` seconds of game time: time, at most one transition, then the pose.
     void advance(float delta);
+    // The same, while the path agents' crowd moves (a worker may run it): false, with nothing
+    // advanced, for a controller whose pose moves its own object or a tagged child, which must
+    // wait until the agents' objects have been moved.
+    bool advanceBeforeAgents(float delta);
     // Ask the memory for what advance() reads, a few controllers ahead (the animation service
     // does): the rest of the controller past its first line, then its state and the list of its
     // parts, then the parts.

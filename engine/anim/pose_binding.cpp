@@ -17,6 +17,7 @@ void PoseBinding::bind(SceneObject& root, const ControllerAsset& asset, std::vec
                 missing.push_back(track.path);
             targets_.emplace_back(target);
             bound_.push_back(target);
+            if (target && (target == &root || !target->tag().empty())) movesRootOrTagged_ = true;
         }
     }
 }
@@ -24,6 +25,7 @@ void PoseBinding::bind(SceneObject& root, const ControllerAsset& asset, std::vec
 void PoseBinding::clear() {
     asset_ = nullptr;
     root_ = nullptr;
+    movesRootOrTagged_ = false;
     targets_.clear();
     bound_.clear();
 }

@@ -20,6 +20,9 @@ class PoseBinding {
     // Poses the children with `clip` at `time` seconds. Removed children are skipped.
     void apply(int clip, float time);
     std::size_t boundTracks() const;
+    // Whether a track moves the root itself or a tagged child (as bound): the root is what path
+    // agents and the game move, and an index of the tag counts a tagged child's moves.
+    bool movesRootOrTagged() const { return movesRootOrTagged_; }
     // Asks the memory for the children's list and the root's count of departures, and then for
     // the children, ahead of apply().
     void prefetchList() const;
@@ -32,6 +35,7 @@ class PoseBinding {
     const ControllerAsset* asset_ = nullptr;
     SceneObject* root_ = nullptr;
     std::uint32_t departuresSeen_ = 0;      // the root's departures when the targets were checked
+    bool movesRootOrTagged_ = false;
     std::vector<ObjRef> targets_;           // one per track, clip after clip
     std::vector<SceneObject*> bound_;       // the same, as checked; empty where the child is gone
 };

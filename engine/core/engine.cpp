@@ -1,5 +1,6 @@
 #include "engine/core/engine.hpp"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/core/content_reader.hpp"
@@ -41,7 +42,8 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Registry> registry)
       scheduler_(time_),
       objects_(*this, *registry_),
       templates_(*this),
-      screenSize_(config_.screenSize) {
+      screenSize_(config_.screenSize),
+      workers_(config_.workers) {
     if (currentEngine) throw std::logic_error("only one engine runs at a time");
     currentEngine = this;
     registry_->resetClassWide();
@@ -79,6 +81,43 @@ void Engine::runPhase(FramePhase phase) {
     }
 }
 
+// The motion phase's three steps (engine_system.hpp): the services' own work on the game thread
+// while their work on scene objects runs on a worker.
+void Engine::runMotion() {
+    const auto timed = [this](std::size_t i, auto&& work) {
+        if (!profile_) return work(*systems_[i].system);
+        const auto start = FrameProfile::Clock::now();
+        work(*systems_[i].system);
+        profile_->addService(i, systems_[i].system.get(), secondsSince(start));
+    };
+    for (std::size_t i = 0; i < systems_.size(); ++i) timed(i, [this](EngineSystem& s) { s.prepareMotion(*this); });
+    auto own = [&] {
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            timed(i, [this](EngineSystem& s) { s.motionOwnWork(*this); });
+    };
+    if (profile_) objectWorkSeconds_.assign(systems_.size(), 0.0);
+    auto objects = [this] {
+        for (std::size_t i = 0; i < systems_.size(); ++i) {
+            if (!profile_) {
+                systems_[i].system->motionObjectWork(*this);
+                continue;
+            }
+            const auto start = FrameProfile::Clock::now();  // the CPU time of whichever thread runs it
+            systems_[i].system->motionObjectWork(*this);
+            objectWorkSeconds_[i] = secondsSince(start);
+        }
+    };
+    const bool onWorker = workers_.runBeside(own, objects);
+    if (profile_)
+        for (std::size_t i = 0; i < systems_.size(); ++i) {
+            if (onWorker)
+                profile_->addWorkerService(i, systems_[i].system.get(), objectWorkSeconds_[i]);
+            else
+                profile_->addService(i, systems_[i].system.get(), objectWorkSeconds_[i]);
+        }
+    runPhase(FramePhase::motion);
+}
+
 // One frame. The order is part of the engine's contract; tests rely on it.
 //  1. Device input has been read into input() by the caller (a device or a test).
 //  2. Room-service, ad-service and pointer events are delivered.
@@ -92,6 +131,7 @@ void Engine::runPhase(FramePhase phase) {
 // 10. Routines waiting for the end of the frame resume; end-of-frame removals; scene loads.
 // 11. Drawing (only when a renderer is attached).
 void Engine::step(float realDelta) {
+    const auto wallStart = profile_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     StageTimer timer(profile_);
     time_.advance(realDelta < 0 ? 0 : realDelta);
     runPhase(FramePhase::events);
@@ -107,7 +147,7 @@ void Engine::step(float realDelta) {
     timer.lap(FrameStage::routines);
     objects_.afterTickAll();
     timer.lap(FrameStage::afterTicks);
-    runPhase(FramePhase::motion);
+    runMotion();
     timer.lap(FrameStage::motion);
     runPhase(FramePhase::interface);
     timer.lap(FrameStage::interface);
@@ -130,6 +170,7 @@ void Engine::step(float realDelta) {
     runPhase(FramePhase::draw);
     input_.endFrame();
     timer.lap(FrameStage::draw);
+    if (profile_) profile_->wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 }
 
 void Engine::readBuildList() {

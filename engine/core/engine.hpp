@@ -19,11 +19,15 @@
 #include "engine/core/registry.hpp"
 #include "engine/core/scheduler.hpp"
 #include "engine/core/templates.hpp"
+#include "engine/core/worker_pool.hpp"
 
 namespace engine {
 struct EngineConfig {
     std::string assetsDir = "assets";
     Vec2 screenSize{1280, 720};
+    // Worker threads for the motion phase (0: all of it on the game thread). The game takes
+    // WorkerPool::defaultWorkers() unless told otherwise; the battle is the same with any number.
+    int workers = 0;
 };
 
 class Engine {
@@ -123,12 +127,16 @@ public:
     // Where each frame's time goes, filled while a profile is attached (nullptr detaches).
     void setFrameProfile(FrameProfile* profile) { profile_ = profile; }
 
+    // The worker threads (between frames only: resize them with workers().resize(n)).
+    WorkerPool& workers() { return workers_; }
+
     // Application
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
 private:
     void runPhase(FramePhase phase);
+    void runMotion();
     void performSceneLoad(const std::string& name);
     void readBuildList();
 
@@ -157,5 +165,7 @@ private:
     Vec2 screenSize_;
     bool quitRequested_ = false;
     FrameProfile* profile_ = nullptr;
+    std::vector<double> objectWorkSeconds_;  // each service's motionObjectWork, in the last frame
+    WorkerPool workers_;  // last: its threads stop before the rest goes
 };
 }  // namespace engine

@@ -14,10 +14,21 @@ enum class FramePhase {
     draw        // 11: drawing
 };
 
+// The motion phase runs in three steps, so that work touching nothing of each other's runs at
+// the same time when the engine has workers:
+//  1. prepareMotion, every service in turn on the game thread;
+//  2. at the same time: every service's motionOwnWork in turn on the game thread, which touches
+//     nothing but the service's own memory (no scene object, no other service), and every
+//     service's motionObjectWork in turn on a worker, which may touch scene objects; with no
+//     workers, the first and then the second on the game thread;
+//  3. runPhase(FramePhase::motion), every service in turn on the game thread.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
     virtual void runPhase(FramePhase /*phase*/, Engine& /*engine*/) {}
+    virtual void prepareMotion(Engine& /*engine*/) {}
+    virtual void motionOwnWork(Engine& /*engine*/) {}
+    virtual void motionObjectWork(Engine& /*engine*/) {}
     // After a scene's objects are in and before their creation moments (the walk mesh bakes here).
     virtual void sceneLoaded(Engine& /*engine*/, const nlohmann::json& /*settings*/) {}
     virtual void sceneUnloading(Engine& /*engine*/) {}

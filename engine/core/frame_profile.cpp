@@ -17,16 +17,35 @@ double FrameProfile::service(const EngineSystem* s) const {
     return 0;
 }
 
+double FrameProfile::serviceOnWorkers(const EngineSystem* s) const {
+    for (const ServiceTime& t : services)
+        if (t.service == s) return t.workerSeconds;
+    return 0;
+}
+
+double FrameProfile::onWorkers() const {
+    double sum = 0;
+    for (const ServiceTime& t : services) sum += t.workerSeconds;
+    return sum;
+}
+
 double FrameProfile::total() const { return std::accumulate(stages.begin(), stages.end(), 0.0); }
 
 void FrameProfile::clear() {
     stages.fill(0);
-    for (ServiceTime& t : services) t.seconds = 0;
+    wall = 0;
+    for (ServiceTime& t : services) t.seconds = t.workerSeconds = 0;
 }
 
 void FrameProfile::addService(std::size_t index, const EngineSystem* s, double seconds) {
     if (services.size() <= index) services.resize(index + 1);
     services[index].service = s;
     services[index].seconds += seconds;
+}
+
+void FrameProfile::addWorkerService(std::size_t index, const EngineSystem* s, double seconds) {
+    if (services.size() <= index) services.resize(index + 1);
+    services[index].service = s;
+    services[index].workerSeconds += seconds;
 }
 }  // namespace engine

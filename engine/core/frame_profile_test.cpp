@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "engine/testing/test_world.hpp"
@@ -55,5 +56,46 @@ TEST(FrameProfile, PutsTheFramesTimeWhereItWasSpent) {
     world.engine().setFrameProfile(nullptr);
     world.step();
     EXPECT_EQ(profile.total(), before);
+}
+// Work on scene objects in the motion phase: on a worker when the engine has one. Its own work
+// on the game thread waits (a bounded while) until the worker has begun, so that the game
+// thread does not take the object work itself, as it may when it is done first.
+class ObjectWorkService : public engine::EngineSystem {
+public:
+    void motionOwnWork(engine::Engine& e) override {
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        while (e.workers().workers() > 0 && !begun && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+    }
+    void motionObjectWork(engine::Engine&) override {
+        begun = true;
+        work(5ms);
+    }
+    std::atomic<bool> begun{false};
+};
+
+// What a worker did is counted apart from the game thread's time, which is what the frame's
+// stages add up; with no workers the same work is the game thread's.
+TEST(FrameProfile, CountsAWorkersTimeApartFromTheGameThreads) {
+    for (const int workers : {0, 1}) {
+        SCOPED_TRACE(::testing::Message() << workers << " workers");
+        engine::testing::TestWorld world;
+        world.engine().workers().resize(workers);
+        const auto& service = world.engine().addSystem<ObjectWorkService>();
+        FrameProfile profile;
+        world.engine().setFrameProfile(&profile);
+        world.step();
+        const double onGameThread = profile.service(&service), onWorkers = profile.serviceOnWorkers(&service);
+        if (workers) {
+            EXPECT_GE(onWorkers, 0.005);
+            EXPECT_LT(onGameThread, 0.005) << "the game thread only waited for the worker to begin";
+            EXPECT_LT(profile.stage(FrameStage::motion), 0.005) << "waiting for the worker is no work";
+        } else {
+            EXPECT_GE(onGameThread, 0.005);
+            EXPECT_EQ(onWorkers, 0.0);
+        }
+        EXPECT_EQ(profile.onWorkers(), onWorkers);
+        EXPECT_GE(profile.wall, 0.005) << "the frame lasts until the worker is done";
+    }
 }
 }  // namespace

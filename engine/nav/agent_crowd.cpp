@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/frame_profile.hpp"
@@ -200,28 +201,50 @@ void AgentCrowd::leave(PathAgent& a) {
 
 // ---- one frame ----------------------------------------------------------------------------
 
-void AgentCrowd::runPhase(FramePhase phase, Engine& engine) {
-    if (phase == FramePhase::motion) update(engine.time().delta);
+void AgentCrowd::prepareMotion(Engine& engine) { prepareUpdate(engine.time().delta); }
+
+void AgentCrowd::motionOwnWork(Engine& /*engine*/) { updateCrowd(); }
+
+void AgentCrowd::runPhase(FramePhase phase, Engine& /*engine*/) {
+    if (phase == FramePhase::motion) finishUpdate();
 }
 
 void AgentCrowd::update(float dt) {
+    prepareUpdate(dt);
+    updateCrowd();
+    finishUpdate();
+}
+
+bool AgentCrowd::prepareUpdate(float dt) {
     librarySeconds_ = 0;
-    if (agents_.empty()) return;
+    preparedSeconds_ = 0;
+    if (agents_.empty()) return false;
     if (!crowd_) {
         if (!toldNoMesh_) logInfo("path agents: this scene has no walk mesh, so its agents stand still");
         toldNoMesh_ = true;
-        return;
+        return false;
     }
-    if (!(dt > 0)) return;  // time scale 0: nothing walks
+    if (!(dt > 0)) return false;  // time scale 0: nothing walks
     if (static_cast<int>(agents_.size()) > capacity_)
         makeCrowd(std::max(capacity_ * 2, static_cast<int>(agents_.size())));
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         prefetchAhead(i);
         prepare(*agents_[i]);
     }
+    preparedSeconds_ = dt;
+    return true;
+}
+
+void AgentCrowd::updateCrowd() {
+    if (!(preparedSeconds_ > 0) || !crowd_) return;
     const auto start = ThreadClock::now();
-    crowd_->update(dt, nullptr);
+    crowd_->update(preparedSeconds_, nullptr);
     librarySeconds_ = std::chrono::duration<double>(ThreadClock::now() - start).count();
+}
+
+void AgentCrowd::finishUpdate() {
+    const float dt = std::exchange(preparedSeconds_, 0.0f);
+    if (!(dt > 0) || !crowd_) return;
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         prefetchAhead(i, true);
         finish(*agents_[i], dt);

@@ -38,12 +38,22 @@ class AgentCrowd : public EngineSystem {
     // Agents on the walk mesh right now.
     int agentsInCrowd() const;
 
-    // One crowd update for `gameSeconds` (the motion phase calls this with the frame's game time).
+    // One crowd update for `gameSeconds`: the three steps below, one after the other. The motion
+    // phase takes them in turn with the frame's game time: the crowd library's own update, which
+    // reads and writes the crowd's memory and the walk mesh alone, while others pose scene objects.
     void update(float gameSeconds);
+    // Hands the agents' objects, destinations and settings to the crowd; false when nothing walks.
+    bool prepareUpdate(float gameSeconds);
+    // The crowd library's own update of what was prepared (nothing when nothing was).
+    void updateCrowd();
+    // Writes what the crowd did back to the agents and their objects.
+    void finishUpdate();
     // Seconds the crowd library's own update took in the last update (our code around it apart), in
     // the thread's CPU time, as the frame profile counts.
     double lastLibrarySeconds() const { return librarySeconds_; }
 
+    void prepareMotion(Engine& engine) override;
+    void motionOwnWork(Engine& engine) override;
     void runPhase(FramePhase phase, Engine& engine) override;
     void sceneLoaded(Engine& engine, const nlohmann::json& settings) override;
     void sceneUnloading(Engine& engine) override;
@@ -79,6 +89,7 @@ class AgentCrowd : public EngineSystem {
     ParentFrame parents_;  // where agents are written under their parents
     bool toldNoMesh_ = false;
     double librarySeconds_ = 0;
+    float preparedSeconds_ = 0;  // the update prepared and not yet finished (0: none)
 };
 
 // The path agents' service of the running engine (nullptr when it was not installed).
