@@ -1,5 +1,6 @@
 #include "engine/effects/effects_system.hpp"
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -32,12 +33,58 @@ void EffectsSystem::dismiss(ParticleEffect& e) {
     e.playingSlot_ = UINT32_MAX;
 }
 
+void EffectsSystem::prefetchAhead(std::size_t i) const {
+    if (i + kStateAhead < playing_.size()) playing_[i + kStateAhead]->fetchStateAhead();
+    if (i + kParticlesAhead < playing_.size()) playing_[i + kParticlesAhead]->fetchParticlesAhead();
+}
+
+// World-space effects age and draw their new particles while the path agents move (on a worker,
+// when the engine has one); what is left waits for the agents' objects to stand where the frame
+// leaves them. Each effect's mark says what is left of it.
+void EffectsSystem::motionObjectWork(Engine& engine) {
+    const float delta = engine.time().delta;
+    marks_.resize(playing_.size());
+    emitted_.reserve(playing_.size());
+    for (std::size_t i = 0; i < playing_.size(); ++i) {
+        prefetchAhead(i);
+        ParticleEffect& e = *playing_[i];
+        if (e.enabled() && !e.simulateApart(delta)) {
+            marks_[i] = Mark::simulate;
+            continue;
+        }
+        if (e.hasUnplaced()) emitted_.push_back(&e);
+        marks_[i] = e.isPlaying() ? Mark::plays : Mark::stopped;
+    }
+    apart_ = true;
+}
+
 void EffectsSystem::runPhase(FramePhase phase, Engine& engine) {
     if (phase != FramePhase::motion) return;
     const float delta = engine.time().delta;
+    if (!std::exchange(apart_, false)) return simulateAll(delta);
+    for (ParticleEffect* e : emitted_) e->placeEmitted();
+    emitted_.clear();
+    // The list changes as simulateAll changes it: a stopped effect's place goes to the last.
     for (std::size_t i = 0; i < playing_.size();) {
-        if (i + kStateAhead < playing_.size()) playing_[i + kStateAhead]->fetchStateAhead();
-        if (i + kParticlesAhead < playing_.size()) playing_[i + kParticlesAhead]->fetchParticlesAhead();
+        Mark mark = marks_[i];
+        if (mark == Mark::simulate) {
+            ParticleEffect& e = *playing_[i];
+            e.simulate(delta);
+            mark = e.isPlaying() ? Mark::plays : Mark::stopped;
+        }
+        if (mark == Mark::plays) {
+            ++i;
+            continue;
+        }
+        marks_[i] = marks_.back();
+        marks_.pop_back();
+        dismiss(*playing_[i]);
+    }
+}
+
+void EffectsSystem::simulateAll(float delta) {
+    for (std::size_t i = 0; i < playing_.size();) {
+        prefetchAhead(i);
         ParticleEffect& e = *playing_[i];
         if (e.enabled()) e.simulate(delta);
         if (e.isPlaying())

@@ -22,6 +22,7 @@ class EffectsSystem : public EngineSystem {
     EffectsSystem& operator=(const EffectsSystem&) = delete;
     ~EffectsSystem() override;
 
+    void motionObjectWork(Engine& engine) override;
     void runPhase(FramePhase phase, Engine& engine) override;
     std::uint32_t nextSeed() { return ++seeds_; }
     // Effects that play, as simulated in the next frame.
@@ -29,10 +30,18 @@ class EffectsSystem : public EngineSystem {
 
   private:
     friend class ParticleEffect;
+    // What the motion phase's last step does with each playing effect, by its place in the list.
+    enum class Mark : std::uint8_t { plays, stopped, simulate };
+
     void enlist(ParticleEffect& effect);
     void dismiss(ParticleEffect& effect);
+    void prefetchAhead(std::size_t index) const;
+    void simulateAll(float delta);
 
     std::uint32_t seeds_ = 0;
     std::vector<ParticleEffect*> playing_;
+    std::vector<Mark> marks_;                // one per playing effect, from the object work
+    std::vector<ParticleEffect*> emitted_;  // world-space effects with particles to place
+    bool apart_ = false;                     // this frame's object work was done
 };
 }  // namespace engine

@@ -18,6 +18,7 @@ Color blend(const Color& a, const Color& b, float t) {
 // Read only when a particle is emitted: most frames of a looping effect emit nothing.
 struct ParticleEffect::Frame {
     const SceneObject* object = nullptr;  // in world space; none in the effect's own space
+    bool apart = false;  // emitted in the effect's own space, to be placed later (placeEmitted)
     bool taken = false;
     Mat4 world{1.0f};
     Quat rotation{1, 0, 0, 0};
@@ -116,6 +117,30 @@ void ParticleEffect::simulate(float delta) {
     if (emitting_) emitDue(delta, frame);
 }
 
+bool ParticleEffect::simulateApart(float delta) {
+    if (!worldSpace) return false;
+    if (delta <= 0 && !burstDue_) return true;
+    Frame frame;
+    frame.apart = true;
+    ageParticles(delta, Vec3(0, -gravity * standardGravity, 0) * delta);
+    if (emitting_) emitDue(delta, frame);
+    return true;
+}
+
+// The same sums as emit() makes with the transform at hand, so that the particles are the same.
+void ParticleEffect::placeEmitted() {
+    if (unplacedFrom_ == UINT32_MAX) return;
+    Frame frame;
+    frame.object = &object();
+    frame.take();
+    for (std::size_t i = unplacedFrom_; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
+        p.position = Vec3(frame.world * Vec4(p.position, 1.0f));
+        p.velocity = frame.rotation * p.velocity * startSpeed;
+    }
+    unplacedFrom_ = UINT32_MAX;
+}
+
 void ParticleEffect::ageParticles(float delta, const Vec3& gravityStep) {
     for (std::size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
@@ -163,12 +188,28 @@ void ParticleEffect::emitDue(float delta, Frame& frame) {
 void ParticleEffect::emit(int count, Frame& frame) {
     const int room = std::max(maxParticles, 0) - static_cast<int>(particles_.size());
     count = std::min(count, room);
-    if (count > 0) frame.take();
+    if (count <= 0) return;
+    if (frame.apart) return emitApart(count);
+    frame.take();
     for (int i = 0; i < count; ++i) {
         const EmitterSpot spot = sampleEmitterShape(shape, shapeRadius, shapeAngle, random_);
         Particle p;
         p.position = Vec3(frame.world * Vec4(spot.offset, 1.0f));
         p.velocity = frame.rotation * spot.direction * startSpeed;
+        p.size = startSize;
+        p.color = startColor;
+        particles_.push_back(p);
+    }
+}
+
+// The spot and direction in the effect's own space, kept where position and velocity go.
+void ParticleEffect::emitApart(int count) {
+    if (unplacedFrom_ == UINT32_MAX) unplacedFrom_ = static_cast<std::uint32_t>(particles_.size());
+    for (int i = 0; i < count; ++i) {
+        const EmitterSpot spot = sampleEmitterShape(shape, shapeRadius, shapeAngle, random_);
+        Particle p;
+        p.position = spot.offset;
+        p.velocity = spot.direction;
         p.size = startSize;
         p.color = startColor;
         particles_.push_back(p);

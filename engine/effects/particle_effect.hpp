@@ -52,6 +52,15 @@ class ParticleEffect : public Component {
 
     // One frame of `delta` seconds of game time.
     void simulate(float delta);
+    // The same frame in two steps, for a world-space effect: first what reads nothing of the
+    // scene (its particles age, new ones are drawn in the effect's own space), which may run
+    // while other threads move scene objects; then, once the object stands where the frame
+    // leaves it, placeEmitted() puts the new ones in the world. The particles are the same as
+    // simulate's. An effect simulated in its own space (its gravity turns with the object) does
+    // nothing apart: false.
+    bool simulateApart(float delta);
+    void placeEmitted();
+    bool hasUnplaced() const { return unplacedFrom_ != UINT32_MAX; }
     // Asks the memory for what simulate and isPlaying read, ahead of a loop over many effects:
     // the effect's own state, and all its particles once that state is near.
     void fetchStateAhead() const;
@@ -67,6 +76,7 @@ class ParticleEffect : public Component {
     void ageParticles(float delta, const Vec3& gravityStep);
     void emitDue(float delta, Frame& frame);
     void emit(int count, Frame& frame);
+    void emitApart(int count);
     // Joins the effects service's list of playing effects, once live and switched on.
     void enlistPlaying();
 
@@ -78,6 +88,7 @@ class ParticleEffect : public Component {
     double cycleTime_ = 0;    // seconds into the current emission cycle
     long emittedByRate_ = 0;  // this cycle
     std::uint32_t playingSlot_ = UINT32_MAX;  // in the effects service's list of playing effects
+    std::uint32_t unplacedFrom_ = UINT32_MAX;  // the first particle simulateApart left unplaced
     ParticleRandom random_;
 };
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/effects/effects_system.hpp"
 #include "engine/effects/effects_types.hpp"
 #include "engine/testing/temp_assets.hpp"
@@ -305,6 +308,72 @@ TEST(ParticleData, EffectSettingsComeFromTemplates) {
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("\"sphere\" or \"cone\""), std::string::npos) << e.what();
     }
+}
+struct ApartCase {
+    const char* name;
+    EmitterShape shape;
+    int burst;
+    float rate;
+    float gravity;
+    bool looping;
+};
+
+void PrintTo(const ApartCase& c, std::ostream* out) { *out << c.name; }
+
+class Apart : public Particles, public ::testing::WithParamInterface<ApartCase> {};
+
+// Simulated in two steps (aged and drawn while the object may still move, placed once it stands
+// where the frame leaves it), an effect gives the same particles, to the bit, as simulated in
+// one once the object stands there; its object walks and turns every frame.
+TEST_P(Apart, InTwoStepsGivesTheSameParticlesAsInOne) {
+    const ApartCase& c = GetParam();
+    auto setUp = [&c](ParticleEffect& e) {
+        e.seed = 7;
+        e.shape = c.shape;
+        e.burstCount = c.burst;
+        e.rate = c.rate;
+        e.gravity = c.gravity;
+        e.looping = c.looping;
+        e.duration = 0.3f;
+        e.lifetime = 0.25f;
+        e.startSpeed = 3;
+    };
+    ParticleEffect& whole = makeEffect(setUp);
+    ParticleEffect& apart = makeEffect(setUp);
+    const float delta = 1.0f / 60;
+    std::size_t most = 0;
+    for (int f = 1; f <= 50; ++f) {
+        apart.simulateApart(delta);  // before its object moves, as beside the path agents
+        const Vec3 at(0.4f * static_cast<float>(f), 0.1f * static_cast<float>(f % 3), -0.2f * static_cast<float>(f));
+        const Quat turn = glm::angleAxis(0.13f * static_cast<float>(f), glm::normalize(Vec3(0.2f, 1, 0.1f)));
+        for (ParticleEffect* e : {&whole, &apart}) e->object().setPositionAndRotation(at, turn);
+        apart.placeEmitted();
+        whole.simulate(delta);
+        EXPECT_FALSE(apart.hasUnplaced());
+        ASSERT_EQ(apart.particleCount(), whole.particleCount()) << "frame " << f;
+        most = std::max(most, whole.particleCount());
+        ASSERT_EQ(std::memcmp(apart.particles().data(), whole.particles().data(),
+                              whole.particleCount() * sizeof(Particle)), 0)
+            << "frame " << f;
+        EXPECT_EQ(apart.isPlaying(), whole.isPlaying());
+    }
+    EXPECT_GT(most, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Particles, Apart,
+                         ::testing::Values(ApartCase{"BurstOnce", EmitterShape::sphere, 12, 0, 0, false},
+                                           ApartCase{"RateWithGravityLooping", EmitterShape::cone, 0, 90, 1.5f, true},
+                                           ApartCase{"BurstAndRateLooping", EmitterShape::sphere, 5, 40, -0.3f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Particles, AnEffectInItsOwnSpaceIsNotSimulatedApart) {
+    ParticleEffect& local = makeEffect([](ParticleEffect& e) {
+        e.worldSpace = false;
+        e.burstCount = 4;
+    });
+    EXPECT_FALSE(local.simulateApart(1.0f / 60));
+    EXPECT_EQ(local.particleCount(), 0u);
+    EXPECT_FALSE(local.hasUnplaced());
 }
 }  // namespace
 }  // namespace engine
