@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <vector>
@@ -135,10 +136,10 @@ TEST_P(Throwing, ReachesTheCallerAfterBothRan) {
     EXPECT_TRUE(hereRan.load());
     EXPECT_TRUE(besideRan.load());
     // The pool works on afterwards.
-    int after = 0;
+    std::atomic<int> after{0};
     auto count = [&] { ++after; };
     pool.runBeside(count, count);
-    EXPECT_EQ(after, 2);
+    EXPECT_EQ(after.load(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkerPool, Throwing,
