@@ -24,10 +24,12 @@ class Character : public engine::Behaviour {
     // ahead), so that fetchAhead() finds it at once.
     engine::ObjRef currentTarget;
     engine::PathAgent* agent = nullptr;
+    // The "dust" child's effect; none once that child has left the unit (see keepParts).
     engine::ParticleEffect* dustEffect = nullptr;
 
   private:
     engine::AnimationController* firstAnimator_ = nullptr;  // the first of `animators`
+    bool firstAnimatorOnUnit_ = false;  // on the unit's own object, so as long-lived as the unit
 
   public:
     // Tuning values from the unit template.
@@ -53,7 +55,8 @@ class Character : public engine::Behaviour {
     engine::ObjRef selectedObject;
     engine::Vec3 castleAttackPosition{0, 0, 0};
     engine::ObjRef castle;
-    std::vector<engine::AnimationController*> animators;  // on the unit's own tree, found at the start
+    // On the unit's own tree, found at the start; those whose objects left it since are dropped.
+    std::vector<engine::AnimationController*> animators;
     engine::AudioSource* source = nullptr;
     engine::ObjRef health;
     engine::ObjRef healthbar;
@@ -75,9 +78,12 @@ class Character : public engine::Behaviour {
     bool attacking = false;
     bool spawning = false;
     // "Attacking" as the first animation controller has it (the flag above without one).
-    bool attackingNow() const;
+    bool attackingNow();
     // The animator attackingNow() answers for (the first of `animators`), or none.
-    const engine::AnimationController* firstAnimator() const { return firstAnimator_; }
+    const engine::AnimationController* firstAnimator() {
+        keepParts();
+        return firstAnimator_;
+    }
 
     void onAttach() override;
     void onFirstActive() override;
@@ -118,6 +124,18 @@ class Character : public engine::Behaviour {
     void startDeath();
     void setDestination(const engine::Vec3& point);
     void steer();
+
+    // The dust effect and the animators lie on objects of the unit's tree, and removing such an
+    // object frees them: whenever the tree lost an object (its departures count moved), those
+    // whose objects left it are dropped, before any of them is read again.
+    void keepParts() {
+        if (object().departures() != departuresSeen_) dropPartsThatLeft();
+    }
+    void dropPartsThatLeft();
+    void keepPartObjects();
+    std::uint32_t departuresSeen_ = 0;
+    engine::ObjRef dustObject_;                     // the object of `dustEffect`
+    std::vector<engine::ObjRef> animatorObjects_;  // the object of each of `animators`
 
     bool dying_ = false;
     // Where "Attacking" and "Spawning" sit in the first animator's file (the one read every
