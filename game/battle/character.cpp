@@ -249,11 +249,17 @@ void Character::updateDust() {
         dustEffect->stop();
 }
 
-// The unit's path agent, first animator and target lie apart from it in memory, and each tick
-// reads them. This runs before the tick has looked over its parts (keepParts), so it asks only
-// for what lives as long as the unit: its own object's components and the target's object
-// (objects stay in memory). The dust effect, on a child, is asked for at the tick's start.
+// The unit's own lines that the tick reads, its object's tag (the target choice reads it), its
+// path agent, first animator and target lie apart in memory, and each tick reads them. This
+// runs before the tick has looked over its parts (keepParts), so it asks only for what lives as
+// long as the unit: its own object's components and the target's object (objects stay in
+// memory). The dust effect, on a child, is asked for at the tick's start.
 void Character::fetchAhead() const {
+    const auto* first = reinterpret_cast<const char*>(&currentTarget);
+    const auto* end = reinterpret_cast<const char*>(&attackTag + 1);
+    for (const char* at = first + 64; at < end; at += 64) __builtin_prefetch(at);
+    __builtin_prefetch(end - 1);
+    __builtin_prefetch(&object().tag());
     if (agent) __builtin_prefetch(&agent->stoppingDistance);
     if (firstAnimatorOnUnit_) __builtin_prefetch(firstAnimator_);
     currentTarget.fetchAhead();
@@ -296,7 +302,7 @@ void Character::tick() {
     }
     if (engine::SceneObject* t = currentTarget.get();
         t && glm::distance(here, t->position()) < minAttackDistance)
-        fightTarget(*t->get<Character>(), *t);
+        fightTarget(targetUnit(*t), *t);
     else
         attackCastle();
     steer();
@@ -308,6 +314,26 @@ void Character::showHealthBar() {
     if (const engine::Camera* camera = engine::Camera::main(engine()))
         health->lookAt(object().position() * 2.0f - camera->object().position());
     if (auto* bar = healthbar ? healthbar->get<engine::ui::Slider>() : nullptr) bar->setValue(lives);
+}
+
+// `target` is currentTarget's object, alive: a behaviour looked up on it stays in memory until
+// it goes (a removed component is kept until then), so only a removal needs a look again.
+Character& Character::targetUnit(engine::SceneObject& target) {
+    if (!targetUnitOf_.sameAs(currentTarget) || !targetUnit_ || targetUnit_->removed()) {
+        targetUnitOf_ = currentTarget;
+        targetUnit_ = target.get<Character>();
+    }
+    return *targetUnit_;
+}
+
+Castle* Character::castlePart() {
+    engine::SceneObject* part = castle.get();
+    if (!part) return nullptr;
+    if (!castlePartOf_.sameAs(castle) || !castlePart_ || castlePart_->removed()) {
+        castlePartOf_ = castle;
+        castlePart_ = part->get<Castle>();
+    }
+    return castlePart_;
 }
 
 void Character::fightTarget(Character& target, engine::SceneObject& targetObject) {
@@ -331,7 +357,7 @@ void Character::fightTarget(Character& target, engine::SceneObject& targetObject
 void Character::attackCastle() {
     if (!wizardSpawns) isStopped = false;
     setDestination(castleAttackPosition);
-    Castle* part = castle ? castle->get<Castle>() : nullptr;
+    Castle* part = castlePart();
     if (part &&
         glm::distance(object().position(), castleAttackPosition) <= castleStoppingDistance + part->size) {
         isStopped = true;

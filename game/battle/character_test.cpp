@@ -116,6 +116,42 @@ TEST_F(UnitTest, DamageIsPerSecondWhileTheTargetIsInReach) {
     EXPECT_EQ(knight.source->clip, knight.attackAudio);
 }
 
+// The next object made takes the memory of the last one removed. A unit strikes the enemy and
+// the castle part standing before it now, also when one took the place of one gone before it.
+TEST_F(UnitTest, WhatAUnitStrikesIsWhatStandsThereNowInTheMemoryOfOneGone) {
+    Character& knight = world.unit(world.unitTemplate("Spearman", tags::knight, 50, 30), {0, 0, 0});
+    auto orcT = world.unitTemplate("Orc", tags::enemy, 200);
+    Character& first = world.unit(orcT, {0, 0, 1});
+    enemyCastle({0, 0, 60});
+    world.world.stepSeconds(0.5f);
+    ASSERT_LT(first.lives, 200);
+    const engine::SceneObject* place = &first.object();
+    first.lives = 0;
+    world.world.step(2);  // falls and is removed
+    Character& second = world.unit(orcT, {0, 0, 1});
+    ASSERT_EQ(&second.object(), place);
+    world.world.step();
+    world.world.stepSeconds(1.0f);
+    EXPECT_EQ(knight.currentTarget.get(), &second.object());
+    EXPECT_NEAR(second.lives, 170, 1.0f);
+}
+
+TEST_F(UnitTest, ACastlePartInTheMemoryOfOneGoneIsAttacked) {
+    Character& knight = world.unit(world.unitTemplate("Spearman", tags::knight, 50, 30), {0, 0, 0});
+    Castle& first = enemyCastle({0, 0, 1.5f});
+    world.world.stepSeconds(0.5f);
+    ASSERT_LT(first.lives, 1000);
+    const engine::SceneObject* place = &first.object();
+    world.objects().remove(first.object());
+    world.world.step();
+    Castle& second = enemyCastle({0, 0, 1.5f});
+    ASSERT_EQ(&second.object(), place);
+    world.world.step();
+    world.world.stepSeconds(1.0f);
+    EXPECT_EQ(knight.castle.get(), &second.object());
+    EXPECT_NEAR(second.lives, 970, 1.0f);
+}
+
 TEST_F(UnitTest, AnEnemyBeyondTheAttackDistanceIsNotEngaged) {
     Character& knight = world.unit(world.unitTemplate("Spearman", tags::knight, 50, 30), {0, 0, 0});
     Character& orc = world.unit(world.unitTemplate("Orc", tags::enemy, 200), {0, 0, 12});
