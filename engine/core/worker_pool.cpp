@@ -66,7 +66,10 @@ void WorkerPool::workerLoop(int index, std::uint32_t seen) {
         wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
         if (stopping_) return;
         seen = round_;
-        if (index >= invited_) continue;
+        // A worker that wakes after the caller took every piece itself stays out of the call,
+        // so the caller never waits for a worker to wake.
+        if (index >= invited_ || !open_) continue;
+        ++busy_;
         Job* job = job_;
         lock.unlock();
         job->work();
@@ -80,7 +83,8 @@ void WorkerPool::invite(Job& job, int invited) {
     {
         std::lock_guard lock(lock_);
         job_ = &job;
-        invited_ = busy_ = invited;
+        invited_ = invited;
+        open_ = true;
         ++round_;
     }
     wake_.notify_all();
@@ -89,6 +93,7 @@ void WorkerPool::invite(Job& job, int invited) {
 std::exception_ptr WorkerPool::helpAndWait(Job& job) {
     job.work();
     std::unique_lock lock(lock_);
+    open_ = false;  // every piece is taken: only the workers inside still count
     done_.wait(lock, [this] { return busy_ == 0; });
     job_ = nullptr;
     return job.error;

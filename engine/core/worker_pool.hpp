@@ -63,8 +63,8 @@ private:
     void workerLoop(int index, std::uint32_t seen);
     // Wakes the first `invited` workers to take pieces of `job` (none: nobody is woken).
     void invite(Job& job, int invited);
-    // Takes pieces of `job` until none is left, waits for the invited workers; the first
-    // exception a piece threw, if any.
+    // Takes pieces of `job` until none is left, waits for the workers still inside it (not for
+    // those yet to wake); the first exception a piece threw, if any.
     std::exception_ptr helpAndWait(Job& job);
 
     std::vector<std::thread> threads_;
@@ -73,8 +73,9 @@ private:
     std::condition_variable done_;     // the last invited worker is done
     Job* job_ = nullptr;               // the call being shared out
     std::uint32_t round_ = 0;          // calls shared out so far: a new one wakes the workers
-    int invited_ = 0;                  // the first this many workers take part in the call
-    int busy_ = 0;                     // invited workers not yet done with it
+    int invited_ = 0;                  // the first this many workers may take part in the call
+    bool open_ = false;                // pieces of the call may still be untaken
+    int busy_ = 0;                     // workers inside the call
     bool stopping_ = false;
 };
 }  // namespace engine

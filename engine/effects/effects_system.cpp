@@ -38,10 +38,11 @@ void EffectsSystem::prefetchAhead(std::size_t i) const {
     if (i + kParticlesAhead < playing_.size()) playing_[i + kParticlesAhead]->fetchParticlesAhead();
 }
 
-// World-space effects age and draw their new particles while the path agents move (on a worker,
-// when the engine has one); what is left waits for the agents' objects to stand where the frame
-// leaves them. Each effect's mark says what is left of it.
+// With workers, world-space effects age and draw their new particles while the path agents move;
+// what is left waits for the agents' objects to stand where the frame leaves them. Each effect's
+// mark says what is left of it. Without workers the two steps would only cost a second pass.
 void EffectsSystem::motionObjectWork(Engine& engine) {
+    if (engine.workers().workers() == 0) return;  // one pass on the game thread is cheaper
     const float delta = engine.time().delta;
     marks_.resize(playing_.size());
     emitted_.reserve(playing_.size());
