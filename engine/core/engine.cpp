@@ -82,7 +82,9 @@ void Engine::runPhase(FramePhase phase) {
 }
 
 // The motion phase's three steps (engine_system.hpp): the services' own work on the game thread
-// while their work on scene objects runs on a worker.
+// while their work on scene objects runs on a worker. With no workers there is nothing to gain
+// from the object work apart: the services do all of it in their last step, in the order the
+// phase had before it was split (the agents written back, then the poses and the particles).
 void Engine::runMotion() {
     const auto timed = [this](std::size_t i, auto&& work) {
         if (!profile_) return work(*systems_[i].system);
@@ -95,6 +97,10 @@ void Engine::runMotion() {
         for (std::size_t i = 0; i < systems_.size(); ++i)
             timed(i, [this](EngineSystem& s) { s.motionOwnWork(*this); });
     };
+    if (workers_.workers() == 0) {
+        own();
+        return runPhase(FramePhase::motion);
+    }
     if (profile_) objectWorkSeconds_.assign(systems_.size(), 0.0);
     auto objects = [this] {
         for (std::size_t i = 0; i < systems_.size(); ++i) {

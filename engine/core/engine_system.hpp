@@ -19,9 +19,11 @@ enum class FramePhase {
 //  1. prepareMotion, every service in turn on the game thread;
 //  2. at the same time: every service's motionOwnWork in turn on the game thread, which touches
 //     nothing but the service's own memory (no scene object, no other service), and every
-//     service's motionObjectWork in turn on a worker, which may touch scene objects; with no
-//     workers, the first and then the second on the game thread;
-//  3. runPhase(FramePhase::motion), every service in turn on the game thread.
+//     service's motionObjectWork in turn on a worker, which may touch scene objects (or on the
+//     game thread after the own work, when the worker has not begun by then);
+//  3. runPhase(FramePhase::motion), every service in turn on the game thread, which does what
+//     its object work left, and all of it when there was none: with no workers motionObjectWork
+//     is not called, and the phase runs as in one go.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;

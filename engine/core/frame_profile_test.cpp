@@ -75,7 +75,7 @@ public:
 };
 
 // What a worker did is counted apart from the game thread's time, which is what the frame's
-// stages add up; with no workers the same work is the game thread's.
+// stages add up; with no workers there is no object work apart, and nothing on workers.
 TEST(FrameProfile, CountsAWorkersTimeApartFromTheGameThreads) {
     for (const int workers : {0, 1}) {
         SCOPED_TRACE(::testing::Message() << workers << " workers");
@@ -86,15 +86,14 @@ TEST(FrameProfile, CountsAWorkersTimeApartFromTheGameThreads) {
         world.engine().setFrameProfile(&profile);
         world.step();
         const double onGameThread = profile.service(&service), onWorkers = profile.serviceOnWorkers(&service);
-        if (workers) {
-            EXPECT_GE(onWorkers, 0.005);
-            EXPECT_LT(onGameThread, 0.005) << "the game thread only waited for the worker to begin";
-            EXPECT_LT(profile.stage(FrameStage::motion), 0.005) << "waiting for the worker is no work";
-        } else {
-            EXPECT_GE(onGameThread, 0.005);
-            EXPECT_EQ(onWorkers, 0.0);
-        }
         EXPECT_EQ(profile.onWorkers(), onWorkers);
+        if (!workers) {
+            EXPECT_EQ(onWorkers, 0.0);
+            continue;
+        }
+        EXPECT_GE(onWorkers, 0.005);
+        EXPECT_LT(onGameThread, 0.005) << "the game thread only waited for the worker to begin";
+        EXPECT_LT(profile.stage(FrameStage::motion), 0.005) << "waiting for the worker is no work";
         EXPECT_GE(profile.wall, 0.005) << "the frame lasts until the worker is done";
     }
 }

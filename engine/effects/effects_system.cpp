@@ -40,9 +40,8 @@ void EffectsSystem::prefetchAhead(std::size_t i) const {
 
 // With workers, world-space effects age and draw their new particles while the path agents move;
 // what is left waits for the agents' objects to stand where the frame leaves them. Each effect's
-// mark says what is left of it. Without workers the two steps would only cost a second pass.
+// mark says what is left of it. Without workers the engine does not ask for this step.
 void EffectsSystem::motionObjectWork(Engine& engine) {
-    if (engine.workers().workers() == 0) return;  // one pass on the game thread is cheaper
     const float delta = engine.time().delta;
     marks_.resize(playing_.size());
     emitted_.reserve(playing_.size());
