@@ -65,6 +65,7 @@ void placeInParent(SceneObject& object, LayoutRect& r, const Rect& parent) {
 void LayoutPass::run(const std::vector<Canvas*>& canvases, Vec2 screenSize,
                      const std::optional<ViewInfo>& view, bool pointerOnly) {
     nodes_.clear();
+    targets_.clear();
     order_.clear();
     screenSize_ = screenSize;
     view_ = view;
@@ -192,6 +193,7 @@ void LayoutPass::addNode(SceneObject& object, LayoutRect& rect, Inherited& inher
     rect.screen_ = n.screen;
     rect.onScreen_ = n.visible;
     rect.canvas_ = canvas_;
+    if (n.target) targets_.push_back(static_cast<std::uint32_t>(nodes_.size()));
     nodes_.push_back(n);
     if (on(p.slider)) p.slider->placeParts();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One layout of every active canvas: places each widget in its parent's rectangle, writes the
 // objects' transforms, finds the widgets' screen rectangles, and lists them in draw order.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -35,8 +36,12 @@ class LayoutPass {
     void run(const std::vector<Canvas*>& canvases, Vec2 screenSize, const std::optional<ViewInfo>& view,
              bool pointerOnly = false);
     const std::vector<WidgetNode>& nodes() const { return nodes_; }
+    // The places in nodes() of the widgets that catch the pointer, in draw order: the pointer's
+    // queries look at these alone, not at every health bar of a battle.
+    const std::vector<std::uint32_t>& targets() const { return targets_; }
     void clear() {
         nodes_.clear();
+        targets_.clear();
         reads_.clear();
     }
 
@@ -58,6 +63,7 @@ class LayoutPass {
 
     std::vector<Canvas*> order_;
     std::vector<WidgetNode> nodes_;
+    std::vector<std::uint32_t> targets_;
     Vec2 screenSize_{0, 0};
     std::optional<ViewInfo> view_;
     Canvas* canvas_ = nullptr;
