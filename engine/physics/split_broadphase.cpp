@@ -73,6 +73,12 @@ void SplitBroadphase::removeFromGrid(btBroadphaseProxy* proxy, btDispatcher* dis
 }
 
 void SplitBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
+    if (inGrid(proxy)) {  // a grid shape's bounds live in its leaf alone
+        const btDbvtVolume& bounds = static_cast<ShapeGrid::Proxy*>(proxy)->bounds.volume;
+        aabbMin = bounds.Mins();
+        aabbMax = bounds.Maxs();
+        return;
+    }
     aabbMin = proxy->m_aabbMin;
     aabbMax = proxy->m_aabbMax;
 }

@@ -25,13 +25,14 @@ class SplitBroadphase : public btBroadphaseInterface {
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
-    // setAabb for a proxy known to be a stand-alone shape's.
-    void moveShape(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
-                   btDispatcher* dispatcher) {
-        if (inGrid(proxy))
-            grid_.move(static_cast<ShapeGrid::Proxy*>(proxy), aabbMin, aabbMax);
-        else
-            shapes_.btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    // setAabb for a proxy known to be a stand-alone shape's in the shapes' tree.
+    void moveShapeInTree(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                         btDispatcher* dispatcher) {
+        shapes_.btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    }
+    // setAabb for a proxy known to be in the grid.
+    void moveInGrid(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax) {
+        grid_.move(static_cast<ShapeGrid::Proxy*>(proxy), aabbMin, aabbMax);
     }
     // A small stand-alone shape's handle in the grid, for a collision object outside Bullet's world
     // (fits() says which are small enough); it leaves with its pairs.
