@@ -29,6 +29,7 @@ class ShapeGrid {
         void fetchAhead() const { __builtin_prefetch(&slot, 1); }
         std::uint32_t slot = 0;
         btDbvtNode bounds;
+        bool paired = false;  // it ever was in a pair
     };
 
     // Shapes no wider than this along any axis, bounds included, go into the grid; larger ones

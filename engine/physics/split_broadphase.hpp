@@ -8,6 +8,7 @@
 // broadphase.
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/pair_cache.hpp"
 #include "engine/physics/shape_grid.hpp"
 
 namespace engine {
@@ -71,7 +72,7 @@ class SplitBroadphase : public btBroadphaseInterface {
     void pairBodiesWithGrid();
 
     int standAloneGroup_;
-    btHashedOverlappingPairCache pairs_;
+    PairCache pairs_;
     btDbvtBroadphase bodies_{&pairs_};
     btDbvtBroadphase shapes_{&pairs_};
     ShapeGrid grid_;
