@@ -21,6 +21,9 @@ public:
     bool operator==(const ObjRef& other) const { return get() == other.get(); }
     bool operator==(const SceneObject* other) const { return get() == other; }
     void reset() { ptr_ = nullptr; generation_ = 0; }
+    // The same object, not merely the same place in memory: a removed object's place is used
+    // again, by an object of a later generation. Reads only the two references.
+    bool sameAs(const ObjRef& other) const { return ptr_ == other.ptr_ && generation_ == other.generation_; }
     // Asks the memory for what get() and the object's position will read (in scene_object.hpp).
     void fetchAhead() const;
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/animation_controller.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/testing/temp_assets.hpp"
+#include "game/common/bow.hpp"
 #include "game/battle/archer.hpp"
 #include "game/battle/test_scene.hpp"
 
@@ -98,6 +101,57 @@ TEST(ArcherCycle, LoosesAtTheEndOfAnAttackCycleAndHoldsTheArrowDuringTheDraw) {
         EXPECT_EQ(hand.activeSelf(), c.handShown) << c.phase;
         EXPECT_EQ(bow.newArrow.get() != last && bow.newArrow, c.looses) << c.phase;
     }
+}
+
+// An archer unit's bow reads the unit's attack state: every frame it looses exactly when the
+// draw-and-loose cycle, fed the attack state its animator holds, says so; it shoots while the
+// unit fights and stops with the fight.
+TEST(ArcherInAUnit, ShootsInStepWithTheUnitsAttackState) {
+    engine::testing::TempAssets assets;
+    assets.write("animations/unit.json", BattleWorld::unitController);
+    BattleWorld world(assets.dir());
+    engine::installAnim(world.engine());
+    world.emptyTemplate("Arrow");
+    world.castlePart("Enemy keep", tags::enemyCastle, 1000, {0, 0, 100});  // walked to after the fight
+    Character& enemy = world.unit(world.unitTemplate("Orc", tags::enemy, 50), {0, 0, 1});
+    auto bowman = world.unitTemplate("Bowman", tags::knight, 50);
+    bowman.prototype->add<engine::AnimationController>().controller = {"unit"};
+    bowman.prototype->add<archer>().arrow = {"Arrow", &world.engine().templates().get("Arrow")};
+    Character& unit = world.unit(bowman, {0, 0, 0});
+    archer& bow = *unit.object().get<archer>();
+    bow.arrowSpawner = world.objects().create("Arrow spawner", &unit.object());
+    const auto& animator = *unit.object().get<engine::AnimationController>();
+    world.world.step();
+
+    // Frame by frame: the phase the bow's tick sees (the animation moves after the ticks) and
+    // the attack state the unit's tick left on the animator before it.
+    struct Seen {
+        int shots = 0, mismatches = 0, framesAttacking = 0;
+    };
+    const auto watch = [&](float seconds) {
+        Seen seen;
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            const float phase = animator.normalizedTime();
+            const bool wasShooting = bow.shooting;
+            const engine::SceneObject* last = bow.newArrow.get();
+            world.world.step();
+            const bool attacking = animator.getBool("Attacking");
+            const bool loosed = bow.newArrow && bow.newArrow.get() != last;
+            seen.shots += loosed;
+            seen.framesAttacking += attacking;
+            seen.mismatches += loosed != bowStep(phase, attacking, wasShooting).loose;
+        }
+        return seen;
+    };
+    const Seen fighting = watch(3);
+    EXPECT_EQ(fighting.mismatches, 0);
+    EXPECT_GE(fighting.shots, 3);  // a shot a cycle of half a second, with a rest after each
+    enemy.lives = 0;
+    EXPECT_EQ(watch(0.1f).mismatches, 0);  // the fight ends: the target falls and is removed
+    const Seen after = watch(3);
+    EXPECT_EQ(after.mismatches, 0);
+    EXPECT_EQ(after.framesAttacking, 0);
+    EXPECT_EQ(after.shots, 0);
 }
 }  // namespace
 namespace {

@@ -57,6 +57,7 @@ void Character::onFirstActive() {
     animators.clear();
     object().getAllInChildren(animators, true);
     firstAnimator_ = animators.empty() ? nullptr : animators.front();
+    firstAnimatorOnUnit_ = firstAnimator_ && &firstAnimator_->object() == &object();
     attackingWritten_ = Written::nothing;
     clipSwitched_ = nullptr;
     health = object().findChild("Health");
@@ -72,8 +73,44 @@ void Character::onFirstActive() {
     findClosestCastle();
     if (engine::SceneObject* dust = object().findChild("dust"))
         dustEffect = dust->get<engine::ParticleEffect>();
+    keepPartObjects();
     if (wizard) startRoutine(spawnSkeletons());
     area = engine().objects().findOfType<WalkArea>();
+}
+
+void Character::keepPartObjects() {
+    departuresSeen_ = object().departures();
+    dustObject_ = dustEffect ? engine::ObjRef(&dustEffect->object()) : engine::ObjRef();
+    animatorObjects_.clear();
+    for (const engine::AnimationController* a : animators) animatorObjects_.emplace_back(&a->object());
+}
+
+// Only the kept objects are looked at: a part whose object left may be freed already. A part
+// removed with its object still in the tree stays in memory until that object goes.
+void Character::dropPartsThatLeft() {
+    departuresSeen_ = object().departures();
+    const auto inTree = [this](const engine::ObjRef& kept) {
+        const engine::SceneObject* o = kept.get();
+        return o && (o == &object() || o->isDescendantOf(object()));
+    };
+    if (dustEffect && !inTree(dustObject_)) {
+        dustEffect = nullptr;
+        dustObject_.reset();
+    }
+    const bool firstLeft = !animators.empty() && !inTree(animatorObjects_.front());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < animators.size(); ++i)
+        if (inTree(animatorObjects_[i])) {
+            animators[kept] = animators[i];
+            animatorObjects_[kept++] = animatorObjects_[i];
+        }
+    animators.resize(kept);
+    animatorObjects_.resize(kept);
+    if (!firstLeft) return;
+    // What the unit wrote to the animator that left says nothing of the one first now.
+    firstAnimator_ = animators.empty() ? nullptr : animators.front();
+    firstAnimatorOnUnit_ = firstAnimator_ && animatorObjects_.front() == &object();
+    attackingWritten_ = Written::nothing;
 }
 
 void Character::findClosestCastle() {
@@ -169,6 +206,7 @@ void Character::orderMoveTo(const engine::Vec3& point) {
 // Setting a parameter to the value it holds changes nothing, so a value the unit wrote last
 // time is not written again.
 void Character::setAttacking(bool on) {
+    keepParts();
     attacking = on;
     const Written value = on ? Written::on : Written::off;
     if (attackingWritten_ == value) return;
@@ -182,11 +220,13 @@ void Character::setAttacking(bool on) {
 }
 
 void Character::setSpawning(bool on) {
+    keepParts();
     spawning = on;
     if (firstAnimator_) firstAnimator_->setBool("Spawning", spawningSlot_, on);
 }
 
-bool Character::attackingNow() const {
+bool Character::attackingNow() {
+    keepParts();
     if (!firstAnimator_) return attacking;
     if (attackingWritten_ != Written::nothing) return attackingFirst_;
     return firstAnimator_->getBool("Attacking", attackingSlot_);  // as its controller file starts it
@@ -209,16 +249,24 @@ void Character::updateDust() {
         dustEffect->stop();
 }
 
-// The unit's path agent, dust effect, first animator and target lie apart from it in memory, and
-// each tick reads them.
+// The unit's own lines that the tick reads, its object's tag (the target choice reads it), its
+// path agent, first animator and target lie apart in memory, and each tick reads them. This
+// runs before the tick has looked over its parts (keepParts), so it asks only for what lives as
+// long as the unit: its own object's components and the target's object (objects stay in
+// memory). The dust effect, on a child, is asked for at the tick's start.
 void Character::fetchAhead() const {
+    const auto* first = reinterpret_cast<const char*>(&currentTarget);
+    const auto* end = reinterpret_cast<const char*>(&attackTag + 1);
+    for (const char* at = first + 64; at < end; at += 64) __builtin_prefetch(at);
+    __builtin_prefetch(end - 1);
+    __builtin_prefetch(&object().tag());
     if (agent) __builtin_prefetch(&agent->stoppingDistance);
-    if (dustEffect) __builtin_prefetch(dustEffect);
-    if (firstAnimator_) __builtin_prefetch(firstAnimator_);
+    if (firstAnimatorOnUnit_) __builtin_prefetch(firstAnimator_);
     currentTarget.fetchAhead();
 }
 
 void Character::tick() {
+    keepParts();
     // The dust check below reads the effect, which lies apart from the unit: asked for now, it
     // arrives while the target is caught up and chosen.
     if (dustEffect) dustEffect->fetchStateAhead();
@@ -254,7 +302,7 @@ void Character::tick() {
     }
     if (engine::SceneObject* t = currentTarget.get();
         t && glm::distance(here, t->position()) < minAttackDistance)
-        fightTarget(*t->get<Character>(), *t);
+        fightTarget(targetUnit(*t), *t);
     else
         attackCastle();
     steer();
@@ -266,6 +314,26 @@ void Character::showHealthBar() {
     if (const engine::Camera* camera = engine::Camera::main(engine()))
         health->lookAt(object().position() * 2.0f - camera->object().position());
     if (auto* bar = healthbar ? healthbar->get<engine::ui::Slider>() : nullptr) bar->setValue(lives);
+}
+
+// `target` is currentTarget's object, alive: a behaviour looked up on it stays in memory until
+// it goes (a removed component is kept until then), so only a removal needs a look again.
+Character& Character::targetUnit(engine::SceneObject& target) {
+    if (!targetUnitOf_.sameAs(currentTarget) || !targetUnit_ || targetUnit_->removed()) {
+        targetUnitOf_ = currentTarget;
+        targetUnit_ = target.get<Character>();
+    }
+    return *targetUnit_;
+}
+
+Castle* Character::castlePart() {
+    engine::SceneObject* part = castle.get();
+    if (!part) return nullptr;
+    if (!castlePartOf_.sameAs(castle) || !castlePart_ || castlePart_->removed()) {
+        castlePartOf_ = castle;
+        castlePart_ = part->get<Castle>();
+    }
+    return castlePart_;
 }
 
 void Character::fightTarget(Character& target, engine::SceneObject& targetObject) {
@@ -289,7 +357,7 @@ void Character::fightTarget(Character& target, engine::SceneObject& targetObject
 void Character::attackCastle() {
     if (!wizardSpawns) isStopped = false;
     setDestination(castleAttackPosition);
-    Castle* part = castle ? castle->get<Castle>() : nullptr;
+    Castle* part = castlePart();
     if (part &&
         glm::distance(object().position(), castleAttackPosition) <= castleStoppingDistance + part->size) {
         isStopped = true;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/animation_controller.hpp"
+#include "engine/effects/particle_effect.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/testing/temp_assets.hpp"
 #include "game/battle/test_scene.hpp"
 #include "game/battle/walk_area.hpp"
 
@@ -113,6 +116,42 @@ TEST_F(UnitTest, DamageIsPerSecondWhileTheTargetIsInReach) {
     EXPECT_EQ(knight.source->clip, knight.attackAudio);
 }
 
+// The next object made takes the memory of the last one removed. A unit strikes the enemy and
+// the castle part standing before it now, also when one took the place of one gone before it.
+TEST_F(UnitTest, WhatAUnitStrikesIsWhatStandsThereNowInTheMemoryOfOneGone) {
+    Character& knight = world.unit(world.unitTemplate("Spearman", tags::knight, 50, 30), {0, 0, 0});
+    auto orcT = world.unitTemplate("Orc", tags::enemy, 200);
+    Character& first = world.unit(orcT, {0, 0, 1});
+    enemyCastle({0, 0, 60});
+    world.world.stepSeconds(0.5f);
+    ASSERT_LT(first.lives, 200);
+    const engine::SceneObject* place = &first.object();
+    first.lives = 0;
+    world.world.step(2);  // falls and is removed
+    Character& second = world.unit(orcT, {0, 0, 1});
+    ASSERT_EQ(&second.object(), place);
+    world.world.step();
+    world.world.stepSeconds(1.0f);
+    EXPECT_EQ(knight.currentTarget.get(), &second.object());
+    EXPECT_NEAR(second.lives, 170, 1.0f);
+}
+
+TEST_F(UnitTest, ACastlePartInTheMemoryOfOneGoneIsAttacked) {
+    Character& knight = world.unit(world.unitTemplate("Spearman", tags::knight, 50, 30), {0, 0, 0});
+    Castle& first = enemyCastle({0, 0, 1.5f});
+    world.world.stepSeconds(0.5f);
+    ASSERT_LT(first.lives, 1000);
+    const engine::SceneObject* place = &first.object();
+    world.objects().remove(first.object());
+    world.world.step();
+    Castle& second = enemyCastle({0, 0, 1.5f});
+    ASSERT_EQ(&second.object(), place);
+    world.world.step();
+    world.world.stepSeconds(1.0f);
+    EXPECT_EQ(knight.castle.get(), &second.object());
+    EXPECT_NEAR(second.lives, 970, 1.0f);
+}
+
 TEST_F(UnitTest, AnEnemyBeyondTheAttackDistanceIsNotEngaged) {
     Character& knight = world.unit(world.unitTemplate("Spearman", tags::knight, 50, 30), {0, 0, 0});
     Character& orc = world.unit(world.unitTemplate("Orc", tags::enemy, 200), {0, 0, 12});
@@ -121,6 +160,65 @@ TEST_F(UnitTest, AnEnemyBeyondTheAttackDistanceIsNotEngaged) {
     EXPECT_EQ(knight.currentTarget.get(), &orc.object());
     EXPECT_EQ(knight.destination, engine::Vec3(30, 0, 0));  // keeps walking to the castle
     EXPECT_FALSE(knight.attacking);
+}
+
+// A unit drives the dust and the animators of its own tree. One whose object is removed (which
+// frees it) or moved under another object is let go: the unit no longer starts or stops it, and
+// fights and walks on. The unit's attack state changes after the part left, as the fight ends.
+TEST(UnitParts, APartThatLeavesTheUnitIsLetGo) {
+    struct Case {
+        const char* name;
+        const char* part;
+        bool removed;  // else moved under another object
+    };
+    const Case cases[] = {
+        {"dust removed", "dust", true},
+        {"dust moved away", "dust", false},
+        {"animated body removed", "Body", true},
+        {"animated body moved away", "Body", false},
+    };
+    for (const auto& c : cases) {
+        engine::testing::TempAssets assets;
+        assets.write("animations/unit.json", BattleWorld::unitController);
+        BattleWorld w(assets.dir());
+        engine::installAnim(w.engine());
+        w.castlePart("Enemy keep", tags::enemyCastle, 1000, {0, 0, 100});  // walked to after the fight
+        Character& enemy = w.unit(w.unitTemplate("Orc", tags::enemy, 50), {0, 0, 1});
+        Character& u = w.unit(w.unitTemplate("Spearman", tags::knight, 50), {0, 0, 0});
+        engine::SceneObject& dust = w.objects().create("dust", &u.object());
+        auto& effect = dust.add<engine::ParticleEffect>();
+        engine::SceneObject& body = w.objects().create("Body", &u.object());
+        auto& animator = body.add<engine::AnimationController>();
+        animator.setController({"unit"});
+        engine::SceneObject& elsewhere = w.object("Elsewhere");
+        w.world.step(3);
+        ASSERT_EQ(u.currentTarget.get(), &enemy.object()) << c.name;
+        ASSERT_TRUE(u.attackingNow()) << c.name;
+        ASSERT_FALSE(effect.isPlaying()) << c.name;  // no dust while fighting
+        ASSERT_TRUE(animator.getBool("Attacking")) << c.name;
+
+        engine::SceneObject& part = std::string_view(c.part) == "dust" ? dust : body;
+        const engine::ObjRef partRef = part.ref();
+        if (c.removed)
+            w.objects().remove(part);
+        else
+            part.setParent(&elsewhere);
+        w.world.step(2);
+        ASSERT_EQ(!partRef, c.removed) << c.name;
+        enemy.lives = 0;  // the fight ends: the unit walks on, with no target left
+        w.world.step(3);
+        EXPECT_FALSE(u.attackingNow()) << c.name;
+        EXPECT_FALSE(u.currentTarget) << c.name;
+        const bool dustLeft = std::string_view(c.part) == "dust";
+        EXPECT_EQ(u.dustEffect == nullptr, dustLeft) << c.name;
+        EXPECT_EQ(u.animators.empty(), !dustLeft) << c.name;
+        if (c.removed) continue;
+        // The part moved away keeps what it had when it left.
+        if (dustLeft)
+            EXPECT_FALSE(effect.isPlaying()) << c.name;
+        else
+            EXPECT_TRUE(animator.getBool("Attacking")) << c.name;
+    }
 }
 
 TEST(UnitCastleReach, StoppingDistancePlusThePartsSize) {

@@ -36,6 +36,9 @@ class BattleWorld {
     BattleWorld() : world(registerAll) {}
     explicit BattleWorld(const engine::testing::TestWorld::Registration& registration)
         : world(registration) {}
+    // A world that reads content files (animation controllers) from `assetsDir`.
+    explicit BattleWorld(const std::string& assetsDir)
+        : world(registerAll, engine::testing::TestWorldOptions{.assetsDir = assetsDir}) {}
 
     engine::ObjectStore& objects() { return world.objects(); }
     engine::Engine& engine() { return world.engine(); }
@@ -81,6 +84,17 @@ class BattleWorld {
         engine().templates().add(name, proto);
         return {name, &proto};
     }
+    // An animation controller file with the units' "Attacking" and "Spawning": walking cycles
+    // once a second, attacking twice.
+    static constexpr const char* unitController = R"({
+      "parameters": [{"name": "Attacking", "type": "bool"}, {"name": "Spawning", "type": "bool"}],
+      "clips": {"Walk": {"length": 1, "tracks": []}, "Attack": {"length": 0.5, "tracks": []}},
+      "states": [{"name": "Walk", "clip": "Walk"}, {"name": "Attack", "clip": "Attack"}],
+      "transitions": [
+        {"from": "Walk", "to": "Attack", "conditions": [{"bool": "Attacking", "equals": true}]},
+        {"from": "Attack", "to": "Walk", "conditions": [{"bool": "Attacking", "equals": false}]}
+      ]
+    })";
     Character& unit(const engine::TemplateRef& t, engine::Vec3 at) {
         return *engine().place(t, at, engine::Quat(1, 0, 0, 0)).get<Character>();
     }
