@@ -1,5 +1,7 @@
 // Activity: what follows when an object or a component is switched on or off, and the
 // behaviours' moments that the frame loop runs (first activations, ticks, after-ticks, interface).
+#include <cstdint>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/object_store.hpp"
 #include "engine/core/registry.hpp"
@@ -113,11 +115,15 @@ void ObjectStore::runMoment(Moment m, void (Behaviour::*moment)()) {
     const std::size_t n = list.size();
     constexpr std::size_t behavioursAhead = 8, objectsAhead = 4;
     for (std::size_t i = 0; i < n; ++i) {
-        // A behaviour's start flag lies in its second line, past the component's own fields.
+        // A behaviour's first 128 bytes: its start flag, past the component's own fields, and
+        // the first fields of its own, which its fetchAhead() reads (three lines at most, as a
+        // behaviour need not start on a line). Worked out as numbers: a behaviour may end
+        // before 128 bytes, and a hint reads nothing.
         if (i + behavioursAhead < n)
             if (const Behaviour* ahead = list[i + behavioursAhead]) {
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(&ahead->started_);
+                const auto first = reinterpret_cast<std::uintptr_t>(ahead);
+                for (const std::uintptr_t at : {first, first + 64, first + 127})
+                    __builtin_prefetch(reinterpret_cast<const void*>(at));
             }
         if (i + objectsAhead < n)
             if (const Behaviour* ahead = list[i + objectsAhead]) {

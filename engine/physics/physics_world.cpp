@@ -179,8 +179,9 @@ void PhysicsWorld::standAlone(PhysicsShape& s) {
     object->setWorldTransform(poseOf(s.object(), link.offset));
     file(*object, link);
     link.followSlot = static_cast<std::uint32_t>(followers_.size());
-    Follower f{&s.object(), &s, object.get(), object->getBroadphaseHandle(), s.object().transformVersion(),
-               link.offset, link.builtScale, {0, 0, 0}, false};
+    btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    Follower f{&s.object(), &s, object.get(), proxy, s.object().transformVersion(), link.offset,
+               link.builtScale, {0, 0, 0}, false, SplitBroadphase::inGrid(proxy)};
     boxBoundsOf(*link.shape, f.halfExtents, f.boxBounds);
     link.standAlone = std::move(object);
     followers_.push_back(f);
@@ -240,7 +241,9 @@ void PhysicsWorld::refile(PhysicsShape& s) {
     } else if (link.standAlone) {
         unfile(*link.standAlone);
         file(*link.standAlone, link);
-        followers_[link.followSlot].proxy = link.standAlone->getBroadphaseHandle();
+        Follower& f = followers_[link.followSlot];
+        f.proxy = link.standAlone->getBroadphaseHandle();
+        f.inGrid = SplitBroadphase::inGrid(f.proxy);
     }
 }
 
@@ -281,7 +284,10 @@ void PhysicsWorld::boundAgain(const Follower& f) {
     btVector3 min = pose.getOrigin() - extent, max = pose.getOrigin() + extent;
     min -= threshold;
     max += threshold;
-    bullet_->broadphase.moveShape(f.proxy, min, max, &bullet_->dispatcher);
+    if (f.inGrid)
+        bullet_->broadphase.moveInGrid(f.proxy, min, max);
+    else
+        bullet_->broadphase.moveShapeInTree(f.proxy, min, max, &bullet_->dispatcher);
 }
 
 // ---- bodies -------------------------------------------------------------------------------
@@ -391,7 +397,8 @@ void PhysicsWorld::syncTransforms() {
 }
 
 // An object's first two lines hold its local transform, version, parent and world matrix; a moved
-// one's collision object is written and its leaf in the shapes' tree moved.
+// one's collision object is written and its handle in the grid (or its leaf in the shapes' tree)
+// moved.
 void PhysicsWorld::prefetchFollowers(std::size_t i) const {
     if (i + kObjectsAhead < followers_.size()) {
         const auto* object = reinterpret_cast<const char*>(followers_[i + kObjectsAhead].object);
@@ -403,7 +410,10 @@ void PhysicsWorld::prefetchFollowers(std::size_t i) const {
         if (f.object->transformVersion() == f.seenVersion) return;
         __builtin_prefetch(reinterpret_cast<const char*>(f.collision) + 16);
         __builtin_prefetch(reinterpret_cast<const char*>(f.collision) + 64);
-        __builtin_prefetch(f.proxy);
+        if (f.inGrid)
+            static_cast<const ShapeGrid::Proxy*>(f.proxy)->fetchAhead();
+        else
+            __builtin_prefetch(f.proxy);
     }
 }
 

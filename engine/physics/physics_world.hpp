@@ -84,6 +84,7 @@ class PhysicsWorld : public EngineSystem {
         // boxes and capsules (turned, then made axis-aligned); other shapes ask Bullet.
         float halfExtents[3];
         bool boxBounds;
+        bool inGrid;  // its handle is in the broadphase's grid, not in the shapes' tree
     };
 
     // Membership, driven by the components' activation.

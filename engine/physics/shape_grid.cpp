@@ -60,8 +60,6 @@ void ShapeGrid::move(Proxy* proxy, const btVector3& min, const btVector3& max) {
         box.min[a] = min[a];
         box.max[a] = max[a];
     }
-    proxy->m_aabbMin = min;
-    proxy->m_aabbMax = max;
     proxy->bounds.volume = btDbvtVolume::FromMM(min, max);
     stale_ = true;
     boundsKnown_ = false;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -16,10 +17,19 @@ class ShapeGrid {
   public:
     // A shape's handle in the pair cache, made like the trees' own: its leaf holds the shape's
     // bounds, so the cache's sweep tells whether a pair still overlaps as it does for tree leaves.
-    struct Proxy : btDbvtProxy {
+    // Its bounds are kept in the leaf alone (m_aabbMin and m_aabbMax keep those it was made with:
+    // the broadphase's getAabb reads the leaf): on a cache line of its own, its slot beside them,
+    // a walking unit's move writes one line of its handle.
+    struct alignas(64) Proxy : btDbvtProxy {
         Proxy(const btVector3& min, const btVector3& max, void* object, int group, int mask);
-        btDbvtNode bounds;
+        // Bullet's own allocator would align it to 16 bytes only.
+        static void* operator new(std::size_t size) { return ::operator new(size, std::align_val_t(64)); }
+        static void operator delete(void* at) { ::operator delete(at, std::align_val_t(64)); }
+        // Asks the memory for the line a move reads and writes.
+        void fetchAhead() const { __builtin_prefetch(&slot, 1); }
         std::uint32_t slot = 0;
+        btDbvtNode bounds;
+        bool paired = false;  // it ever was in a pair
     };
 
     // Shapes no wider than this along any axis, bounds included, go into the grid; larger ones

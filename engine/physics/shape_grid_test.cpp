@@ -8,6 +8,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/physics/split_broadphase.hpp"
+
 namespace engine {
 namespace {
 struct Placed {
@@ -87,7 +89,7 @@ TEST_F(ShapeGridTest, MovedAndRemovedShapesAreFoundWhereTheyAreNow) {
         placed[i].min += by;
         placed[i].max += by;
         grid.move(placed[i].proxy, placed[i].min, placed[i].max);
-        EXPECT_EQ(placed[i].proxy->m_aabbMin, placed[i].min);  // the pair cache reads these
+        EXPECT_EQ(placed[i].proxy->leaf->volume.Mins(), placed[i].min);  // the pair cache's sweep reads these
         EXPECT_EQ(placed[i].proxy->leaf->volume.Maxs(), placed[i].max);
     }
     for (std::size_t i = (placed.size() - 1) / 5 * 5 + 5; i >= 5; i -= 5) {  // the first among them
@@ -141,7 +143,8 @@ struct Nearest : Collected {
     Nearest(const Ray& r) : Collected(r.from, r.to), ray(r) {}
     bool process(const btBroadphaseProxy* proxy) override {
         btScalar at = 0;
-        if (entry(ray, *this, proxy->m_aabbMin, proxy->m_aabbMax, m_lambda_max, at) && at < nearest) {
+        const btDbvtVolume& bounds = static_cast<const ShapeGrid::Proxy*>(proxy)->bounds.volume;
+        if (entry(ray, *this, bounds.Mins(), bounds.Maxs(), m_lambda_max, at) && at < nearest) {
             nearest = at;
             m_lambda_max = at;
         }
@@ -243,6 +246,25 @@ TEST(ShapeGridSizes, OnlyShapesNoWiderThanTheLargestAlongEveryAxisFit) {
     int found = 0;
     empty.overlapping({-1, -1, -1}, {1, 1, 1}, [&](ShapeGrid::Proxy*) { ++found; });
     EXPECT_EQ(found, 0);
+}
+// A grid shape keeps its bounds in its leaf alone: the broadphase answers with where it was moved
+// to, not where it was made, and a tree shape's bounds are still its own.
+TEST(SplitBroadphaseBounds, AMovedGridShapeIsBoundedWhereItIsNow) {
+    SplitBroadphase broadphase(1);
+    btBroadphaseProxy* unit = broadphase.addToGrid({0, 0, 0}, {1, 2, 1}, nullptr, 1, 2);
+    ASSERT_TRUE(SplitBroadphase::inGrid(unit));
+    broadphase.moveInGrid(unit, {5, 0, -3}, {6, 2, -2});
+    btVector3 min, max;
+    broadphase.getAabb(unit, min, max);
+    EXPECT_EQ(min, btVector3(5, 0, -3));
+    EXPECT_EQ(max, btVector3(6, 2, -2));
+    btBroadphaseProxy* ground = broadphase.createProxy({-50, -1, -50}, {50, 0, 50}, BOX_SHAPE_PROXYTYPE, nullptr,
+                                                       1, 2, nullptr);
+    ASSERT_FALSE(SplitBroadphase::inGrid(ground));
+    broadphase.getAabb(ground, min, max);
+    EXPECT_EQ(min, btVector3(-50, -1, -50));
+    EXPECT_EQ(max, btVector3(50, 0, 50));
+    broadphase.destroyProxy(ground, nullptr);
 }
 }  // namespace
 }  // namespace engine

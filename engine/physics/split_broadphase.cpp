@@ -9,14 +9,14 @@ namespace {
 // Pairs found again are no new pairs: the count sets how much of the cache the next sweep checks
 // for pairs that no longer overlap.
 struct PairLeaves : btDbvt::ICollide {
-    PairLeaves(btHashedOverlappingPairCache& pairs, int& newPairs) : pairs_(pairs), newPairs_(newPairs) {}
+    PairLeaves(PairCache& pairs, int& newPairs) : pairs_(pairs), newPairs_(newPairs) {}
     void Process(const btDbvtNode* a, const btDbvtNode* b) override {
         auto* first = static_cast<btBroadphaseProxy*>(a->data);
         auto* second = static_cast<btBroadphaseProxy*>(b->data);
         if (!pairs_.needsBroadphaseCollision(first, second) || pairs_.findPair(first, second)) return;
         if (pairs_.addOverlappingPair(first, second)) ++newPairs_;
     }
-    btHashedOverlappingPairCache& pairs_;
+    PairCache& pairs_;
     int& newPairs_;
 };
 }  // namespace
@@ -66,13 +66,24 @@ btBroadphaseProxy* SplitBroadphase::addToGrid(const btVector3& aabbMin, const bt
     return grid_.add(aabbMin, aabbMax, object, collisionFilterGroup, collisionFilterMask, ++gridIds_);
 }
 
+// A shape never paired (a stuck arrow's volume, filed between its body leaving and itself) has
+// no pairs to look for.
 void SplitBroadphase::removeFromGrid(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-    pairs_.cleanProxyFromPairs(proxy, dispatcher);
-    pairs_.removeOverlappingPairsContainingProxy(proxy, dispatcher);
-    grid_.remove(static_cast<ShapeGrid::Proxy*>(proxy));
+    auto* shape = static_cast<ShapeGrid::Proxy*>(proxy);
+    if (shape->paired) {
+        pairs_.cleanProxyFromPairs(proxy, dispatcher);
+        pairs_.removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    }
+    grid_.remove(shape);
 }
 
 void SplitBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
+    if (inGrid(proxy)) {  // a grid shape's bounds live in its leaf alone
+        const btDbvtVolume& bounds = static_cast<ShapeGrid::Proxy*>(proxy)->bounds.volume;
+        aabbMin = bounds.Mins();
+        aabbMax = bounds.Maxs();
+        return;
+    }
     aabbMin = proxy->m_aabbMin;
     aabbMax = proxy->m_aabbMax;
 }
@@ -91,7 +102,9 @@ void SplitBroadphase::pairBodiesWithGrid() {
             const btDbvtVolume& leaf = body->leaf->volume;
             grid_.overlapping(leaf.Mins(), leaf.Maxs(), [&](ShapeGrid::Proxy* shape) {
                 if (!pairs_.needsBroadphaseCollision(body, shape) || pairs_.findPair(body, shape)) return;
-                if (pairs_.addOverlappingPair(body, shape)) ++bodies_.m_newpairs;
+                if (!pairs_.addOverlappingPair(body, shape)) return;
+                ++bodies_.m_newpairs;
+                shape->paired = true;
             });
         }
 }

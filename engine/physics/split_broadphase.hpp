@@ -8,6 +8,7 @@
 // broadphase.
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/pair_cache.hpp"
 #include "engine/physics/shape_grid.hpp"
 
 namespace engine {
@@ -25,13 +26,14 @@ class SplitBroadphase : public btBroadphaseInterface {
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
-    // setAabb for a proxy known to be a stand-alone shape's.
-    void moveShape(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
-                   btDispatcher* dispatcher) {
-        if (inGrid(proxy))
-            grid_.move(static_cast<ShapeGrid::Proxy*>(proxy), aabbMin, aabbMax);
-        else
-            shapes_.btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    // setAabb for a proxy known to be a stand-alone shape's in the shapes' tree.
+    void moveShapeInTree(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                         btDispatcher* dispatcher) {
+        shapes_.btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    }
+    // setAabb for a proxy known to be in the grid.
+    void moveInGrid(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax) {
+        grid_.move(static_cast<ShapeGrid::Proxy*>(proxy), aabbMin, aabbMax);
     }
     // A small stand-alone shape's handle in the grid, for a collision object outside Bullet's world
     // (fits() says which are small enough); it leaves with its pairs.
@@ -70,7 +72,7 @@ class SplitBroadphase : public btBroadphaseInterface {
     void pairBodiesWithGrid();
 
     int standAloneGroup_;
-    btHashedOverlappingPairCache pairs_;
+    PairCache pairs_;
     btDbvtBroadphase bodies_{&pairs_};
     btDbvtBroadphase shapes_{&pairs_};
     ShapeGrid grid_;

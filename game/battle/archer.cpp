@@ -21,6 +21,18 @@ void archer::onFirstActive() {
     animator = object().get<engine::AnimationController>();
 }
 
+// The tick reads the animator's clock and switches the held arrow on or off: both lie apart in
+// memory. The animator is on the bow's own object, so as long-lived as the bow; the arrow's
+// object stays in memory once removed.
+void archer::fetchAhead() const {
+    if (animator) {
+        const auto* first = reinterpret_cast<const char*>(animator);
+        for (std::size_t at = 0; at < sizeof(engine::AnimationController); at += 64) __builtin_prefetch(first + at);
+        __builtin_prefetch(first + sizeof(engine::AnimationController) - 1);
+    }
+    animationArrow.fetchAhead();
+}
+
 void archer::tick() {
     if (!animator) return;
     cycleStep(animator->normalizedTime(), attackingNow());

@@ -13,21 +13,28 @@ class archer : public engine::Behaviour {
   public:
     static void describe(engine::Registry& registry);
 
+    // What every frame's tick and after-tick read comes first, in the lines the frame loop asks
+    // for ahead: thousands of bows lie apart in memory.
+    engine::AnimationController* animator = nullptr;
+
+  private:
+    Character* unit_ = nullptr;
+
+  public:
+    engine::ObjRef animationArrow;
+    bool shooting = false;
+    bool addArrowForce = false;
+
     engine::TemplateRef arrow;
     // The collision layer of the arrows it looses (the arrow template's own when empty): the
     // battle keeps each side's arrows apart from that side's units.
     std::string arrowLayer;
     engine::ObjRef arrowSpawner;
-    engine::ObjRef animationArrow;
-
-    bool shooting = false;
-    bool addArrowForce = false;
     engine::ObjRef newArrow;
     float shootingForce = 0;
 
-    engine::AnimationController* animator = nullptr;
-
     void onFirstActive() override;
+    void fetchAhead() const override;
     void tick() override;
     void afterTick() override;
 
@@ -39,7 +46,6 @@ class archer : public engine::Behaviour {
 
   private:
     bool attackingNow() const;
-    Character* unit_ = nullptr;
     mutable engine::ParameterSlot attackingSlot_;  // where "Attacking" sits in the animator's file
 };
 }  // namespace game::battle
