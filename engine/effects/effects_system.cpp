@@ -82,7 +82,10 @@ void EffectsSystem::runPhase(FramePhase phase, Engine& engine) {
     }
 }
 
-void EffectsSystem::simulateAll(float delta) {
+// Everything an effect's frame calls is folded into this loop, as it was before the effects had
+// a second way to be simulated (with two callers the compiler kept the aging out of line, and on
+// one thread the phase measured twice as dear).
+[[gnu::flatten]] void EffectsSystem::simulateAll(float delta) {
     for (std::size_t i = 0; i < playing_.size();) {
         prefetchAhead(i);
         ParticleEffect& e = *playing_[i];
