@@ -39,6 +39,10 @@ bool catchesPointer(const WidgetParts& p) {
 Rect centredOnPivot(Vec2 size, Vec2 pivot) {
     return {-pivot * size, size};
 }
+
+// How many canvases ahead of its layout a canvas's memory is asked for: a health bar's layout
+// takes about as long as the memory takes to answer.
+constexpr std::size_t canvasesAhead = 2;
 }  // namespace
 
 void placeInParent(SceneObject& object, LayoutRect& r, const Rect& parent) {
@@ -61,6 +65,7 @@ void placeInParent(SceneObject& object, LayoutRect& r, const Rect& parent) {
 void LayoutPass::run(const std::vector<Canvas*>& canvases, Vec2 screenSize,
                      const std::optional<ViewInfo>& view, bool pointerOnly) {
     nodes_.clear();
+    targets_.clear();
     order_.clear();
     screenSize_ = screenSize;
     view_ = view;
@@ -70,14 +75,42 @@ void LayoutPass::run(const std::vector<Canvas*>& canvases, Vec2 screenSize,
     for (std::size_t i = 1; i < order_.size(); ++i)
         for (std::size_t j = i; j > 0 && drawnBefore(order_[j], order_[j - 1]); --j)
             std::swap(order_[j], order_[j - 1]);
-    for (Canvas* c : order_) layOutCanvas(*c);
+    recording_ = !pointerOnly;
+    if (!recording_) {
+        for (Canvas* c : order_) layOutCanvas(*c);
+        canvas_ = nullptr;
+        return;
+    }
+    reads_.rewind();
+    for (std::size_t i = 0; i < canvasesAhead && i < order_.size(); ++i)
+        reads_.fetch(*order_[i], LayoutReads::placeOf(*order_[i]));
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (const std::size_t ahead = i + canvasesAhead; ahead < order_.size())
+            reads_.fetch(*order_[ahead], LayoutReads::placeOf(*order_[ahead]));
+        reads_.startCanvas(*order_[i], LayoutReads::placeOf(*order_[i]));
+        layOutCanvas(*order_[i]);
+    }
+    reads_.finish();
+    recording_ = false;
     canvas_ = nullptr;
+}
+
+void LayoutPass::noteObject(const SceneObject& object) {
+    if (!recording_) return;
+    reads_.note(&object, sizeof(SceneObject));
+    const auto& components = object.components();
+    reads_.note(components.data(), components.size() * sizeof(components[0]));
 }
 
 void LayoutPass::layOutCanvas(Canvas& canvas) {
     canvas_ = &canvas;
     SceneObject& o = canvas.object();
+    note(&canvas);
+    noteObject(o);
+    if (const SceneObject* parent = o.parent(); parent && recording_)
+        reads_.note(parent, sizeof(SceneObject));
     LayoutRect* rect = o.get<LayoutRect>();
+    note(rect);
     const Vec2 pivot = rect ? rect->pivot : Vec2(0.5f);
     Rect local;
     if (canvas.space == CanvasSpace::screen) {
@@ -117,9 +150,13 @@ void LayoutPass::layOutCanvas(Canvas& canvas) {
 
 void LayoutPass::visitChildren(const SceneObject& parent, const Rect& parentLocal,
                                const Inherited& inherited) {
-    for (SceneObject* child : parent.children()) {
+    const auto& children = parent.children();
+    if (recording_) reads_.note(children.data(), children.size() * sizeof(children[0]));
+    for (SceneObject* child : children) {
+        noteObject(*child);
         if (!child->activeInHierarchy()) continue;
         LayoutRect* rect = child->get<LayoutRect>();
+        note(rect);
         if (!rect || rect->parts().canvas) continue;  // not a widget, or a layer of its own
         placeInParent(*child, *rect, parentLocal);
         Inherited mine = inherited;
@@ -130,6 +167,16 @@ void LayoutPass::visitChildren(const SceneObject& parent, const Rect& parentLoca
 
 void LayoutPass::addNode(SceneObject& object, LayoutRect& rect, Inherited& inherited) {
     const WidgetParts& p = rect.parts();
+    if (recording_) {
+        note(p.label);
+        note(p.image);
+        note(p.outline);
+        note(p.group);
+        note(p.button);
+        note(p.slider);
+        note(p.dropdown);
+        note(p.input);
+    }
     if (on(p.group)) {
         inherited.alpha *= std::clamp(p.group->alpha, 0.0f, 1.0f);
         inherited.interactable = inherited.interactable && p.group->interactable;
@@ -146,6 +193,7 @@ void LayoutPass::addNode(SceneObject& object, LayoutRect& rect, Inherited& inher
     rect.screen_ = n.screen;
     rect.onScreen_ = n.visible;
     rect.canvas_ = canvas_;
+    if (n.target) targets_.push_back(static_cast<std::uint32_t>(nodes_.size()));
     nodes_.push_back(n);
     if (on(p.slider)) p.slider->placeParts();
 }

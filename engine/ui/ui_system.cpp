@@ -74,8 +74,9 @@ bool catches(const WidgetNode& n, Vec2 point) {
 const WidgetNode* UiSystem::topmostNodeAt(Vec2 point) {
     ensurePointerLaidOut();
     const auto& nodes = layout_.nodes();
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        if (catches(*it, point)) return &*it;
+    const auto& targets = layout_.targets();
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+        if (catches(nodes[*it], point)) return &nodes[*it];
     return nullptr;
 }
 
@@ -87,8 +88,9 @@ SceneObject* UiSystem::topmostAt(Vec2 point) {
 void UiSystem::raycast(Vec2 point, std::vector<SceneObject*>& out) {
     ensurePointerLaidOut();
     const auto& nodes = layout_.nodes();
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        if (catches(*it, point)) out.push_back(it->object.get());
+    const auto& targets = layout_.targets();
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+        if (catches(nodes[*it], point)) out.push_back(nodes[*it].object.get());
 }
 
 bool UiSystem::isOverInterface(Vec2 point) {
