@@ -101,12 +101,22 @@ void TargetIndex::refresh(Tree& tree) {
         engine::SceneObject* o = tagged[slot];
         return Entry{o->position(), slot, o, o->tagJoin()};
     };
+    // Thousands of objects lie apart in memory: each is asked for a few entries ahead of its read.
+    constexpr std::size_t objectsAhead = 8;
+    const auto fetchAt = [&](std::size_t slot) {
+        if (slot < tagged.size()) tagged[slot]->fetchAhead();
+    };
     const std::size_t before = tree.entries.size();
     tree.reading.clear();
-    for (const Entry& e : tree.entries)
+    for (std::size_t i = 0; i < before; ++i) {
+        if (i + objectsAhead < before) fetchAt(tree.entries[i + objectsAhead].order);
+        const Entry& e = tree.entries[i];
         if (e.order < tagged.size()) tree.reading.push_back(entryAt(e.order));
-    for (std::size_t slot = before; slot < tagged.size(); ++slot)
+    }
+    for (std::size_t slot = before; slot < tagged.size(); ++slot) {
+        fetchAt(slot + objectsAhead);
         tree.reading.push_back(entryAt(static_cast<std::uint32_t>(slot)));
+    }
     tree.entries.swap(tree.reading);
     // Between splittings the ranges stay and only their bounds are made again.
     const bool split = tree.sinceSplit == 0;
