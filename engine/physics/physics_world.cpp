@@ -81,6 +81,12 @@ void boxBoundsOf(const btCollisionShape& shape, float (&halfExtents)[3], bool& k
 
 // Which followers' memory to ask for ahead of their turn: thousands of units lie apart in memory.
 constexpr std::size_t kObjectsAhead = 8, kBulletAhead = 4;
+
+// Where a collision object counts its changes: setting its transform reads and writes that count,
+// on a line of its own past the transform's two.
+struct ChangeCount : btCollisionObject {
+    static const int* of(const btCollisionObject& object) { return &(object.*(&ChangeCount::m_updateRevision)); }
+};
 }  // namespace
 
 PhysicsWorld* physicsWorld(const Engine& engine) {
@@ -408,8 +414,10 @@ void PhysicsWorld::prefetchFollowers(std::size_t i) const {
     if (i + kBulletAhead < followers_.size()) {
         const Follower& f = followers_[i + kBulletAhead];
         if (f.object->transformVersion() == f.seenVersion) return;
-        __builtin_prefetch(reinterpret_cast<const char*>(f.collision) + 16);
-        __builtin_prefetch(reinterpret_cast<const char*>(f.collision) + 64);
+        const btTransform& pose = f.collision->getWorldTransform();
+        __builtin_prefetch(&pose);
+        __builtin_prefetch(reinterpret_cast<const char*>(&pose + 1) - 1);
+        __builtin_prefetch(ChangeCount::of(*f.collision));
         if (f.inGrid)
             static_cast<const ShapeGrid::Proxy*>(f.proxy)->fetchAhead();
         else

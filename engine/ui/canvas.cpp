@@ -13,7 +13,8 @@ Canvas::Canvas(const Canvas& o)
       scaleWithScreen(o.scaleWithScreen),
       referenceResolution(o.referenceResolution),
       matchWidthOrHeight(o.matchWidthOrHeight),
-      receivesPointer(o.receivesPointer) {}
+      receivesPointer(o.receivesPointer),
+      facesCamera(o.facesCamera) {}
 
 float Canvas::scaleFor(Vec2 screen, Vec2 reference, float match) {
     if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;

@@ -4,9 +4,12 @@
 // A screen canvas covers the screen. Its units are pixels divided by its scale factor, which
 // follows the screen from a reference resolution: the width's ratio, the height's ratio, or
 // a blend of the two (geometric, by `matchWidthOrHeight`: 0 width, 1 height).
-// A world canvas stands in the scene with its object's world transform (health bars turned
-// to face the camera); its size is the `size` of the layout rectangle on its object, and it
-// reaches the screen through the camera's view (UiSystem::setViewSource).
+// A world canvas stands in the scene with its object's world transform; its size is the `size`
+// of the layout rectangle on its object, and it reaches the screen through the camera's view
+// (UiSystem::setViewSource). One that `facesCamera` (a unit's health bar) is turned to the
+// camera's rotation by each layout, after everything of the frame has moved: the interface
+// draws each widget as the box round its corners on the screen, so a bar turned even a little
+// away from the picture's plane (its unit turned while walking) comes out as a taller box.
 //
 // Draw order: world canvases behind screen canvases, then by `sortOrder`, then in the order
 // they joined the scene; inside a canvas, a parent before its children and later siblings on
@@ -31,6 +34,7 @@ class Canvas : public Component {
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
     bool receivesPointer = true;  // false: its widgets never catch the pointer
+    bool facesCamera = false;     // a world canvas turned to lie flat in the camera's picture
 
     Canvas() = default;
     Canvas(const Canvas& other);

@@ -133,6 +133,8 @@ void LayoutPass::layOutCanvas(Canvas& canvas) {
         if (o.position() != place) o.setPosition(place);
     } else {
         local = centredOnPivot(rect ? rect->size : Vec2(0), pivot);
+        // Turned here, after everything of the frame has moved (a unit turns as it walks).
+        if (canvas.facesCamera && view_ && o.rotation() != view_->rotation) o.setRotation(view_->rotation);
     }
     Inherited inherited;
     if (rect) {

@@ -175,6 +175,45 @@ TEST(Layout, APointerReachesAWorldCanvasThroughTheView) {
     EXPECT_NEAR(f.bar.get<LayoutRect>()->screenRect().center().y, 100, 1e-3f);
 }
 
+// A bar over a unit that turns while it walks, after the bar was last turned to the camera, seen
+// by a camera that looks down at the field: the box drawn round its corners must stay the bar's
+// own rectangle when the canvas faces the camera. Turned with its unit instead, it comes out as
+// a much taller box (what a player saw over units that had just turned).
+TEST(Layout, ACanvasThatFacesTheCameraIsDrawnAsItsOwnRectangleWhateverItsUnitsTurn) {
+    const Quat lookingDown = glm::angleAxis(glm::radians(50.0f), Vec3(1, 0, 0));
+    const Vec3 inCameraSpace{300, 200, 40};
+    struct Case {
+        bool facesCamera;
+        float unitTurnDegrees;
+        bool drawnAsItsRectangle;
+    };
+    const Case cases[] = {{true, 0, true}, {true, 30, true}, {true, -75, true}, {false, 30, false}};
+    for (const Case& c : cases) {
+        WorldCanvas f;
+        SceneObject& unit = f.w.world().objects().create("Unit");
+        f.canvas.setParent(&unit, false);
+        f.canvas.get<Canvas>()->facesCamera = c.facesCamera;
+        unit.setPosition(lookingDown * inCameraSpace);
+        // An orthographic camera at the origin, one world unit a pixel along its own axes.
+        f.w.ui().setViewSource([&] {
+            const Mat4 view = glm::mat4_cast(glm::conjugate(lookingDown));
+            return ViewInfo{glm::orthoLH_NO(0.0f, 1280.0f, 0.0f, 720.0f, -100.0f, 100.0f) * view,
+                            {1280, 720}, {0, 0}, lookingDown};
+        });
+        f.canvas.setRotation(lookingDown);  // turned to the camera, as after the ticks
+        unit.setRotation(glm::angleAxis(glm::radians(c.unitTurnDegrees), Vec3(0, 1, 0)) * unit.rotation());
+        f.w.world().step();
+        const Rect seen = f.bar.get<LayoutRect>()->screenRect();
+        const std::string what = (c.facesCamera ? "facing, unit turned " : "turned with its unit ") +
+                                 std::to_string(c.unitTurnDegrees);
+        if (c.drawnAsItsRectangle) {
+            expectRect(seen, {{250, 190}, {100, 20}}, what);
+        } else {
+            EXPECT_GT(seen.size.y, 40) << what;
+        }
+    }
+}
+
 TEST(Layout, AWorldCanvasBehindTheCameraIsNotOnScreen) {
     WorldCanvas f;
     f.canvas.setLocalScale({0.01f, 0.01f, 0.01f});

@@ -25,7 +25,8 @@ void registerUiTypes(Registry& r) {
         .field("scaleWithScreen", &Canvas::scaleWithScreen)
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .field("receivesPointer", &Canvas::receivesPointer);
+        .field("receivesPointer", &Canvas::receivesPointer)
+        .field("facesCamera", &Canvas::facesCamera);
     r.add<Label>("Label")
         .field("text", &Label::text)
         .field("font", &Label::font)

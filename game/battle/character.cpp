@@ -1,7 +1,6 @@
 #include "game/battle/character.hpp"
 
 #include "engine/physics/physics_world.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/common/battle_events.hpp"
 #include "game/battle/castle.hpp"
@@ -310,9 +309,7 @@ void Character::tick() {
 
 void Character::showHealthBar() {
     if (!health) return;
-    if (!health->activeSelf()) health->setActive(true);
-    if (const engine::Camera* camera = engine::Camera::main(engine()))
-        health->lookAt(object().position() * 2.0f - camera->object().position());
+    if (!health->activeSelf()) health->setActive(true);  // its canvas faces the camera
     if (auto* bar = healthbar ? healthbar->get<engine::ui::Slider>() : nullptr) bar->setValue(lives);
 }
 

@@ -1,14 +1,12 @@
 #include "game/common/common_types.hpp"
 
 #include "game/common/arrow.hpp"
-#include "game/common/picture_facing.hpp"
 #include "game/common/screen_height_clamp.hpp"
 #include "game/common/settings_menu.hpp"
 
 namespace game {
 void registerCommonTypes(engine::Registry& registry) {
     Arrow::describe(registry);
-    PictureFacing::describe(registry);
     ScreenHeightClamp::describe(registry);
     registry.addClassWideReset(&SettingsMenu::resetClassWide);
 }

@@ -26,5 +26,6 @@ class ScreenHeightClamp : public engine::Behaviour {
 
   private:
     engine::Vec3 templateScale_{1, 1, 1};
+    bool facesCamera_ = false;  // the canvas on its object is turned to the camera by each layout
 };
 }  // namespace game

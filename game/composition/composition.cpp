@@ -45,7 +45,7 @@ void projectWorldCanvases(engine::Engine& engine, engine::ui::UiSystem& ui) {
         if (!camera) return std::nullopt;
         const engine::PixelRect px = camera->pixelRect();
         return engine::ui::ViewInfo{camera->projectionMatrix() * camera->viewMatrix(), {px.width, px.height},
-                                    {px.x, px.y}};
+                                    {px.x, px.y}, camera->object().rotation()};
     });
 }
 }  // namespace

@@ -1,6 +1,5 @@
 #include "game/online/unit.hpp"
 
-#include "engine/render/camera.hpp"
 #include "game/online/archer.hpp"
 #include "game/online/castle_multiplayer.hpp"
 #include "game/online/room_access.hpp"
@@ -101,11 +100,7 @@ void Unit::tick() {
 
 void Unit::showHealthBar() {
     if (!healthBar) return;
-    healthBar->fillFraction = startHealth > 0 ? health / startHealth : 0;
-    engine::SceneObject* panel = &healthBar->object();
-    for (int i = 0; i < 3 && panel; ++i) panel = panel->parent();
-    const engine::Camera* camera = engine::Camera::main(engine());
-    if (panel && camera) panel->lookAt(object().position() * 2.0f - camera->object().position());
+    healthBar->fillFraction = startHealth > 0 ? health / startHealth : 0;  // its canvas faces the camera
 }
 
 // The castle of the unit's own side takes the unit away and counts it. When that castle has

@@ -143,6 +143,30 @@ TEST_P(BattleLook, AHealthBarsBackgroundFramesItsFillWithAThinEvenMargin) {
         }
 }
 
+// A hurt troop placed facing its own castle turns round as it starts to walk, a little each frame
+// after the behaviours have run: its health bar stays flat in the picture all the while (turned
+// with the troop, the box drawn round it came out half as tall again, the green fill floating in
+// a dark block).
+TEST_P(BattleLook, AHealthBarStaysFlatWhileItsTroopTurnsAsItWalks) {
+    BattleWindow battle(GetParam().screen);
+    battle.start();
+    const engine::Quat facingHome = glm::angleAxis(glm::pi<float>(), engine::Vec3(0, 1, 0));
+    engine::SceneObject& troop = battle.engine().place("Footman", {-10, 0, -30}, facingHome);
+    battle.frames(2);
+    troop.get<game::battle::Character>()->lives -= 30;
+    const engine::Vec3 forwardAtStart = troop.forward();
+    for (int frame = 0; frame < 20; ++frame) {
+        battle.frames(1);
+        const engine::ui::Rect back = troop.findChild("Health/Healthbar")->get<engine::ui::LayoutRect>()->screenRect();
+        const engine::ui::Rect fill =
+            troop.findChild("Health/Healthbar/Health inset/Fill")->get<engine::ui::LayoutRect>()->screenRect();
+        const float bottom = fill.min.y - back.min.y, top = back.max().y - fill.max().y;
+        EXPECT_LE(back.size.y, 0.3f * back.size.x) << "frame " << frame;
+        EXPECT_NEAR(top, bottom, 0.5f) << "frame " << frame;
+    }
+    EXPECT_LT(glm::dot(troop.forward(), forwardAtStart), 0.9f) << "the troop turned while it was looked at";
+}
+
 // The camera goes to each border of its rectangle, in each of the four quarter turns, as high as
 // the wheel lets it: the edges of the picture show the world, never the colour behind it.
 TEST_P(BattleLook, NoCameraPositionTheControlsAllowShowsTheVoid) {

@@ -36,7 +36,8 @@ DrawnWorld::DrawnWorld(const std::string& assetsDir, int width, int height,
         const engine::Camera* camera = engine::Camera::main(engine());
         if (!camera) return std::nullopt;
         const engine::PixelRect px = camera->pixelRect();
-        return engine::ui::ViewInfo{camera->view().viewProjection(), {px.width, px.height}, {px.x, px.y}};
+        return engine::ui::ViewInfo{camera->view().viewProjection(), {px.width, px.height}, {px.x, px.y},
+                                    camera->object().rotation()};
     });
     engine::installEffects(engine());
     engine().assets().addBuiltin(engine::AssetKind::sprite, "minimap");  // the minimap camera's picture

@@ -302,7 +302,7 @@ def rubble(name, model):
 
 def health_panel(campaign):
     """The campaign's health bar, as a frame, a thin even inset and the fill: the fill's third
-    ancestor is the panel that turns to the camera (and then flat in its picture)."""
+    ancestor is the panel, turned flat in the camera's picture."""
     health = next(c for c in campaign["children"] if c["name"] == "Health")
     fill = {"name": "Fill", "components": [fill_rect(), {"type": "Image", "color": "#4caf50", "fill": 1,
                                                           "raycastTarget": False}]}
@@ -310,8 +310,9 @@ def health_panel(campaign):
     frame = {"name": "Health frame", "components": [fill_rect(), {"type": "Image", "color": "#3b1e14",
                                                                    "raycastTarget": False}], "children": [inset]}
     return {"name": "Health", "position": health["position"], "scale": health["scale"],
-            "components": [{"type": "Canvas", "space": 1, "receivesPointer": False}, rect((100, 20))]
-            + [c for c in health["components"] if c["type"] in ("PictureFacing", "ScreenHeightClamp")],
+            "components": [{"type": "Canvas", "space": 1, "receivesPointer": False, "facesCamera": True},
+                           rect((100, 20))]
+            + [c for c in health["components"] if c["type"] == "ScreenHeightClamp"],
             "children": [frame]}
 
 
