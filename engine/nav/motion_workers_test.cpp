@@ -68,16 +68,24 @@ class MotionWorkers : public ::testing::Test {
         assets.write("templates/Turner.json", unitTemplate("Turner", "turner"));
     }
 
-    // Walkers and turners mixed, crossing a field to the far side, for `frames` frames.
-    std::vector<Snapshot> play(int workers, int frames) {
-        TestWorld world(registerAll, {.assetsDir = assets.dir(), .frameTime = 1.0f / 30});
-        Engine& e = world.engine();
+    // A field with its walk mesh baked, path agents, animation and effects, and `workers`.
+    std::unique_ptr<TestWorld> field(int workers) {
+        auto world = std::make_unique<TestWorld>(
+            registerAll, testing::TestWorldOptions{.assetsDir = assets.dir(), .frameTime = 1.0f / 30});
+        Engine& e = world->engine();
         e.workers().resize(workers);
         AgentCrowd& crowd = installNav(e);
         installAnim(e);
         installEffects(e);
-        world.objects().create("ground").add<WalkableSurface>().size = Vec3(40, 0, 40);
-        EXPECT_TRUE(crowd.bake(world.objects(), {}));
+        world->objects().create("ground").add<WalkableSurface>().size = Vec3(40, 0, 40);
+        EXPECT_TRUE(crowd.bake(world->objects(), {}));
+        return world;
+    }
+
+    // Walkers and turners mixed, crossing a field to the far side, for `frames` frames.
+    std::vector<Snapshot> play(int workers, int frames) {
+        const auto world = field(workers);
+        Engine& e = world->engine();
         std::vector<SceneObject*> units;
         for (int i = 0; i < 12; ++i) {
             const float z = -11.0f + 2.0f * static_cast<float>(i);
@@ -87,7 +95,7 @@ class MotionWorkers : public ::testing::Test {
         }
         std::vector<Snapshot> shots;
         for (int f = 0; f < frames; ++f) {
-            world.step();
+            world->step();
             Snapshot s;
             for (SceneObject* u : units) {
                 s.add(u->localPosition());
@@ -130,19 +138,13 @@ TEST_F(MotionWorkers, GiveTheSamePosesParticlesAndAgentsAsTheGameThreadAlone) {
 TEST_F(MotionWorkers, AControllerPosingItsOwnWalkingObjectHasTheLastWord) {
     const Quat clip = glm::normalize(Quat(glm::radians(Vec3(0, 45, 0))));
     for (const int workers : {0, 2}) {
-        TestWorld world(registerAll, {.assetsDir = assets.dir(), .frameTime = 1.0f / 30});
-        Engine& e = world.engine();
-        e.workers().resize(workers);
-        AgentCrowd& crowd = installNav(e);
-        installAnim(e);
-        installEffects(e);
-        world.objects().create("ground").add<WalkableSurface>().size = Vec3(40, 0, 40);
-        ASSERT_TRUE(crowd.bake(world.objects(), {}));
+        const auto world = field(workers);
+        Engine& e = world->engine();
         // A walker first, then the turner: the walker is posed while the agents move.
         e.place("Walker", {-10, 0, 4}, Quat{1, 0, 0, 0}).get<PathAgent>()->setDestination({10, 0, 4});
         SceneObject& turner = e.place("Turner", {-10, 0, 0}, Quat{1, 0, 0, 0});
         turner.get<PathAgent>()->setDestination({10, 0, -6});
-        world.step(30);
+        world->step(30);
         EXPECT_GT(turner.localPosition().x, -9.0f) << workers << " workers";  // it walks
         const Quat r = turner.localRotation();
         EXPECT_NEAR(std::abs(glm::dot(r, clip)), 1.0f, 1e-6f) << workers << " workers";
