@@ -6,7 +6,22 @@
 namespace engine {
 namespace {
 constexpr int kMostWorkers = 64;
+thread_local const WorkerPool* poolInside = nullptr;  // the pool whose call this thread is in
 }  // namespace
+
+// Marks this thread as inside a call of `pool` while it lives.
+class WorkerPool::Inside {
+public:
+    explicit Inside(const WorkerPool& pool) : before_(std::exchange(poolInside, &pool)) {}
+    ~Inside() { poolInside = before_; }
+    Inside(const Inside&) = delete;
+    Inside& operator=(const Inside&) = delete;
+
+private:
+    const WorkerPool* before_;
+};
+
+bool WorkerPool::calledFromInside() const { return poolInside == this; }
 
 // One call shared out: pieces numbered from 0, each taken by one thread.
 struct WorkerPool::Job {
@@ -72,7 +87,10 @@ void WorkerPool::workerLoop(int index, std::uint32_t seen) {
         ++busy_;
         Job* job = job_;
         lock.unlock();
-        job->work();
+        {
+            const Inside inside(*this);
+            job->work();
+        }
         lock.lock();
         if (--busy_ == 0) done_.notify_one();
     }
@@ -100,6 +118,18 @@ std::exception_ptr WorkerPool::helpAndWait(Job& job) {
 }
 
 bool WorkerPool::runBeside(TaskRef<void()> here, TaskRef<void()> beside) {
+    if (calledFromInside()) {  // both here, in order; here's exception first, as below
+        std::exception_ptr first;
+        try {
+            here();
+        } catch (...) {
+            first = std::current_exception();
+        }
+        beside();
+        if (first) std::rethrow_exception(first);
+        return false;
+    }
+    const Inside inside(*this);
     const std::thread::id caller = std::this_thread::get_id();
     bool onWorker = false;
     auto piece = [&](std::size_t) {
@@ -124,6 +154,8 @@ bool WorkerPool::runBeside(TaskRef<void()> here, TaskRef<void()> beside) {
 void WorkerPool::forEachSlice(std::size_t count, std::size_t least,
                               TaskRef<void(std::size_t, std::size_t)> slice) {
     if (count == 0) return;
+    if (calledFromInside()) return slice(0, count);
+    const Inside inside(*this);
     const std::size_t threads = threads_.size() + 1;
     // A few slices a thread, so that one slow slice does not hold the others up.
     const std::size_t pieces = std::clamp<std::size_t>(count / std::max<std::size_t>(least, 1), 1, threads * 4);

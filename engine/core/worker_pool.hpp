@@ -2,7 +2,8 @@
 // The engine's worker threads: work of one frame that touches nothing of each other's runs on
 // them while the game thread does its own share, and the game thread waits until all of it is
 // done. Between frames the workers sleep. With no workers, everything runs on the calling
-// thread, in the order a call names it.
+// thread, in the order a call names it; so does a call made from inside a call of the same pool
+// (by its caller or by a worker), which could otherwise wait for itself.
 //
 // Standard library threads, a mutex and condition variables: the frame hands out a few large
 // pieces of work, so a task scheduler's stealing and its threads' spinning would buy nothing.
@@ -60,6 +61,9 @@ public:
 
 private:
     struct Job;
+    class Inside;
+    // Whether this thread is inside a call of this pool (as its caller or as a worker).
+    bool calledFromInside() const;
     void workerLoop(int index, std::uint32_t seen);
     // Wakes the first `invited` workers to take pieces of `job` (none: nobody is woken).
     void invite(Job& job, int invited);

@@ -4,7 +4,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -163,6 +168,65 @@ TEST(WorkerPool, ASliceThatThrowsLeavesTheOthersDone) {
     int done = 0;
     for (const auto& v : visits) done += v.load();
     EXPECT_GT(done, 300);  // every slice but the first (at most a quarter of the items)
+}
+
+// Ends the test run with a message when the test has not finished in time: a call that waits for
+// itself would otherwise hang the whole suite.
+class HangGuard {
+public:
+    explicit HangGuard(std::chrono::seconds limit)
+        : watch_([this, limit] {
+              std::unique_lock lock(lock_);
+              if (!done_cv_.wait_for(lock, limit, [this] { return done_; })) {
+                  std::fprintf(stderr, "a call of the pool never returned\n");
+                  std::abort();
+              }
+          }) {}
+    ~HangGuard() {
+        {
+            std::lock_guard lock(lock_);
+            done_ = true;
+        }
+        done_cv_.notify_one();
+        watch_.join();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable done_cv_;
+    bool done_ = false;
+    std::thread watch_;
+};
+
+// A call made from inside a call of the same pool, by the worker running `beside` or by the
+// caller inside `here`, runs at once on the thread that makes it, instead of waiting for itself
+// (the worker inside the outer call counted as busy, so the inner call never ended).
+TEST(WorkerPool, ACallFromInsideACallRunsOnTheThreadThatMakesIt) {
+    WorkerPool pool(2);
+    const HangGuard guard(std::chrono::seconds(20));
+    std::atomic<bool> besideStarted{false};
+    std::atomic<long> fromWorker{0}, fromCaller{0};
+    auto onWorker = [&](std::size_t begin, std::size_t end) { fromWorker += static_cast<long>(end - begin); };
+    auto onCaller = [&](std::size_t begin, std::size_t end) { fromCaller += static_cast<long>(end - begin); };
+    auto here = [&] {
+        while (!besideStarted) std::this_thread::yield();
+        pool.forEachSlice(100, 10, onCaller);
+    };
+    auto beside = [&] {
+        besideStarted = true;
+        pool.forEachSlice(100, 10, onWorker);
+    };
+    EXPECT_TRUE(pool.runBeside(here, beside));
+    EXPECT_EQ(fromWorker.load(), 100);
+    EXPECT_EQ(fromCaller.load(), 100);
+
+    std::atomic<int> halves{0};
+    auto half = [&] { ++halves; };
+    auto slice = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) EXPECT_FALSE(pool.runBeside(half, half));
+    };
+    pool.forEachSlice(8, 1, slice);
+    EXPECT_EQ(halves.load(), 16);
 }
 
 TEST(WorkerPool, WorksOnAfterItsWorkersAreChanged) {

@@ -25,6 +25,8 @@ void EffectsSystem::enlist(ParticleEffect& e) {
 }
 
 void EffectsSystem::dismiss(ParticleEffect& e) {
+    // Only a motion phase cut short by an exception leaves effects waiting here past its end.
+    if (!emitted_.empty()) std::erase(emitted_, &e);
     if (e.playingSlot_ == UINT32_MAX) return;
     ParticleEffect* last = playing_.back();
     playing_[e.playingSlot_] = last;
@@ -42,6 +44,7 @@ void EffectsSystem::prefetchAhead(std::size_t i) const {
 // what is left waits for the agents' objects to stand where the frame leaves them. Each effect's
 // mark says what is left of it. Without workers the engine does not ask for this step.
 void EffectsSystem::motionObjectWork(Engine& engine) {
+    placeLeftovers();
     const float delta = engine.time().delta;
     marks_.resize(playing_.size());
     emitted_.reserve(playing_.size());
@@ -61,7 +64,10 @@ void EffectsSystem::motionObjectWork(Engine& engine) {
 void EffectsSystem::runPhase(FramePhase phase, Engine& engine) {
     if (phase != FramePhase::motion) return;
     const float delta = engine.time().delta;
-    if (!std::exchange(apart_, false)) return simulateAll(delta);
+    if (!std::exchange(apart_, false)) {
+        placeLeftovers();
+        return simulateAll(delta);
+    }
     for (ParticleEffect* e : emitted_) e->placeEmitted();
     emitted_.clear();
     // The list changes as simulateAll changes it: a stopped effect's place goes to the last.
@@ -80,6 +86,14 @@ void EffectsSystem::runPhase(FramePhase phase, Engine& engine) {
         marks_.pop_back();
         dismiss(*playing_[i]);
     }
+}
+
+// A motion phase cut short by an exception (after the object work, before its last step) left
+// new particles in their effects' own space: they are placed where their objects stand now.
+void EffectsSystem::placeLeftovers() {
+    for (ParticleEffect* e : emitted_) e->placeEmitted();
+    emitted_.clear();
+    apart_ = false;
 }
 
 // Everything an effect's frame calls is folded into this loop, as it was before the effects had

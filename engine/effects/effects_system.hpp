@@ -37,6 +37,7 @@ class EffectsSystem : public EngineSystem {
     void dismiss(ParticleEffect& effect);
     void prefetchAhead(std::size_t index) const;
     void simulateAll(float delta);
+    void placeLeftovers();
 
     std::uint32_t seeds_ = 0;
     std::vector<ParticleEffect*> playing_;

@@ -366,6 +366,28 @@ INSTANTIATE_TEST_SUITE_P(Particles, Apart,
                                            ApartCase{"BurstAndRateLooping", EmitterShape::sphere, 5, 40, -0.3f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A motion phase cut short by an exception after the effects' work beside the path agents: an
+// effect removed at once afterwards leaves nothing behind in the service, and the next frame
+// places the particles the other effect drew in its own space, where its object stands.
+TEST_F(Particles, AMotionPhaseCutShortLeavesNoEffectWaitingToBePlaced) {
+    auto setUp = [](ParticleEffect& e) {
+        e.seed = 3;
+        e.burstCount = 8;
+        e.rate = 0;
+        e.lifetime = 1;
+        e.startSpeed = 0;
+    };
+    ParticleEffect& kept = makeEffect(setUp, {5, 0, 0});
+    ParticleEffect& gone = makeEffect(setUp, {-5, 0, 0});
+    world.engine().system<EffectsSystem>()->motionObjectWork(world.engine());  // and no last step
+    ASSERT_TRUE(kept.hasUnplaced());
+    world.objects().removeNow(gone.object());
+    world.step();
+    EXPECT_FALSE(kept.hasUnplaced());
+    ASSERT_EQ(kept.particleCount(), 8u);
+    for (const Particle& p : kept.particles()) EXPECT_LT(glm::distance(p.position, Vec3(5, 0, 0)), 2.0f);
+}
+
 TEST_F(Particles, AnEffectInItsOwnSpaceIsNotSimulatedApart) {
     ParticleEffect& local = makeEffect([](ParticleEffect& e) {
         e.worldSpace = false;
