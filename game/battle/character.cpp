@@ -1,6 +1,7 @@
 #include "game/battle/character.hpp"
 
 #include "engine/physics/physics_world.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/common/battle_events.hpp"
 #include "game/battle/castle.hpp"
@@ -309,7 +310,11 @@ void Character::tick() {
 
 void Character::showHealthBar() {
     if (!health) return;
-    if (!health->activeSelf()) health->setActive(true);  // its canvas faces the camera
+    if (!health->activeSelf()) health->setActive(true);
+    // Turned towards the camera here; its canvas lies flat in the picture once the frame's motion
+    // is done (the layout turns it, as the unit may turn again while it walks).
+    if (const engine::Camera* camera = engine::Camera::main(engine()))
+        health->lookAt(object().position() * 2.0f - camera->object().position());
     if (auto* bar = healthbar ? healthbar->get<engine::ui::Slider>() : nullptr) bar->setValue(lives);
 }
 

@@ -1,5 +1,6 @@
 #include "game/online/unit.hpp"
 
+#include "engine/render/camera.hpp"
 #include "game/online/archer.hpp"
 #include "game/online/castle_multiplayer.hpp"
 #include "game/online/room_access.hpp"
@@ -100,7 +101,13 @@ void Unit::tick() {
 
 void Unit::showHealthBar() {
     if (!healthBar) return;
-    healthBar->fillFraction = startHealth > 0 ? health / startHealth : 0;  // its canvas faces the camera
+    healthBar->fillFraction = startHealth > 0 ? health / startHealth : 0;
+    // The bar's panel turned towards the camera; its canvas lies flat in the picture once the
+    // frame's motion is done (the layout turns it).
+    engine::SceneObject* panel = &healthBar->object();
+    for (int i = 0; i < 3 && panel; ++i) panel = panel->parent();
+    const engine::Camera* camera = engine::Camera::main(engine());
+    if (panel && camera) panel->lookAt(object().position() * 2.0f - camera->object().position());
 }
 
 // The castle of the unit's own side takes the unit away and counts it. When that castle has
